@@ -1,0 +1,56 @@
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+// Bounded so that a long session in the window cannot grow the capture without end.
+constexpr size_t kMaxCapturedLines = 200000;
+
+struct LogState {
+  std::vector<LogLine> lines;
+  bool echo = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "";
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  if (s.lines.size() >= kMaxCapturedLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxCapturedLines / 2);
+  s.lines.push_back({level, std::string(text)});
+  if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+}
+
+const std::vector<LogLine>& Log::Lines() { return State().lines; }
+
+bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+
+int Log::Count(std::string_view text) {
+  const auto& lines = State().lines;
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
+}
+
+void Log::Clear() { State().lines.clear(); }
+void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// The debug log: every line goes to stderr (unless muted) and to a capture that tests and
+// `cubeshift replay --trace` read. Many behaviours are observable only as log lines.
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  static const std::vector<LogLine>& Lines();
+  static bool Contains(std::string_view text);  // some line equals text
+  static int Count(std::string_view text);      // lines equal to text
+  static void Clear();
+  static void SetEcho(bool echoToStderr);
+};
+
+}  // namespace engine

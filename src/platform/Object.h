@@ -1,0 +1,227 @@
+#pragma once
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class World;
+class GameObject;
+class Component;
+class Collider;
+class Routine;
+
+// Everything a handle can point at. The lifeline is shared with every handle, so a handle reads
+// null the moment its target is destroyed even though the memory lives to the end of the frame.
+class Object {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+
+  bool IsAlive() const { return *alive_; }
+  const std::shared_ptr<bool>& Lifeline() const { return alive_; }
+
+ protected:
+  void MarkDead() { *alive_ = false; }
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) : ptr_(target), alive_(target ? target->Lifeline() : nullptr) {}
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Handle(const Handle<U>& other) : ptr_(other.Raw()), alive_(other.Raw() ? other.Raw()->Lifeline() : nullptr) {}
+
+  T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
+  T* operator->() const {
+    T* p = get();
+    assert(p && "dereferencing a null handle");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Handle& other) const { return get() == other.get(); }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+  bool operator==(const T* other) const { return get() == other; }
+  void reset() { *this = Handle(); }
+
+  // The pointer whatever the lifeline says; only for building further handles.
+  T* Raw() const { return ptr_; }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<bool> alive_;
+};
+
+using Vec3 = glm::vec3;
+using Quat = glm::quat;
+
+// Rotations from Euler angles in degrees, applied about z, then x, then y.
+Quat EulerToQuat(Vec3 degrees);
+Vec3 QuatToEuler(Quat rotation);  // each angle in [0, 360)
+
+class Component : public Object {
+ public:
+  GameObject& gameObject() const { return *owner_; }
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  // Lifecycle, called by the world. Awake and OnEnable run as the component is added.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+
+  // Resumable routines: the body runs at once up to its first wait. A routine ends when this
+  // component is destroyed or its object deactivated.
+  void StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(std::string_view name) const;
+
+  // Delayed calls by name.
+  void Invoke(std::string name, float delaySeconds, std::function<void()> call);
+  void CancelInvoke(std::string_view name);
+  bool IsInvoking(std::string_view name) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool awoken_ = false;
+  bool enableNotified_ = false;
+};
+
+class GameObject : public Object {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool persistent = false;  // survives scene loads (roots only)
+
+  World& world() const { return *world_; }
+
+  // Activity
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  // Hierarchy
+  GameObject* parent() const { return parent_; }
+  // The live children in order (a copy, so destroying while iterating is safe).
+  std::vector<GameObject*> children() const;
+  size_t childCount() const;
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  GameObject* Find(std::string_view path) const;  // child path such as "MoveSpot/Gold(Clone)"
+  GameObject* Child(std::string_view name) const;  // direct child by name
+  int SiblingIndex() const;
+
+  // Transform
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+  Vec3 position() const;
+  Quat rotation() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat q);
+  Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+  Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  // Counts every change to this object's or an ancestor's placement, for caches such as the physics index.
+  uint64_t TransformVersion() const;
+
+  // Components
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+      if (T* t = child->IsAlive() ? child->GetComponentInChildren<T>(includeInactive) : nullptr) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    CollectInChildren(found, includeInactive);
+    return found;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  void Attach(std::unique_ptr<Component> component);
+  void MarkTransformChanged();
+  void NotifyActivity(bool wasActive);
+  void AwakenTree();
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) found.push_back(t);
+    for (GameObject* child : children_)
+      if (child->IsAlive()) child->CollectInChildren(found, includeInactive);
+  }
+
+  World* world_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  uint64_t ownTransformVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Component {
+  std::vector<std::string>* events;
+  std::string tagName;
+  Recorder(std::vector<std::string>* e, std::string t) : events(e), tagName(std::move(t)) {}
+  void Awake() override { events->push_back(tagName + ":Awake"); }
+  void OnEnable() override { events->push_back(tagName + ":OnEnable"); }
+  void Start() override { events->push_back(tagName + ":Start"); }
+  void Update() override { events->push_back(tagName + ":Update"); }
+  void LateUpdate() override { events->push_back(tagName + ":LateUpdate"); }
+  void OnDisable() override { events->push_back(tagName + ":OnDisable"); }
+  void OnDestroy() override { events->push_back(tagName + ":OnDestroy"); }
+};
+
+struct Waiter : Component {
+  std::vector<int64_t> resumedFrames;
+  Routine WaitHalfSecond() {
+    co_await Seconds(0.5f);
+    resumedFrames.push_back(world().time.frameCount);
+  }
+  Routine Ticker(int* counter) {
+    for (;;) {
+      ++*counter;
+      co_await NextFrame();
+    }
+  }
+};
+
+}  // namespace
+
+TEST(World, LifecycleOrderStartBeforeFirstUpdate) {
+  std::vector<std::string> events;
+  World world;
+  GameObject* a = world.CreateObject("A");
+  a->AddComponent<Recorder>(&events, "a");
+  EXPECT_EQ(events, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  world.Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+TEST(World, DestroyedObjectReadsNullAtOnceAndIsFreedAtEndOfFrame) {
+  World world;
+  GameObject* parent = world.CreateObject("P");
+  GameObject* child = world.CreateObject("C", parent);
+  Handle<GameObject> hp(parent), hc(child);
+  world.Destroy(parent);
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc);
+  EXPECT_EQ(parent->name, "P");  // memory still there this frame
+  world.Frame();
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(World, EndOfFrameDestroyKeepsObjectAliveUntilFrameEnds) {
+  World world;
+  Handle<GameObject> h(world.CreateObject("X"));
+  world.DestroyAtEndOfFrame(h.get());
+  EXPECT_TRUE(h);
+  world.Frame();
+  EXPECT_FALSE(h);
+}
+
+TEST(World, RoutineWaitingHalfSecondResumesInFirstFrameWithHalfSecondGathered) {
+  World world;
+  auto* w = world.CreateObject("W")->AddComponent<Waiter>();
+  w->StartRoutine(w->WaitHalfSecond(), "wait");
+  world.Frames(29);
+  EXPECT_TRUE(w->resumedFrames.empty());
+  world.Frame();
+  EXPECT_EQ(w->resumedFrames, std::vector<int64_t>{30});
+}
+
+TEST(World, RoutineStopsByNameAndWithItsObject) {
+  World world;
+  GameObject* o = world.CreateObject("W");
+  auto* w = o->AddComponent<Waiter>();
+  int ticks = 0;
+  w->StartRoutine(w->Ticker(&ticks), "tick");
+  EXPECT_EQ(ticks, 1);  // body runs at once
+  world.Frames(2);
+  EXPECT_EQ(ticks, 3);
+  w->StopRoutine("tick");
+  world.Frames(2);
+  EXPECT_EQ(ticks, 3);
+  w->StartRoutine(w->Ticker(&ticks), "tick");
+  o->SetActive(false);
+  world.Frames(2);
+  EXPECT_EQ(ticks, 4);
+}
+
+TEST(World, FindByNameAndPathAmongActiveObjects) {
+  World world;
+  GameObject* cubes = world.CreateObject("Cubes(Clone)");
+  GameObject* group = world.CreateObject("G", cubes);
+  EXPECT_EQ(world.Find("/Cubes(Clone)/"), cubes);
+  EXPECT_EQ(world.Find("Cubes(Clone)/G"), group);
+  EXPECT_EQ(world.Find("/G"), nullptr);
+  cubes->SetActive(false);
+  EXPECT_EQ(world.Find("/Cubes(Clone)/"), nullptr);
+}
+
+TEST(World, EulerRoundTrip) {
+  for (Vec3 e : {Vec3(90, 0, 0), Vec3(0, 180, 90), Vec3(90, 90, 0), Vec3(0, 90, 180)}) {
+    Vec3 back = QuatToEuler(EulerToQuat(e));
+    Quat a = EulerToQuat(e), b = EulerToQuat(back);
+    EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << " " << e.y << " " << e.z;
+  }
+}

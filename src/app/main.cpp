@@ -1,22 +1,16 @@
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "app/Game.h"
+#include "platform/Application.h"
 
 namespace {
 
-int RunHeadless(std::optional<int> frames) {
-  engine::World world;
-  std::printf("cubeshift: running headless (no window yet)\n");
-  int limit = frames.value_or(600);
-  world.Frames(limit);
-  std::printf("cubeshift: ran %d frames\n", limit);
-  return 0;
-}
+void RequestQuit(int) { engine::Application::Quit(); }
 
 }  // namespace
 
@@ -28,5 +22,11 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "Run the game without a window");
   app.add_option("--frames", frames, "With --headless: stop after this many frames")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
+
+  std::signal(SIGINT, RequestQuit);
+  std::signal(SIGTERM, RequestQuit);
+  std::printf("cubeshift %s: running headless (the window is not built yet)%s\n", CUBESHIFT_VERSION,
+              frames ? "" : "; press Ctrl-C to quit");
+  std::fflush(stdout);
   return RunHeadless(frames);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Http.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ void World::Frame(float deltaTime) {
   time.deltaTime = deltaTime * time.timeScale;
   time.time += time.deltaTime;
   ++time.frameCount;
+  Http::DeliverCompleted();
   input.BeginFrame();
   RunStarts();
   for (size_t i = 0; i < components_.size(); ++i) {

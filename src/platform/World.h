@@ -19,7 +19,7 @@ namespace engine {
 using SceneBuilder = std::function<void(World&)>;
 
 // The scene layer and the frame loop. One frame runs, in this order:
-//   input snapshot → pending starts → updates → resumable routines and delayed calls →
+//   finished HTTP requests delivered → input snapshot → pending starts → updates → resumable routines and delayed calls →
 //   tweens and their completion callbacks → late updates → physics triggers →
 //   end-of-frame destroys and scene loads → (render, by the window).
 class World {

@@ -1,0 +1,51 @@
+#include "platform/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+std::atomic<bool> g_quit{false};
+bool g_headless = true;
+
+bool IsWebAddress(std::string_view url) {
+  if (!(url.starts_with("https://") || url.starts_with("http://"))) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+}  // namespace
+
+void Application::Quit() { g_quit = true; }
+bool Application::IsQuitRequested() { return g_quit; }
+void Application::ResetQuit() { g_quit = false; }
+void Application::SetHeadless(bool headless) { g_headless = headless; }
+bool Application::IsHeadless() { return g_headless; }
+
+bool Application::OpenURL(std::string_view url) {
+  if (!IsWebAddress(url)) {
+    Log::Warning("refused to open \"" + std::string(url) + "\": not a web address");
+    return false;
+  }
+  Log::Info("open url: " + std::string(url));
+  if (g_headless) return true;
+  // The address goes to the opener as one argument, never through a shell.
+  std::string address(url);
+  char opener[] = "xdg-open";
+  char* argv[] = {opener, address.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("could not start xdg-open");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Object.h"
+
+namespace engine {
+
+// A particle effect as render data: it plays for `duration` seconds of engine time and then
+// stops by itself. The look belongs to the renderer; this side only keeps the clock.
+class ParticleEffect : public Component {
+ public:
+  float duration = 1.0f;
+  bool playOnAwake = true;
+
+  void Awake() override;
+  void Update() override;
+
+  void Play();  // from the beginning
+  void Stop();
+  bool IsStopped() const { return !playing_; }
+  float elapsed() const { return elapsed_; }
+
+ private:
+  float elapsed_ = 0.0f;
+  bool playing_ = false;
+};
+
+}  // namespace engine

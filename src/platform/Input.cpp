@@ -1,5 +1,155 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+#include <array>
+
+#include "platform/Log.h"
+#include "platform/Utf.h"
+
 namespace engine {
-void Input::BeginFrame() {}
+namespace {
+
+struct KeyEntry {
+  KeyCode key;
+  std::string_view name;
+};
+
+constexpr std::array kKeys{
+#define ENGINE_KEY_ENTRY(name, value) KeyEntry{KeyCode::name, #name},
+    ENGINE_KEY_CODES(ENGINE_KEY_ENTRY)
+#undef ENGINE_KEY_ENTRY
+};
+
+constexpr auto kAllKeyCodes = [] {
+  std::array<KeyCode, kKeys.size()> codes{};
+  for (size_t i = 0; i < kKeys.size(); ++i) codes[i] = kKeys[i].key;
+  return codes;
+}();
+
+constexpr auto kNamesByCode = [] {
+  std::array<std::string_view, kKeyCodeLimit> names{};
+  for (const auto& entry : kKeys) names[static_cast<size_t>(entry.key)] = entry.name;
+  return names;
+}();
+
+bool InRange(KeyCode key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < kKeyCodeLimit; }
+
+KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
+
+}  // namespace
+
+std::string_view KeyCodeName(KeyCode key) { return InRange(key) ? kNamesByCode[static_cast<size_t>(key)] : ""; }
+
+std::optional<KeyCode> ParseKeyCode(std::string_view name) {
+  for (const auto& entry : kKeys)
+    if (entry.name == name) return entry.key;
+  return std::nullopt;
+}
+
+std::span<const KeyCode> AllKeyCodes() { return kAllKeyCodes; }
+
+void Input::QueueKeyDown(KeyCode key) { queue_.push_back(Event{.kind = EventKind::KeyDown, .key = key}); }
+void Input::QueueKeyUp(KeyCode key) { queue_.push_back(Event{.kind = EventKind::KeyUp, .key = key}); }
+
+void Input::QueueText(std::string_view utf8) {
+  if (!Utf8ToUtf16(utf8)) {
+    Log::Warning("typed text dropped: it is not valid UTF-8");
+    return;
+  }
+  queue_.push_back(Event{.kind = EventKind::Text, .text = std::string(utf8)});
+}
+
+void Input::QueuePointerPosition(glm::vec2 position) {
+  queue_.push_back(Event{.kind = EventKind::Pointer, .position = position});
+}
+
+void Input::QueuePointerButton(int button, bool down) {
+  if (button < 0 || button >= kMouseButtons) {
+    Log::Warning("pointer button " + std::to_string(button) + " ignored: only buttons 0 to 6 are read");
+    return;
+  }
+  queue_.push_back(Event{.kind = down ? EventKind::KeyDown : EventKind::KeyUp, .key = MouseKey(button)});
+}
+
+void Input::QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
+  if (phase == TouchPhase::Stationary) return;
+  queue_.push_back(Event{.kind = EventKind::Touch, .position = position, .fingerId = fingerId, .phase = phase});
+}
+
+void Input::SetScreenSize(int width, int height) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+}
+
+void Input::BeginFrame() {
+  down_.reset();
+  up_.reset();
+  text_.clear();
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& touch : touches_) {
+    touch.phase = TouchPhase::Stationary;
+    touch.deltaPosition = glm::vec2(0.0f);
+  }
+  std::vector<Event> later;
+  for (Event& event : queue_)
+    if (!Apply(event)) later.push_back(std::move(event));
+  queue_ = std::move(later);
+}
+
+bool Input::Apply(const Event& event) {
+  switch (event.kind) {
+    case EventKind::KeyDown: return ApplyKey(event.key, true);
+    case EventKind::KeyUp: return ApplyKey(event.key, false);
+    case EventKind::Text: text_ += event.text; return true;
+    case EventKind::Pointer: pointer_ = event.position; return true;
+    case EventKind::Touch: return ApplyTouch(event);
+  }
+  return true;
+}
+
+bool Input::ApplyKey(KeyCode key, bool down) {
+  if (KeyCodeName(key).empty() || key == KeyCode::None) {
+    Log::Warning("key event ignored: " + std::to_string(static_cast<int>(key)) + " names no key");
+    return true;
+  }
+  size_t code = static_cast<size_t>(key);
+  if (down_[code] || up_[code]) return false;
+  if (held_[code] == down) return true;
+  held_[code] = down;
+  (down ? down_ : up_)[code] = true;
+  return true;
+}
+
+bool Input::ApplyTouch(const Event& event) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == event.fingerId; });
+  if (it == touches_.end()) {
+    if (event.phase == TouchPhase::Began) touches_.push_back(Touch{event.fingerId, event.position, {}, TouchPhase::Began});
+    return true;
+  }
+  Touch& touch = *it;
+  if (touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)
+    return false;
+  touch.deltaPosition += event.position - touch.position;
+  touch.position = event.position;
+  // A second Began for a finger already down is only a move.
+  touch.phase = event.phase == TouchPhase::Began ? TouchPhase::Moved : event.phase;
+  return true;
+}
+
+bool Input::GetKey(KeyCode key) const { return InRange(key) && held_[static_cast<size_t>(key)]; }
+bool Input::GetKeyDown(KeyCode key) const { return InRange(key) && down_[static_cast<size_t>(key)]; }
+bool Input::GetKeyUp(KeyCode key) const { return InRange(key) && up_[static_cast<size_t>(key)]; }
+
+bool Input::GetMouseButton(int button) const { return button >= 0 && button < kMouseButtons && GetKey(MouseKey(button)); }
+bool Input::GetMouseButtonDown(int button) const {
+  return button >= 0 && button < kMouseButtons && GetKeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) const {
+  return button >= 0 && button < kMouseButtons && GetKeyUp(MouseKey(button));
+}
+
+bool Input::PrimaryPointerDown() const {
+  return GetMouseButtonDown(0) || (!touches_.empty() && touches_.front().phase == TouchPhase::Began);
+}
+
 }  // namespace engine

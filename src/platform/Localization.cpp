@@ -1,0 +1,100 @@
+#include "platform/Localization.h"
+
+#include <map>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace engine {
+namespace {
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+struct Listener {
+  Handle<Object> owner;
+  std::function<void()> callback;
+};
+
+struct State {
+  std::string language = "en";
+  std::string defaultLanguage = "en";
+  std::map<std::string, Table, std::less<>> tables;
+  std::vector<Listener> listeners;
+};
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+Table ReadTable(const std::string& language) {
+  Table table;
+  std::string path = "Localization/" + language;
+  auto data = Resources::LoadData(path);
+  if (!data) {
+    Log::Warning("no localisation table for language \"" + language + "\"");
+    return table;
+  }
+  if (!data->is_object()) {
+    Log::Error("localisation table " + path + " is not an object of texts");
+    return table;
+  }
+  for (const auto& [key, text] : data->items()) {
+    if (text.is_string())
+      table.emplace(key, text.get<std::string>());
+    else
+      Log::Error("localisation table " + path + ": \"" + key + "\" is not a text");
+  }
+  return table;
+}
+
+const Table& TableOf(const std::string& language) {
+  auto& tables = Current().tables;
+  auto it = tables.find(language);
+  if (it == tables.end()) it = tables.emplace(language, ReadTable(language)).first;
+  return it->second;
+}
+
+const std::string* Lookup(const std::string& language, std::string_view key) {
+  const Table& table = TableOf(language);
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void Localization::SetLanguage(std::string_view name) {
+  State& state = Current();
+  state.language = std::string(name);
+  TableOf(state.language);
+  std::erase_if(state.listeners, [](const Listener& l) { return !l.owner; });
+  // A listener may add listeners (they hear the next change) or reset everything.
+  size_t count = state.listeners.size();
+  for (size_t i = 0; i < count && i < state.listeners.size(); ++i) {
+    if (!state.listeners[i].owner) continue;
+    auto callback = state.listeners[i].callback;
+    callback();
+  }
+}
+
+const std::string& Localization::Language() { return Current().language; }
+
+void Localization::SetDefaultLanguage(std::string_view name) { Current().defaultLanguage = std::string(name); }
+
+const std::string& Localization::DefaultLanguage() { return Current().defaultLanguage; }
+
+std::string Localization::Get(std::string_view key) {
+  const State& state = Current();
+  if (const std::string* text = Lookup(state.language, key)) return *text;
+  if (const std::string* text = Lookup(state.defaultLanguage, key)) return *text;
+  return std::string(key);
+}
+
+void Localization::OnLanguageChanged(Object& owner, std::function<void()> callback) {
+  Current().listeners.push_back(Listener{Handle<Object>(&owner), std::move(callback)});
+}
+
+void Localization::Reset() { Current() = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Object.h"
+
+namespace engine {
+
+// Translated texts by key. Each language has a flat table of key → text in the resource
+// "Localization/<language>" (assets/Localization/<language>.json), read the first time it is needed.
+// A key missing from the current language's table is looked up in the default language's, and
+// failing that is shown as the key itself. Both languages start as "en".
+class Localization {
+ public:
+  // Any name; a language without a table shows keys (and the default language's texts).
+  static void SetLanguage(std::string_view name);  // tells every listener, changed or not
+  static const std::string& Language();
+  static void SetDefaultLanguage(std::string_view name);
+  static const std::string& DefaultLanguage();
+
+  static std::string Get(std::string_view key);
+
+  // Called after every SetLanguage while `owner` lives.
+  static void OnLanguageChanged(Object& owner, std::function<void()> callback);
+
+  // Back to "en", forgetting the tables read and the listeners (tests, a new resource root).
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "platform/Random.h"
+
+namespace engine {
+
+std::mt19937& Random::Generator() {
+  static std::mt19937 generator(1u);
+  return generator;
+}
+
+void Random::Seed(uint32_t seed) { Generator().seed(seed); }
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  // Draws above the last whole multiple of span would favour low values.
+  uint64_t limit = (uint64_t{1} << 32) / span * span;
+  uint64_t draw;
+  do draw = Generator()();
+  while (draw >= limit);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(draw % span));
+}
+
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+
+float Random::Value() { return static_cast<float>(Generator()() >> 8) * (1.0f / 16777216.0f); }
+
+}  // namespace engine

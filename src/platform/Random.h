@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// The game's one random generator, so that a run is the same for the same seed (1 until Seed).
+// The mapping from draws to values is our own, so results do not depend on the standard library.
+class Random {
+ public:
+  static void Seed(uint32_t seed);
+  // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  static int Range(int minInclusive, int maxExclusive);
+  // Uniform between min and max.
+  static float Range(float min, float max);
+  // Uniform in [0, 1).
+  static float Value();
+
+ private:
+  static std::mt19937& Generator();
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Object.h"
+
+namespace engine {
+
+// What is drawn, as plain data on components; the renderer reads it, headless runs never do.
+
+// Materials are shared: templates hand one material to many renderers, and changing it changes
+// all of them.
+struct Material {
+  glm::vec4 color{1.0f};  // RGBA; alpha is the opacity
+  std::string texture;    // resource path, empty for none
+  int renderQueue = 2000;  // draw order, lower first: opaque geometry 2000, transparent 3000
+  std::map<std::string, glm::vec2, std::less<>> textureScales;  // by texture slot ("_MainTex")
+
+  glm::vec2 TextureScale(std::string_view slot) const;  // (1, 1) for a slot never scaled
+  void SetTextureScale(std::string_view slot, glm::vec2 scale);
+};
+
+enum class MeshKind { Cube, Sphere, Quad };
+
+class MeshRenderer : public Component {
+ public:
+  MeshKind mesh = MeshKind::Cube;
+  std::string shape;  // pattern or shape id within the kind; empty for the plain mesh
+  // One per part of the mesh; the first serves the whole mesh when it has one part.
+  std::vector<std::shared_ptr<Material>> materials{std::make_shared<Material>()};
+  bool castShadows = true;
+
+  // The first material (made afresh if the list was emptied).
+  Material& material();
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view's height in units when orthographic
+};
+
+enum class LightKind { Directional, Point };
+
+class Light : public Component {
+ public:
+  LightKind kind = LightKind::Directional;  // directional lights shine along the object's forward
+  glm::vec3 color{1.0f};
+  float intensity = 1.0f;
+  float range = 10.0f;  // point lights only
+};
+
+class LineRenderer : public Component {
+ public:
+  std::vector<Vec3> points;  // world positions
+  float width = 0.1f;
+  glm::vec4 color{1.0f};  // tint, times the material's colour
+  std::shared_ptr<Material> sharedMaterial = std::make_shared<Material>();
+
+  Material& material();  // made afresh if it was cleared
+  // Point `index`, adding points at the origin up to it when the line is shorter.
+  void SetPosition(size_t index, Vec3 point);
+  void SetTextureScale(std::string_view slot, glm::vec2 scale) { material().SetTextureScale(slot, scale); }
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "data/SaveFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "data/DataManager.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Utf.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Set when an unreadable save could not be renamed: writing a new save would destroy it.
+bool unreadableKeptInPlace = false;
+
+// The shortest decimal that reads back as the same float, so the file shows 30.1 rather than
+// the float's exact double expansion 30.100000381469727. Non-finite values cannot be JSON.
+double FloatForJson(float value) {
+  if (!std::isfinite(value)) return 0.0;
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  double shortest = value;
+  std::from_chars(text, end, shortest);
+  return shortest;
+}
+
+std::optional<int32_t> Int32Field(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+  if (it->is_number_unsigned()) {
+    const auto v = it->get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int32_t>(v);
+  }
+  const auto v = it->get<int64_t>();
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+std::optional<bool> BoolField(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+std::optional<LevelRecord> RecordFromJson(const nlohmann::json& j) {
+  if (!j.is_object()) return std::nullopt;
+  auto levelNum = Int32Field(j, "levelNum");
+  auto starsGet = Int32Field(j, "starsGet");
+  auto stepUsed = Int32Field(j, "stepUsed");
+  auto time = j.find("timeUsed");
+  if (!levelNum || !starsGet || !stepUsed || time == j.end() || !time->is_number()) return std::nullopt;
+  const auto seconds = time->get<double>();
+  if (!std::isfinite(seconds)) return std::nullopt;
+  constexpr double kFloatMax = std::numeric_limits<float>::max();
+  LevelRecord r(*levelNum);
+  r.starsGet = *starsGet;
+  r.stepUsed = *stepUsed;
+  r.timeUsed = static_cast<float>(std::clamp(seconds, -kFloatMax, kFloatMax));
+  return r;
+}
+
+// Older saves could record fewer levels than they unlock; every reader indexes the records by
+// level, so the gap is filled here once rather than guarded everywhere.
+void RepairRecords(DataSave& save) {
+  const auto have = static_cast<int32_t>(save.levelRecords.size());
+  if (!AppendMissingRecords(save.levelRecords, save.unlockLevel)) return;
+  engine::Log::Warning("The save file holds " + std::to_string(have) + " level records for " +
+                       std::to_string(save.unlockLevel) + " unlocked levels; added new records for levels " +
+                       std::to_string(have + 1) + " to " + std::to_string(save.unlockLevel));
+}
+
+}  // namespace
+
+std::filesystem::path SaveFile::Path() { return engine::Paths::DataFolder() / "savefile.mok"; }
+
+std::string SaveFile::ToJson(const DataSave& save) {
+  Json records = Json::array();
+  for (const LevelRecord& r : save.levelRecords)
+    records.push_back(Json{{"levelNum", r.levelNum},
+                           {"starsGet", r.starsGet},
+                           {"stepUsed", r.stepUsed},
+                           {"timeUsed", FloatForJson(r.timeUsed)}});
+  const Json j = {{"version", save.version},
+                  {"isFirstPlay", save.isFirstPlay},
+                  {"isOffQuestion", save.isOffQuestion},
+                  {"unlockLevel", save.unlockLevel},
+                  {"levelRecords", std::move(records)}};
+  return j.dump(4, ' ', true, Json::error_handler_t::replace);
+}
+
+std::optional<DataSave> SaveFile::FromJson(std::string_view text) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  auto version = j.find("version");
+  auto isFirstPlay = BoolField(j, "isFirstPlay");
+  auto isOffQuestion = BoolField(j, "isOffQuestion");
+  auto unlockLevel = Int32Field(j, "unlockLevel");
+  auto records = j.find("levelRecords");
+  if (version == j.end() || !version->is_string() || !isFirstPlay || !isOffQuestion || !unlockLevel ||
+      records == j.end() || !records->is_array())
+    return std::nullopt;
+  DataSave save(*isFirstPlay, *isOffQuestion, *unlockLevel, {}, version->get<std::string>());
+  for (const nlohmann::json& element : *records) {
+    std::optional<LevelRecord> record = RecordFromJson(element);
+    if (!record) return std::nullopt;
+    save.levelRecords.push_back(*record);
+  }
+  return save;
+}
+
+std::string SaveFile::Encode(const DataSave& save) {
+  // ToJson is ASCII and the key keeps ASCII out of the surrogates, so neither conversion can fail.
+  const std::u16string scrambled = DataManager::EncryptDecrypt(*engine::Utf8ToUtf16(ToJson(save)));
+  return *engine::Utf16ToUtf8(scrambled);
+}
+
+std::optional<DataSave> SaveFile::Decode(std::string_view fileContent) {
+  std::optional<std::u16string> units = engine::Utf8ToUtf16(fileContent);
+  if (!units) return std::nullopt;
+  std::optional<std::string> json = engine::Utf16ToUtf8(DataManager::EncryptDecrypt(*units));
+  if (!json) return std::nullopt;
+  return FromJson(*json);
+}
+
+SaveFile::ReadResult SaveFile::Read() {
+  const std::filesystem::path file = Path();
+  unreadableKeptInPlace = false;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return {};
+  std::optional<std::string> content = engine::ReadFile(file);
+  std::optional<DataSave> save = content ? Decode(*content) : std::nullopt;
+  if (save) {
+    RepairRecords(*save);
+    return {Status::Loaded, std::move(*save)};
+  }
+  std::string error;
+  if (std::optional<std::filesystem::path> aside = engine::SetFileAside(file, &error))
+    engine::Log::Warning("The save file " + file.string() + " could not be read; kept it as " + aside->string() +
+                         " and started a new save");
+  else {
+    unreadableKeptInPlace = true;
+    engine::Log::Error("The save file " + file.string() + " could not be read, nor kept aside (" + error +
+                       "); progress will not be saved over it");
+  }
+  return {Status::Unreadable, {}};
+}
+
+bool SaveFile::Write(const DataSave& save) {
+  if (unreadableKeptInPlace) {
+    engine::Log::Error("Could not write the save file: the unreadable one is still in its place");
+    return false;
+  }
+  std::string error;
+  if (engine::WriteFileAtomic(Path(), Encode(save), &error)) return true;
+  engine::Log::Error("Could not write the save file: " + error);
+  return false;
+}

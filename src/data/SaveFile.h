@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/ProgressRecords.h"
+
+// The progress file "savefile.mok" in the data folder: the indented JSON text of a DataSave,
+// scrambled unit by unit and stored as UTF-8 without a byte-order mark.
+class SaveFile {
+ public:
+  enum class Status {
+    Missing,
+    Loaded,
+    Unreadable,  // kept aside under a new name; the caller starts afresh
+  };
+  struct ReadResult {
+    Status status = Status::Missing;
+    DataSave save;  // when Loaded
+  };
+
+  static std::filesystem::path Path();
+
+  // A loaded save whose records fall short of its unlocked levels is completed with new records.
+  static ReadResult Read();
+  // Replaces the file only once the new content is safely on disk; false (logged) on failure.
+  static bool Write(const DataSave& save);
+
+  // The file's text before scrambling: keys in a fixed order, one per line, ASCII only (other
+  // characters are escaped), so that every unit stays clear of the surrogate range once scrambled.
+  static std::string ToJson(const DataSave& save);
+  // Any JSON layout; none unless every field is present with the right type and range.
+  static std::optional<DataSave> FromJson(std::string_view text);
+
+  static std::string Encode(const DataSave& save);
+  static std::optional<DataSave> Decode(std::string_view fileContent);
+};

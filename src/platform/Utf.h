@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Strict conversions between UTF-8 and UTF-16: malformed, overlong or surrogate-encoding UTF-8
+// and unpaired UTF-16 surrogates give none rather than a silently altered text.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
+std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace engine

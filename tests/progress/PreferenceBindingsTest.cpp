@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "data/DataManager.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Localization.h"
+#include "platform/Preferences.h"
+#include "presentation/AudioManager.h"
+#include "progress/ProgressWorld.h"
+
+namespace {
+
+using engine::KeyCode;
+using engine::Preferences;
+
+class PreferenceBindingsTest : public ProgressWorld {
+ protected:
+  void SetUp() override {
+    ProgressWorld::SetUp();
+    engine::Localization::Reset();
+  }
+  void TearDown() override {
+    engine::Localization::Reset();
+    ProgressWorld::TearDown();
+  }
+
+  // The game's start: the audio service and DataManager, then the first frame, when both start.
+  DataManager* StartGame() {
+    engine::GameObject* audio = world.CreateObject("Audio");
+    AudioManager* manager = audio->AddComponent<AudioManager>();
+    manager->musicPlayer = audio->AddComponent<engine::AudioSource>();
+    manager->soundEffectPlayer = audio->AddComponent<engine::AudioSource>();
+    DataManager* data = StartDataManager();
+    world.Frame();
+    return data;
+  }
+
+  static std::array<KeyCode, 8> Bindings(const DataManager& d) {
+    return {d.upKey, d.downKey, d.leftKey, d.rightKey, d.frontKey, d.backKey, d.showStepKey, d.selectKey};
+  }
+  static constexpr std::array<KeyCode, 8> kDefaults = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D,
+                                                       KeyCode::E, KeyCode::Q, KeyCode::LeftAlt, KeyCode::Space};
+  static constexpr std::array<const char*, 8> kKeyPrefs = {"UpKey",    "DownKey", "LeftKey",     "RightKey",
+                                                           "FrontKey", "BackKey", "ShowStepKey", "SelectKey"};
+};
+
+TEST_F(PreferenceBindingsTest, AnEmptyStoreGivesTheDefaultsAndStoresFewOfThem) {
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->musicValue, 100.0f);
+  EXPECT_EQ(data->soundValue, 100.0f);
+  EXPECT_EQ(data->cameraValue, 8.0f);
+  EXPECT_EQ(data->languageValue, Language::en);
+  EXPECT_EQ(engine::Localization::Language(), "en");
+  EXPECT_EQ(Bindings(*data), kDefaults);
+
+  Preferences::Reload();  // what was flushed
+  EXPECT_EQ(Preferences::GetInt("Music", -1), 100);
+  EXPECT_EQ(Preferences::GetInt("Sound", -1), 100);
+  EXPECT_EQ(Preferences::GetInt("CameraSensitivity", -1), 8);
+  EXPECT_EQ(Preferences::GetString("SelectKey"), "Space");
+  EXPECT_FALSE(Preferences::HasKey("Language"));
+  for (const char* key : kKeyPrefs) {
+    if (std::string_view(key) == "SelectKey") continue;
+    EXPECT_FALSE(Preferences::HasKey(key)) << key;
+  }
+}
+
+TEST_F(PreferenceBindingsTest, StoredSettingsApplyAndUnknownNamesFallBack) {
+  Preferences::SetInt("Music", 37);
+  Preferences::SetInt("Sound", 0);
+  Preferences::SetInt("CameraSensitivity", 3);
+  Preferences::SetString("Language", "Schinese");
+  Preferences::SetString("UpKey", "UpArrow");
+  Preferences::SetString("DownKey", "NoSuchKey");
+  Preferences::SetString("BackKey", "w");  // names are case-sensitive
+  Preferences::SetString("SelectKey", "Return");
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->musicValue, 37.0f);
+  EXPECT_EQ(data->soundValue, 0.0f);
+  EXPECT_EQ(data->cameraValue, 3.0f);
+  EXPECT_EQ(data->languageValue, Language::Schinese);
+  EXPECT_EQ(engine::Localization::Language(), "Schinese");
+  EXPECT_EQ(engine::Localization::DefaultLanguage(), "Schinese");
+  EXPECT_EQ(data->upKey, KeyCode::UpArrow);
+  EXPECT_EQ(data->downKey, KeyCode::S);
+  EXPECT_EQ(data->backKey, KeyCode::Q);
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The stored key \"NoSuchKey\" of DownKey names no key; using S"));
+  // The select key goes back to Space at every start.
+  EXPECT_EQ(data->selectKey, KeyCode::Space);
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetString("SelectKey"), "Space");
+}
+
+TEST_F(PreferenceBindingsTest, AnUnknownLanguageGivesEnglishAndKeepsTheStoredText) {
+  Preferences::SetString("Language", "Klingon");
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->languageValue, Language::en);
+  EXPECT_EQ(engine::Localization::Language(), "en");
+  EXPECT_EQ(Preferences::GetString("Language"), "Klingon");
+}
+
+TEST_F(PreferenceBindingsTest, ABoundSelectKeyLastsUntilTheNextStart) {
+  DataManager* data = StartGame();
+  data->KeyCodeSave(ControlKeys::Select, KeyCode::Return);
+  EXPECT_EQ(data->selectKey, KeyCode::Return);
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetString("SelectKey"), "Return");
+
+  DataManager* next = StartDataManager();
+  world.Frame();
+  EXPECT_EQ(next->selectKey, KeyCode::Space);
+  EXPECT_EQ(Preferences::GetString("SelectKey"), "Space");
+}
+
+TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
+  DataManager* data = StartGame();
+  const ControlKeys controls[] = {ControlKeys::Up,   ControlKeys::Down,     ControlKeys::Left,  ControlKeys::Right,
+                                  ControlKeys::Front, ControlKeys::Back, ControlKeys::ShowStep, ControlKeys::Select};
+  for (size_t i = 0; i < std::size(controls); ++i) {
+    data->KeyCodeSave(controls[i], KeyCode::F5);
+    std::array<KeyCode, 8> expected = kDefaults;
+    expected[i] = KeyCode::F5;
+    EXPECT_EQ(Bindings(*data), expected) << kKeyPrefs[i];
+    EXPECT_EQ(Preferences::GetString(kKeyPrefs[i]), "F5");
+    data->KeyCodeToDefault();
+  }
+}
+
+TEST_F(PreferenceBindingsTest, AControlOutsideTheEightBindsNothing) {
+  DataManager* data = StartGame();
+  for (int32_t ck : {-1, 8, 100}) {
+    data->KeyCodeSave(static_cast<ControlKeys>(ck), KeyCode::F1);
+    EXPECT_EQ(Bindings(*data), kDefaults) << ck;
+  }
+  for (const char* key : kKeyPrefs) {
+    if (std::string_view(key) == "SelectKey") continue;
+    EXPECT_FALSE(Preferences::HasKey(key)) << key;
+  }
+}
+
+TEST_F(PreferenceBindingsTest, DefaultsRestoreAndStoreAllEight) {
+  DataManager* data = StartGame();
+  data->upKey = data->selectKey = data->showStepKey = KeyCode::F1;
+  data->KeyCodeToDefault();
+  EXPECT_EQ(Bindings(*data), kDefaults);
+  Preferences::Reload();
+  for (size_t i = 0; i < kKeyPrefs.size(); ++i)
+    EXPECT_EQ(Preferences::GetString(kKeyPrefs[i]), engine::KeyCodeName(kDefaults[i]));
+}
+
+}  // namespace

@@ -64,7 +64,8 @@ struct WaitAwaiter {
 inline auto Seconds(float s) { return WaitAwaiter<Wait::Kind::Seconds>{Wait{Wait::Kind::Seconds, s, {}}}; }
 // co_await NextFrame(): resumes in the next frame.
 inline auto NextFrame() { return WaitAwaiter<Wait::Kind::NextFrame>{Wait{Wait::Kind::NextFrame, 0.0f, {}}}; }
-// co_await Until(pred): resumes in the first later frame in which pred() holds.
+// co_await Until(pred): resumes in the first later frame in which pred() holds. With g++ 12 pass a
+// named lambda: a temporary with non-trivial captures inside co_await is destroyed twice.
 inline auto Until(std::function<bool()> pred) {
   return WaitAwaiter<Wait::Kind::Until>{Wait{Wait::Kind::Until, 0.0f, std::move(pred)}};
 }

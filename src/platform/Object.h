@@ -199,6 +199,7 @@ class GameObject : public Object {
 
  private:
   friend class World;
+  friend class Physics;  // walks children without copying them
   void Attach(std::unique_ptr<Component> component);
   void MarkTransformChanged();
   void NotifyActivity(bool wasActive);

@@ -1,0 +1,5 @@
+#include "data/Platform.h"
+
+#include "platform/Log.h"
+
+void Platform::Start() { engine::Log::Info("ANDROID"); }

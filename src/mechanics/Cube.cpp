@@ -1,0 +1,140 @@
+#include "mechanics/Cube.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "data/DataManager.h"
+#include "data/ObjectManager.h"
+#include "data/OccupancyGrid.h"
+#include "platform/Animator.h"
+#include "platform/Log.h"
+#include "platform/MeshFracture.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "tasks/TaskManager.h"
+
+namespace {
+
+struct Punch {
+  engine::Axis axis;
+  float amount;
+};
+
+// The first non-zero component of the direction names the axis; its sign the way.
+std::optional<Punch> PunchOf(glm::vec3 direction) {
+  constexpr engine::Axis kAxes[] = {engine::Axis::X, engine::Axis::Y, engine::Axis::Z};
+  for (int i = 0; i < 3; ++i)
+    if (direction[i] != 0.0f) return Punch{kAxes[i], direction[i] > 0.0f ? 0.2f : -0.2f};
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Cube::Start() {
+  animator = gameObject().GetComponent<engine::Animator>();
+  isEvent = false;
+}
+
+std::string Cube::PrototypePath(CubeType type, int32_t portalArrayIndex) {
+  std::string path = "PrototypeCubes/" + std::string(ToString(type));
+  if (type == CubeType::Portal) path += "_" + std::to_string(portalArrayIndex / 2 + 1);
+  return path;
+}
+
+bool Cube::LoadFromCubePrototype(const ScriptableCube& cube, int32_t portalArrayIndex, bool destroyOldCube) {
+  prototypeCube_old = prototypeCube;
+  if (destroyOldCube) world().Destroy(prototypeCube_old.get());
+  portal_index = portalArrayIndex;
+  cubeType = cube.cubeType;
+  originType = cube.cubeType;
+  canMove = cube.canMove;
+  canRemoved = cube.canRemoved;
+
+  std::string path = PrototypePath(cubeType, portalArrayIndex);
+  const engine::Template* look = engine::Resources::LoadTemplate(path);
+  prototypeCube = nullptr;
+  if (look && prototypeMoveCube) {
+    prototypeCube = world().Instantiate(*look, prototypeMoveCube.get());
+    prototypeCube->SetLocalPosition(glm::vec3(0.0f));
+    prototypeCube->SetRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    prototypeCube->SetActive(true);
+    prototypeMoveCube->SetActive(true);
+  } else {
+    engine::Log::Error(look ? "cube \"" + gameObject().name + "\" has no MoveSpot to hold its look"
+                            : "no cube template at \"" + path + "\"");
+  }
+
+  if (cubeType == CubeType::LaserTrap) {
+    if (LaserBeam) LaserBeam->SetActive(true);
+  } else if (cubeType == CubeType::Portal) {
+    if (portalCollider) portalCollider->SetActive(true);
+  }
+  RefreshPriority();
+  return prototypeCube != nullptr;
+}
+
+void Cube::CreateCubeData(glm::vec3 position, const std::string& groupname, int32_t moves, int32_t direction) {
+  cubeData = CubeData(position, cubeType, originType, groupname, portal_index, moves, direction);
+  if (cubeType != CubeType::LimitGoldM) return;
+  const std::string text = std::to_string(moves);
+  for (size_t i = 0; i < std::min<size_t>(selfUItext.size(), 6); ++i)
+    if (selfUItext[i]) selfUItext[i]->text = text;
+}
+
+void Cube::RefreshPriority() {
+  int32_t base;
+  switch (cubeType) {
+    case CubeType::Gold:
+    case CubeType::LimitGoldM: base = 1; break;
+    case CubeType::WoodNew: base = 2; break;
+    case CubeType::WaterNew: base = 3; break;
+    default: return;
+  }
+  predictPriority = base;
+  movingPriority = base;
+}
+
+void Cube::DestroyArrayData() {
+  if (DataManager::instance)
+    DataManager::instance->cubeTypeArrayCopy.Set(CellOf(gameObject().position()), std::nullopt);
+  if (TaskManager::instance) TaskManager::instance->CleanEvent(cubeType);
+}
+
+void Cube::ShowUiAnimation() {
+  if (animator) animator->Play("ShowUI");
+}
+
+void Cube::DestroyAllMesh() {
+  // Without the board's fragment container nobody would clear the pieces away.
+  ObjectManager* board = ObjectManager::instance.get();
+  if (!prototypeMoveCube || !board || !board->CubeFragment) return;
+  auto fracture = [board](engine::GameObject& part) {
+    auto* effect = part.GetComponent<engine::MeshFracture>();
+    if (!effect) return;
+    for (engine::GameObject* piece : effect->Fracture(board->CubeFragment.get())) board->CleanSpecificFragments(*piece);
+  };
+  for (engine::GameObject* child : prototypeMoveCube->children()) {
+    for (engine::GameObject* grandchild : child->children()) fracture(*grandchild);
+    fracture(*child);
+  }
+}
+
+engine::Routine Cube::PunchPosition() {
+  if (auto punch = PunchOf(lastDirection); punch && prototypeMoveCube)
+    world().tweens.PunchPosition(*prototypeMoveCube, punch->axis, punch->amount,
+                                 {engine::EaseNamed("easeInBounce"), 0.075f, 0.5f, {}});
+  co_await engine::Seconds(0.5f);
+  if (prototypeCube) prototypeCube->SetLocalPosition(glm::vec3(0.0f));
+  co_await engine::NextFrame();
+}
+
+engine::Routine Cube::PunchScale() {
+  if (auto punch = PunchOf(lastDirection); punch && prototypeMoveCube)
+    world().tweens.PunchScale(*prototypeMoveCube, punch->axis, punch->amount,
+                              {engine::EaseNamed("easeInBounce"), 0.05f, 2.6f, {}});
+  co_await engine::NextFrame();
+}
+
+void Cube::StartPunchPosition() { StartRoutine(PunchPosition(), "PunchPosition"); }
+
+void Cube::StartPunchScale() { StartRoutine(PunchScale(), "PunchScale"); }

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "data/Enums.h"
+#include "data/LevelRecords.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class Animator;
+class Text;
+}  // namespace engine
+
+// Every cube on the stage: its kind and permissions, its own level record, the visual of its kind
+// and the per-move state the move engine keeps on it.
+class Cube : public engine::Component {
+ public:
+  engine::Handle<engine::GameObject> prototypeCube;      // the current kind's visual, under MoveSpot
+  engine::Handle<engine::GameObject> prototypeCube_old;  // the visual the last kind change replaced
+  engine::Handle<engine::GameObject> prototypeMoveCube;  // "MoveSpot": holds the visual, punched
+  engine::Handle<engine::GameObject> portalCollider;
+  engine::Handle<engine::GameObject> LaserBeam;
+  engine::Handle<engine::GameObject> selfUI;
+  std::vector<engine::Handle<engine::Text>> selfUItext;  // one per face, six
+  engine::Handle<engine::Animator> animator;             // found on the cube when it starts
+
+  int32_t portal_index = 0;
+  CubeType cubeType = CubeType::Gold;
+  CubeType originType = CubeType::Gold;
+  bool canMove = false;
+  bool canRemoved = false;
+  CubeData cubeData;
+  bool isEvent = false;
+  bool isAnimation = false;
+
+  std::vector<glm::vec3> movePrediction;  // remaining steps, next first, in cells
+  glm::vec3 predictionPos{0.0f};
+  std::vector<CubeType> eventTypes;  // what each remaining step is
+  glm::vec3 lastDirection{0.0f};
+  int32_t moveNum = 0;
+  bool moveDone = false;
+  int32_t predictPriority = 0;
+  int32_t movingPriority = 0;
+
+  void Start() override;
+
+  // False, with an error logged, when the kind's look has no template; the kind is taken all the same.
+  bool LoadFromCubePrototype(const ScriptableCube& cube, int32_t portalArrayIndex, bool destroyOldCube);
+  void CreateCubeData(glm::vec3 position, const std::string& groupname, int32_t moves, int32_t direction);
+  void RefreshPriority();
+  void DestroyArrayData();
+  void ShowUiAnimation();
+  void DestroyAllMesh();
+
+  engine::Routine PunchPosition();
+  engine::Routine PunchScale();
+  // For animation events.
+  void StartPunchPosition();
+  void StartPunchScale();
+
+  // The visual's template path for a kind; portals pick their pair's look.
+  static std::string PrototypePath(CubeType type, int32_t portalArrayIndex);
+};

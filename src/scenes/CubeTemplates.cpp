@@ -1,0 +1,311 @@
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "data/Enums.h"
+#include "events/LaserDetector.h"
+#include "events/PortalDetector.h"
+#include "mechanics/Cube.h"
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Render.h"
+#include "platform/Resources.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "presentation/MaskShaderOrder.h"
+#include "scenes/BoardLayers.h"
+#include "scenes/GameTemplates.h"
+#include "scenes/ModelParts.h"
+
+// Every kind differs from the others by its colour and by its shape, so that the board reads the same
+// to players who cannot tell the colours apart.
+
+namespace {
+
+using engine::GameObject;
+using engine::MeshKind;
+using MaterialRef = std::shared_ptr<engine::Material>;
+using glm::vec3;
+using glm::vec4;
+
+constexpr float kBody = 0.9f;  // a cube's visible size; a little gap shows between neighbours
+
+struct Paint {
+  MaterialRef main;
+  MaterialRef accent;
+};
+
+// The states the rules play on a kind's look.
+void AddLookAnimations(GameObject& look) {
+  auto* animator = look.AddComponent<engine::Animator>();
+  animator->AddState("Idle", 0.0f);
+  for (const char* transfer : {"TransferGold", "TransferRed", "TransferBlue"}) animator->AddState(transfer, 0.5f);
+  animator->AddState("ObastacleDissolve", 4.0f);
+  animator->AddState("GrimyDissolve", 3.75f);
+}
+
+GameObject& Body(GameObject& look, const MaterialRef& material, float size = kBody) {
+  return AddPart(look, "Body", MeshKind::Cube, material, vec3(0.0f), vec3(size));
+}
+
+// Unit directions of the six faces and, for each, an angle that turns a flat part (lying in the
+// x-z plane) onto that face.
+constexpr std::array<vec3, 6> kFaces = {vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 1, 0),
+                                        vec3(0, -1, 0), vec3(0, 0, 1), vec3(0, 0, -1)};
+constexpr std::array<vec3, 6> kFaceTurns = {vec3(0, 0, -90), vec3(0, 0, 90), vec3(0, 0, 0),
+                                            vec3(180, 0, 0), vec3(90, 0, 0), vec3(-90, 0, 0)};
+// For each face, the angle that turns a label (read from -z) to look out of it.
+constexpr std::array<vec3, 6> kLabelTurns = {vec3(0, -90, 0), vec3(0, 90, 0), vec3(90, 0, 0),
+                                             vec3(-90, 0, 0), vec3(0, 180, 0), vec3(0, 0, 0)};
+
+void Gold(GameObject& look, const Paint& p) {
+  Body(look, p.main);
+  for (size_t f = 0; f < 6; ++f)
+    AddPart(look, "Stud", MeshKind::Cube, p.accent, kFaces[f] * 0.46f, {0.3f, 0.06f, 0.3f}, kFaceTurns[f]);
+}
+
+void LimitGoldM(GameObject& look, const Paint& p) {
+  Body(look, p.main);
+  for (float y : {-0.22f, 0.22f}) AddPart(look, "Band", MeshKind::Cube, p.accent, {0, y, 0}, {0.94f, 0.1f, 0.94f});
+}
+
+void LimitGoldCM(GameObject& look, const Paint& p) {
+  Body(look, p.main, 0.7f);
+  AddEdgeFrame(look, kBody - 0.08f, 0.08f, p.accent);
+}
+
+void FinishingPoint(GameObject& look, const Paint& p) {
+  AddEdgeFrame(look, 0.96f, 0.05f, p.main);
+  AddPart(look, "Pad", MeshKind::Cube, p.accent, {0, -0.48f, 0}, {0.9f, 0.04f, 0.9f});
+}
+
+void Fire(GameObject& look, const Paint& p) {
+  AddPart(look, "Body", MeshKind::Cube, p.main, vec3(0.0f), vec3(0.6f), {45, 45, 0});
+  AddPart(look, "Core", MeshKind::Sphere, p.accent, vec3(0.0f), vec3(0.5f));
+}
+
+void FireNew(GameObject& look, const Paint& p) {
+  const float sizes[] = {0.9f, 0.62f, 0.34f};
+  for (int i = 0; i < 3; ++i)
+    AddPart(look, "Step", MeshKind::Cube, i % 2 ? p.accent : p.main, {0, -0.3f + 0.3f * i, 0},
+            {sizes[i], 0.3f, sizes[i]});
+}
+
+void Water(GameObject& look, const Paint& p) {
+  AddPart(look, "Body", MeshKind::Sphere, p.main, vec3(0.0f), vec3(kBody));
+  AddPart(look, "Shine", MeshKind::Sphere, p.accent, {0.2f, 0.25f, -0.3f}, vec3(0.25f));
+}
+
+void WaterNew(GameObject& look, const Paint& p) {
+  AddPart(look, "Drop", MeshKind::Sphere, p.accent, vec3(0.0f), vec3(0.6f));
+  Body(look, p.main);
+}
+
+void Planks(GameObject& look, const Paint& p, int axis) {
+  AddPart(look, "Core", MeshKind::Cube, p.accent, vec3(0.0f), vec3(0.8f));
+  for (float at : {-0.31f, 0.0f, 0.31f}) {
+    vec3 position(0.0f), scale(kBody);
+    position[axis] = at;
+    scale[axis] = 0.26f;
+    AddPart(look, "Plank", MeshKind::Cube, p.main, position, scale);
+  }
+}
+
+void Wood(GameObject& look, const Paint& p) { Planks(look, p, 1); }
+
+void WoodNew(GameObject& look, const Paint& p) { Planks(look, p, 0); }
+
+void Blockwood(GameObject& look, const Paint& p) {
+  Planks(look, {p.main, p.main}, 1);
+  for (float x : {-0.25f, 0.25f}) AddPart(look, "Band", MeshKind::Cube, p.accent, {x, 0, 0}, {0.08f, 0.94f, 0.94f});
+}
+
+void Soil(GameObject& look, const Paint& p) {
+  Body(look, p.main);
+  const vec3 bumps[] = {{0.45f, 0.15f, -0.2f}, {-0.45f, -0.2f, 0.1f}, {0.1f, 0.45f, 0.2f},
+                        {-0.2f, -0.45f, -0.15f}, {0.2f, -0.1f, 0.45f}, {-0.15f, 0.2f, -0.45f}};
+  for (vec3 at : bumps) AddPart(look, "Clod", MeshKind::Sphere, p.accent, at, vec3(0.22f));
+}
+
+void Obastacle(GameObject& look, const Paint& p) {
+  Body(look, p.main);
+  for (size_t f = 0; f < 6; ++f)
+    for (float turn : {45.0f, -45.0f}) {
+      GameObject& bar = AddPart(look, "Cross", MeshKind::Cube, p.accent, kFaces[f] * 0.46f, {1.1f, 0.04f, 0.1f});
+      bar.SetLocalRotation(engine::EulerToQuat(kFaceTurns[f]) * engine::EulerToQuat({0, turn, 0}));
+    }
+}
+
+void Grimy(GameObject& look, const Paint& p) {
+  Body(look, p.main);
+  for (float x : {-0.4f, 0.4f})
+    for (float y : {-0.4f, 0.4f})
+      for (float z : {-0.4f, 0.4f}) AddPart(look, "Blob", MeshKind::Sphere, p.accent, {x, y, z}, vec3(0.32f));
+}
+
+void LaserTrap(GameObject& look, const Paint& p) {
+  Body(look, p.main);
+  AddPart(look, "Plate", MeshKind::Cube, p.accent, {0, 0.46f, 0}, {0.5f, 0.04f, 0.5f});
+  AddPart(look, "Emitter", MeshKind::Sphere, p.accent, {0, 0.45f, 0}, vec3(0.34f));
+}
+
+void TestCube(GameObject& look, const Paint& p) {
+  Body(look, p.main);
+  for (vec3 at : {vec3(0.3f, 0.3f, 0.3f), vec3(-0.3f, -0.3f, 0.3f), vec3(-0.3f, 0.3f, -0.3f), vec3(0.3f, -0.3f, -0.3f)})
+    AddPart(look, "Check", MeshKind::Cube, p.accent, at, vec3(0.32f));
+}
+
+// A gate on the face the portal looks out of (its up axis), and the pair's number as pips on the
+// four sides.
+void Portal(GameObject& look, const Paint& p, int pair) {
+  static const MaterialRef frame = MakeMaterial({0.18f, 0.12f, 0.25f, 1.0f});
+  Body(look, frame);
+  for (int side = 0; side < 4; ++side) {
+    vec3 at = side < 2 ? vec3(side ? 0.4f : -0.4f, 0.47f, 0) : vec3(0, 0.47f, side == 3 ? 0.4f : -0.4f);
+    vec3 size = side < 2 ? vec3(0.1f, 0.06f, 0.9f) : vec3(0.9f, 0.06f, 0.1f);
+    AddPart(look, "Gate", MeshKind::Cube, p.main, at, size);
+  }
+  GameObject& disc = AddPart(look, "Disc", MeshKind::Sphere, p.accent, {0, 0.46f, 0}, {0.7f, 0.04f, 0.7f});
+  disc.AddComponent<MaskShaderOrder>();
+  for (size_t f : {0, 1, 4, 5})
+    for (int i = 0; i < pair; ++i) {
+      float along = (i - (pair - 1) / 2.0f) * 0.16f;
+      vec3 at = kFaces[f] * 0.46f + vec3(0, 0.22f, 0) + (f < 2 ? vec3(0, 0, along) : vec3(along, 0, 0));
+      AddPart(look, "Pip", MeshKind::Sphere, p.main, at, vec3(0.11f));
+    }
+}
+
+struct KindLook {
+  CubeType kind;
+  vec4 main;
+  vec4 accent;
+  void (*build)(GameObject&, const Paint&);
+};
+
+const KindLook kLooks[] = {
+    {CubeType::Gold, {0.98f, 0.78f, 0.15f, 1}, {1.0f, 0.95f, 0.6f, 1}, Gold},
+    {CubeType::LimitGoldM, {0.95f, 0.6f, 0.1f, 1}, {0.35f, 0.2f, 0.05f, 1}, LimitGoldM},
+    {CubeType::LimitGoldCM, {0.55f, 0.5f, 0.4f, 1}, {0.8f, 0.7f, 0.3f, 1}, LimitGoldCM},
+    {CubeType::FinishingPoint, {0.2f, 0.85f, 0.35f, 1}, {0.6f, 1.0f, 0.7f, 0.6f}, FinishingPoint},
+    {CubeType::Fire, {0.95f, 0.25f, 0.1f, 1}, {1.0f, 0.85f, 0.2f, 1}, Fire},
+    {CubeType::Water, {0.15f, 0.45f, 0.95f, 1}, {0.6f, 0.85f, 1.0f, 1}, Water},
+    {CubeType::Wood, {0.55f, 0.35f, 0.17f, 1}, {0.3f, 0.18f, 0.07f, 1}, Wood},
+    {CubeType::Soil, {0.45f, 0.32f, 0.2f, 1}, {0.28f, 0.2f, 0.11f, 1}, Soil},
+    {CubeType::Obastacle, {0.32f, 0.33f, 0.38f, 1}, {0.12f, 0.12f, 0.14f, 1}, Obastacle},
+    {CubeType::Blockwood, {0.5f, 0.3f, 0.12f, 1}, {0.2f, 0.2f, 0.22f, 1}, Blockwood},
+    {CubeType::Grimy, {0.45f, 0.5f, 0.18f, 1}, {0.3f, 0.35f, 0.1f, 1}, Grimy},
+    {CubeType::LaserTrap, {0.15f, 0.15f, 0.17f, 1}, {0.95f, 0.1f, 0.1f, 1}, LaserTrap},
+    {CubeType::TestCube, {0.95f, 0.95f, 0.95f, 1}, {0.9f, 0.1f, 0.8f, 1}, TestCube},
+    {CubeType::FireNew, {1.0f, 0.45f, 0.05f, 1}, {1.0f, 0.9f, 0.3f, 1}, FireNew},
+    {CubeType::WaterNew, {0.3f, 0.75f, 0.95f, 0.55f}, {0.05f, 0.3f, 0.7f, 1}, WaterNew},
+    {CubeType::WoodNew, {0.8f, 0.6f, 0.35f, 1}, {0.5f, 0.32f, 0.15f, 1}, WoodNew},
+};
+
+struct PortalLook {
+  vec4 main;
+  vec4 accent;
+};
+
+const PortalLook kPortalLooks[] = {
+    {{0.65f, 0.3f, 0.95f, 1}, {0.85f, 0.7f, 1.0f, 1}},  {{0.1f, 0.8f, 0.75f, 1}, {0.6f, 1.0f, 0.95f, 1}},
+    {{1.0f, 0.55f, 0.1f, 1}, {1.0f, 0.85f, 0.6f, 1}},   {{1.0f, 0.4f, 0.7f, 1}, {1.0f, 0.8f, 0.9f, 1}},
+    {{0.6f, 0.95f, 0.2f, 1}, {0.9f, 1.0f, 0.7f, 1}},
+};
+
+void RegisterLook(std::string path, Paint paint, std::function<void(GameObject&, const Paint&)> build) {
+  engine::Resources::RegisterTemplate(std::move(path), [paint, build](GameObject& root) {
+    AddLookAnimations(root);
+    build(root, paint);
+  });
+}
+
+// The beam of a laser trap: off until the trap is one; the detector switches the drawn line on.
+void AddLaserBeam(GameObject& cube) {
+  GameObject& beam = *cube.world().CreateObject("LaserBeam", &cube);
+  beam.SetActive(false);
+  auto* line = beam.AddComponent<engine::LineRenderer>();
+  line->width = 0.08f;
+  line->color = {1.0f, 0.15f, 0.1f, 1.0f};
+  line->SetEnabled(false);
+  beam.world().CreateObject("Glow", &beam)->AddComponent<engine::ParticleEffect>();
+  GameObject& hit = *beam.world().CreateObject("HitEffect", &beam);
+  hit.world().CreateObject("Sparks", &hit)->AddComponent<engine::ParticleEffect>()->playOnAwake = false;
+  auto* detector = beam.AddComponent<LaserDetector>();
+  detector->HitEffect = &hit;
+  detector->HitOffset = 0.05f;
+  detector->MaxLength = static_cast<float>(kLargestWallEdge) + 2.0f;
+  detector->layerMask = LayerBit(kCubeLayer) | LayerBit(kWallLayer);
+}
+
+// The limited gold counter: one label on each face, looking outwards.
+void AddSelfUi(GameObject& cube, Cube& component) {
+  GameObject& panel = *cube.world().CreateObject("SelfUI", &cube);
+  panel.SetActive(false);
+  for (size_t f = 0; f < 6; ++f) {
+    GameObject& face = *cube.world().CreateObject(fmt::format("Face{}", f), &panel);
+    face.SetLocalPosition(kFaces[f] * 0.5f);
+    face.SetLocalEulerAngles(kLabelTurns[f]);
+    auto* label = face.AddComponent<engine::Text>();
+    label->colour = {0.15f, 0.08f, 0.0f, 1.0f};
+    component.selfUItext.emplace_back(label);
+  }
+  component.selfUI = &panel;
+}
+
+void BuildCube(GameObject& root) {
+  engine::World& world = root.world();
+  root.tag = "Cube";
+  root.layer = kCubeLayer;
+  root.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(kBody)));
+  auto* cube = root.AddComponent<Cube>();
+  auto* animator = root.AddComponent<engine::Animator>();
+  animator->AddState("Idle", 0.0f);
+  animator->AddState("ShowUI", 1.5f);
+
+  // First child: the portal's exit volume, which is also the exit marker its twin reads.
+  GameObject& exit = *world.CreateObject("PortalCollider", &root);
+  exit.SetActive(false);
+  exit.SetLocalPosition({0, 1, 0});
+  exit.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(0.8f)), engine::Collider::Trigger);
+  exit.AddComponent<PortalDetector>()->cube = cube;
+  cube->portalCollider = &exit;
+
+  cube->prototypeMoveCube = world.CreateObject("MoveSpot", &root);
+  AddLaserBeam(root);
+  cube->LaserBeam = root.Child("LaserBeam");
+  AddSelfUi(root, *cube);
+}
+
+void BuildWall(GameObject& root, int edge) {
+  static const MaterialRef outside = MakeMaterial({0.72f, 0.76f, 0.84f, 1.0f});
+  static const MaterialRef inside = MakeMaterial({0.9f, 0.92f, 0.96f, 0.13f});
+  // The copy's own scale is set by the stage; the panel's size comes from here.
+  GameObject& panel = *root.world().CreateObject("Panel", &root);
+  const float size = static_cast<float>(edge) + 1.0f;
+  panel.SetLocalScale({size, 1.0f, size});
+  panel.layer = kWallLayer;
+  auto* renderer = panel.AddComponent<engine::MeshRenderer>();
+  renderer->materials = {outside, inside};
+  panel.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(1.0f)));
+}
+
+}  // namespace
+
+std::string WallTemplatePath(int edge) { return fmt::format("Board/Wall_{}", edge); }
+
+void RegisterGameTemplates() {
+  for (const KindLook& look : kLooks)
+    RegisterLook("PrototypeCubes/" + std::string(ToString(look.kind)),
+                 {MakeMaterial(look.main), MakeMaterial(look.accent)}, look.build);
+  for (int pair = 1; pair <= 5; ++pair) {
+    const PortalLook& look = kPortalLooks[pair - 1];
+    RegisterLook(fmt::format("PrototypeCubes/Portal_{}", pair), {MakeMaterial(look.main), MakeMaterial(look.accent)},
+                 [pair](GameObject& root, const Paint& paint) { Portal(root, paint, pair); });
+  }
+  engine::Resources::RegisterTemplate(kCubeTemplatePath, BuildCube);
+  for (int edge = kSmallestWallEdge; edge <= kLargestWallEdge; ++edge)
+    engine::Resources::RegisterTemplate(WallTemplatePath(edge), [edge](GameObject& root) { BuildWall(root, edge); });
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+// Template paths of the board.
+inline constexpr const char* kCubeTemplatePath = "Board/Cube";
+inline constexpr int kSmallestWallEdge = 3;
+inline constexpr int kLargestWallEdge = 10;
+std::string WallTemplatePath(int edge);  // "Board/Wall_<edge>"
+
+// Registers every template of the game: the cube, the look of each cube kind ("PrototypeCubes/<kind>",
+// portals "PrototypeCubes/Portal_1" to "_5") and the walls. Calling it again changes nothing.
+void RegisterGameTemplates();

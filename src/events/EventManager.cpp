@@ -1,0 +1,372 @@
+#include "events/EventManager.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <glm/common.hpp>
+
+#include "data/CubePrototypes.h"
+#include "data/DataManager.h"
+#include "data/ObjectManager.h"
+#include "data/OccupancyGrid.h"
+#include "mechanics/Cube.h"
+#include "mechanics/CubeController.h"
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/Log.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "presentation/AudioManager.h"
+#include "presentation/ParticleManager.h"
+#include "tasks/TaskManager.h"
+#include "ui/MenuController.h"
+
+engine::Handle<EventManager> EventManager::instance;
+
+namespace {
+
+constexpr float kCellQueryRadius = 0.25f;
+constexpr size_t kPortalSlots = 10;
+
+// The cubes whose volumes touch the cell around pos, in the order the physics query gives them.
+std::vector<Cube*> CubesAt(engine::World& world, glm::vec3 pos) {
+  std::vector<Cube*> cubes;
+  for (engine::Collider* volume : world.physics.OverlapSphere(pos, kCellQueryRadius)) {
+    engine::GameObject& owner = volume->gameObject();
+    if (owner.tag != "Cube") continue;
+    if (Cube* cube = owner.GetComponent<Cube>()) cubes.push_back(cube);
+  }
+  return cubes;
+}
+
+// The six neighbours in the order fire and water reach them.
+std::array<glm::vec3, 6> Neighbours(glm::vec3 p) {
+  return {glm::vec3(p.x - 1, p.y, p.z), glm::vec3(p.x + 1, p.y, p.z), glm::vec3(p.x, p.y - 1, p.z),
+          glm::vec3(p.x, p.y + 1, p.z), glm::vec3(p.x, p.y, p.z - 1), glm::vec3(p.x, p.y, p.z + 1)};
+}
+
+// The count a limited gold cube shows; 0 when its first label holds no whole number.
+int32_t LabelNumber(const Cube& cube) {
+  if (cube.selfUItext.empty() || !cube.selfUItext[0]) return 0;
+  std::string_view text = cube.selfUItext[0]->text;
+  const std::string_view blank = " \t\r\n";
+  const size_t first = text.find_first_not_of(blank);
+  if (first == std::string_view::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(blank) + 1 - first);
+  if (text.front() == '+') text.remove_prefix(1);
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+void WriteLabels(Cube& cube, int32_t number) {
+  for (const auto& label : cube.selfUItext)
+    if (label) label->text = std::to_string(number);
+}
+
+void PlaySound(std::string_view key) {
+  if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
+}
+
+void PlayCubeSound(std::string_view key) {
+  if (AudioManager::instance) AudioManager::instance->CubeSoundEffectPlayOneShot(key);
+}
+
+// Plays an animation state on the kind's body, found under the cube's MoveSpot.
+void PlayOnBody(Cube& cube, CubeType kind, std::string_view state) {
+  engine::GameObject* body = cube.gameObject().Find(fmt::format("MoveSpot/{}(Clone)", ToString(kind)));
+  if (!body) return;
+  if (auto* animator = body->GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+void PlayKindChangeEffect(Cube& cube, CubeType kind) {
+  switch (kind) {
+    case CubeType::Gold:
+    case CubeType::LimitGoldM: PlayOnBody(cube, kind, "TransferGold"); break;
+    case CubeType::Fire:
+      if (ParticleManager::instance)
+        if (const engine::Template* effect = ParticleManager::instance->Effect("ExplosionToFire"))
+          cube.world().Instantiate(*effect, &cube.gameObject());
+      PlayOnBody(cube, kind, "TransferRed");
+      break;
+    case CubeType::Water: PlayOnBody(cube, kind, "TransferBlue"); break;
+    default: break;
+  }
+}
+
+void DestroyCube(Cube& cube) {
+  cube.DestroyArrayData();
+  cube.world().Destroy(&cube.gameObject());
+}
+
+void RequestBatchCheck() {
+  if (TaskManager::instance) TaskManager::instance->isProceeding = true;
+}
+
+}  // namespace
+
+void EventManager::Awake() {
+  if (!instance) instance = this;
+}
+
+// ---- Finding the cube in a cell ----
+
+Cube* EventManager::GetCubeByPosition(glm::vec3 pos) {
+  Cube* found = nullptr;
+  for (Cube* cube : CubesAt(world(), pos)) {
+    if (cube->cubeType == CubeType::FinishingPoint) return cube;
+    found = cube;
+  }
+  return found;
+}
+
+Cube* EventManager::GetCubeByPosition(glm::vec3 pos, bool /*ignoreFinishingPoint*/) {
+  for (Cube* cube : CubesAt(world(), pos))
+    if (cube->cubeType != CubeType::FinishingPoint) return cube;
+  return nullptr;
+}
+
+bool EventManager::ContainFireNew(glm::vec3 pos) {
+  for (Cube* cube : CubesAt(world(), pos))
+    if (cube->cubeType == CubeType::FireNew) return true;
+  return false;
+}
+
+void EventManager::OnStartCubeEvent() {
+  if (!DataManager::instance) return;
+  const int32_t size = DataManager::instance->stageSize;
+  for (int32_t x = 0; x < size; ++x)
+    for (int32_t y = 0; y < size; ++y)
+      for (int32_t z = 0; z < size; ++z) {
+        if (!DataManager::instance->cubeTypeArrayCopy.Get({x, y, z})) continue;
+        Cube* cube = GetCubeByPosition(glm::vec3(x, y, z));
+        if (!cube) continue;
+        switch (cube->cubeType) {
+          case CubeType::LimitGoldM:
+            if (cube->selfUI) cube->selfUI->SetActive(true);
+            WriteLabels(*cube, cube->cubeData.limitMoveStep);
+            break;
+          case CubeType::Portal:
+            if (cube->portalCollider) cube->portalCollider->SetActive(true);
+            break;
+          case CubeType::LaserTrap:
+            if (cube->LaserBeam) cube->LaserBeam->SetActive(true);
+            break;
+          default: break;
+        }
+      }
+}
+
+// ---- Kind changes and move events ----
+
+void EventManager::ChangeCubeType(Cube& targetCube, CubeType changeType, bool isMoving, bool destroyOldCube) {
+  const CubeType oldKind = targetCube.cubeType;
+  const glm::vec3 position = targetCube.gameObject().position();
+  std::optional<ScriptableCube> definition = LoadCubePrototype(changeType);
+  if (!definition) return;  // the loader has logged the missing definition
+
+  targetCube.LoadFromCubePrototype(*definition, -1, destroyOldCube);
+  targetCube.originType = oldKind;
+  const std::string group = targetCube.cubeData.CubeGroupName;
+  targetCube.CreateCubeData(position, group, LabelNumber(targetCube), targetCube.cubeData.cubeDirection);
+
+  if (!isMoving && DataManager::instance) DataManager::instance->cubeTypeArrayCopy.Set(CellOf(position), changeType);
+
+  if (oldKind == CubeType::Blockwood || oldKind == CubeType::Grimy) {
+    const auto& selected = CubeController::nowSelectCubeGroup;
+    if (changeType == CubeType::WoodNew && selected && group == selected->groupName)
+      CubeController::WoodCubes.emplace_back(&targetCube);
+    if (ObjectManager::instance)
+      ObjectManager::instance->CubeSpin(&targetCube.gameObject(),
+                                        static_cast<CubeDirection>(targetCube.cubeData.cubeDirection));
+  }
+
+  PlayKindChangeEffect(targetCube, changeType);
+}
+
+void EventManager::OnMoveCubeEvent(Cube& nowCube, glm::vec3 pos) {
+  if (nowCube.cubeType == CubeType::Fire || nowCube.cubeType == CubeType::WaterNew) return;
+  if (!ContainFireNew(pos)) return;
+  ChangeCubeType(nowCube, CubeType::Fire, true, true);
+  PlaySound("cubeTransfer");
+}
+
+void EventManager::OnMoveUseCubeEvent(Cube& nowCube) {
+  switch (nowCube.cubeType) {
+    case CubeType::WaterNew:
+      WaterEvent(nowCube);
+      PlayCubeSound("cubeSoundWater");
+      break;
+    case CubeType::Fire:
+      FireEvent(nowCube);
+      PlayCubeSound("cubeSoundFire");
+      break;
+    default: break;
+  }
+}
+
+void EventManager::OnMoveEndCubeEvent(Cube& nowCube) {
+  const CubeType kind = nowCube.cubeType;
+  if ((kind == CubeType::LimitGoldM || nowCube.originType == CubeType::LimitGoldM) && nowCube.moveNum >= 1)
+    LimitGoldEvent(nowCube);
+  nowCube.moveNum = 0;
+  if (kind == CubeType::Gold || kind == CubeType::LimitGoldM) {
+    CubeController::stepCount += 1;
+    if (MenuController::instance) MenuController::instance->UpdateStepCountUi();
+  }
+  RequestBatchCheck();
+}
+
+void EventManager::LimitGoldEvent(Cube& cube) {
+  const int32_t left = LabelNumber(cube) - 1;
+  if (left == 0) {
+    ChangeCubeType(cube, CubeType::LimitGoldCM, false, true);
+    PlaySound("cubeSoundGoldCM");
+    if (cube.selfUI) cube.selfUI->SetActive(false);
+  } else {
+    WriteLabels(cube, left);
+  }
+}
+
+void EventManager::FinishingPointEvent(Cube& finishingPoint) {
+  finishingPoint.isEvent = true;
+  PlayCubeSound("cubeSoundGold");
+}
+
+void EventManager::FireEvent(Cube& cube) {
+  cube.isAnimation = true;
+  ChangeCubeType(cube, cube.originType, false, true);
+  StartRoutine(StartFireEvent(kFireDelay, &cube), "StartFireEvent");
+}
+
+void EventManager::WaterEvent(Cube& cube) {
+  cube.isAnimation = true;
+  StartRoutine(StartWaterEvent(kWaterDelay, &cube), "StartWaterEvent");
+}
+
+// ---- Fire and water ----
+
+engine::Routine EventManager::StartFireEvent(float time, engine::Handle<Cube> cube) {
+  if (!cube) co_return;
+  const glm::vec3 source = cube->gameObject().position();
+  engine::Log::Info(CubeController::VectorText(source));
+  co_await engine::Seconds(time);
+  for (glm::vec3 cell : Neighbours(source)) FireExplosive(cell.x, cell.y, cell.z);
+  if (cube) cube->isAnimation = false;
+}
+
+void EventManager::FireExplosive(float PosX, float PosY, float PosZ) {
+  Cube* c = GetCubeByPosition(glm::vec3(PosX, PosY, PosZ));
+  if (!c || c->isEvent || !c->canRemoved) return;
+  if (c->isAnimation && c->cubeType != CubeType::WoodNew) return;
+  switch (c->cubeType) {
+    case CubeType::Gold:
+    case CubeType::LimitGoldM:
+      DestroyCube(*c);
+      CubeController::PlayerCanMove = true;
+      break;
+    case CubeType::LimitGoldCM:
+    case CubeType::Grimy: DestroyCube(*c); break;
+    case CubeType::Obastacle:
+      c->isAnimation = true;
+      StartRoutine(ObastacleFireDissolve(c), "ObastacleFireDissolve");
+      break;
+    case CubeType::Blockwood:
+      c->isAnimation = true;
+      ChangeCubeType(*c, CubeType::WoodNew, false, true);
+      break;
+    case CubeType::WaterNew:
+    case CubeType::WoodNew:
+      DestroyCube(*c);
+      CubeController::CheckNullCubeList();
+      break;
+    default: break;
+  }
+}
+
+engine::Routine EventManager::ObastacleFireDissolve(engine::Handle<Cube> hitColliderCube) {
+  PlayOnBody(*hitColliderCube, CubeType::Obastacle, "ObastacleDissolve");
+  hitColliderCube->DestroyArrayData();
+  co_await engine::Seconds(kObstacleDissolveSeconds);
+  if (!hitColliderCube) co_return;
+  hitColliderCube->isAnimation = false;
+  world().Destroy(&hitColliderCube->gameObject());
+}
+
+engine::Routine EventManager::StartWaterEvent(float time, engine::Handle<Cube> cube) {
+  if (!cube) co_return;
+  const glm::vec3 source = cube->gameObject().position();
+  engine::Log::Info(CubeController::VectorText(source));
+  DestroyCube(*cube);
+  CubeController::CheckNullCubeList();
+  co_await engine::Seconds(time);
+  for (glm::vec3 cell : Neighbours(source)) WaterWash(cell.x, cell.y, cell.z);
+}
+
+void EventManager::WaterWash(float PosX, float PosY, float PosZ) {
+  Cube* c = GetCubeByPosition(glm::vec3(PosX, PosY, PosZ));
+  if (!c || c->isEvent || c->isAnimation) return;
+  switch (c->cubeType) {
+    case CubeType::Grimy:
+      c->isAnimation = true;
+      engine::Log::Info(fmt::format("{} {} {}", PosX, PosY, PosZ));
+      StartRoutine(WaterCubeDissolve(c), "WaterCubeDissolve");
+      break;
+    case CubeType::WaterNew: WaterEvent(*c); break;
+    default: break;
+  }
+}
+
+engine::Routine EventManager::WaterCubeDissolve(engine::Handle<Cube> hitColliderCube) {
+  PlayOnBody(*hitColliderCube, CubeType::Grimy, "GrimyDissolve");
+  const CubeType under =
+      hitColliderCube->originType == CubeType::Grimy ? CubeType::Soil : hitColliderCube->originType;
+  ChangeCubeType(*hitColliderCube, under, false, false);
+  co_await engine::Seconds(kGrimeDissolveSeconds);
+  if (!hitColliderCube) co_return;
+  if (hitColliderCube->prototypeCube_old) world().DestroyAtEndOfFrame(hitColliderCube->prototypeCube_old.get());
+  hitColliderCube->isAnimation = false;
+}
+
+// ---- Portals ----
+
+namespace {
+
+// The twin's index, or none for an index outside the level's portal slots.
+std::optional<size_t> TwinIndex(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= kPortalSlots) return std::nullopt;
+  return static_cast<size_t>(index % 2 == 0 ? index + 1 : index - 1);
+}
+
+}  // namespace
+
+Cube* EventManager::GetOtherPortal(const CubeData& cubeData) {
+  std::optional<size_t> twin = TwinIndex(cubeData.portalArrayIndex);
+  if (!twin) {
+    engine::Log::Error(fmt::format("portal index {} has no twin", cubeData.portalArrayIndex));
+    return nullptr;
+  }
+  if (!DataManager::instance) return nullptr;
+  return GetCubeByPosition(DataManager::instance->portalPosition[*twin]);
+}
+
+std::optional<glm::vec3> EventManager::GetOtherPortalPosition(const CubeData& cubeData) {
+  Cube* twin = GetOtherPortal(cubeData);
+  if (!twin) return std::nullopt;
+  std::vector<engine::GameObject*> children = twin->gameObject().children();
+  if (children.empty()) {
+    engine::Log::Error("the twin portal has no exit marker");
+    return std::nullopt;
+  }
+  return glm::roundEven(children.front()->position());
+}
+
+bool EventManager::PortalEvent(const CubeData& cubeData) {
+  Cube* twin = GetOtherPortal(cubeData);
+  return twin && !twin->isEvent;
+}

@@ -1,0 +1,514 @@
+#include "data/DataManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "data/LevelReader.h"
+#include "data/SaveFile.h"
+#include "platform/Files.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Preferences.h"
+#include "platform/Resources.h"
+#include "presentation/AudioManager.h"
+
+engine::Handle<DataManager> DataManager::instance;
+
+void DataManager::Awake() {
+  instance = this;
+  currentLevel = 0;
+  LoadUserData();
+  StartRoutine(FinishStartUp(), "FinishStartUp");
+}
+
+void DataManager::Start() {
+  PlayerPrefInit();
+  LevelDifficutyInit();
+}
+
+namespace {
+
+int32_t PagesFor(int32_t levels) { return static_cast<int32_t>(std::ceil(static_cast<double>(levels) / 24.0)); }
+
+}  // namespace
+
+// Loading the save completes one frame after it began; the start-up goes on from there.
+engine::Routine DataManager::FinishStartUp() {
+  co_await engine::NextFrame();
+  if (developmentMode == DevelopmentMode::InnerTest_cloud) StartRoutine(GetOnlineLevels(), "GetOnlineLevels");
+  LevelPages = PagesFor(MAX_STAGE_NUM);
+}
+
+// ---- Level side ----
+
+std::optional<std::string_view> DataManager::LevelFolder(DevelopmentMode mode) {
+  switch (mode) {
+    case DevelopmentMode::Release: return "Levels(Release)/";
+    case DevelopmentMode::Demo: return "Levels(Demo)/";
+    case DevelopmentMode::InnerTest_local: return "Levels(Test)/";
+    case DevelopmentMode::InnerTest_cloud: break;
+  }
+  return std::nullopt;
+}
+
+void DataManager::ChooseLevel(int32_t n) { currentLevel = n; }
+
+bool DataManager::ToNextLevel() {
+  if (currentLevel >= MAX_STAGE_NUM) return false;
+  currentLevel += 1;
+  return true;
+}
+
+bool DataManager::LoadLevelFile() {
+  isLoadingLevel = true;
+  bool loaded = LoadCurrentLevel();
+  isLoadingLevel = false;
+  return loaded;
+}
+
+bool DataManager::LoadCurrentLevel() {
+  std::string error;
+  std::optional<std::string> text = CurrentLevelText(error);
+  if (!text) {
+    engine::Log::Error(fmt::format("Level {} not loaded: {}", currentLevel, error));
+    return false;
+  }
+  LevelReadResult read = ReadLevelFile(*text);
+  if (!read.file) {
+    engine::Log::Error(fmt::format("Level {} not loaded: {}", currentLevel, read.error));
+    return false;
+  }
+  if (!FileToDataManager(*read.file)) return false;
+  engine::Log::Info("=== Load ===");
+  return true;
+}
+
+std::optional<std::string> DataManager::CurrentLevelText(std::string& error) const {
+  if (levelTextOverride) return levelTextOverride;
+  if (developmentMode != DevelopmentMode::InnerTest_cloud) {
+    std::optional<std::string_view> folder = LevelFolder(developmentMode);
+    if (!folder) {
+      error = fmt::format("unknown development mode {}", static_cast<int32_t>(developmentMode));
+      return std::nullopt;
+    }
+    std::string path = fmt::format("{}{}", *folder, currentLevel);
+    std::optional<std::string> text = engine::Resources::LoadText(path);
+    if (!text) error = fmt::format("no resource \"{}\"", path);
+    return text;
+  }
+
+  if (currentLevel < 1 || static_cast<size_t>(currentLevel) > onlineFiles.size()) {
+    error = fmt::format("there are {} online levels", onlineFiles.size());
+    return std::nullopt;
+  }
+  const std::string& name = onlineFiles[static_cast<size_t>(currentLevel) - 1];
+  engine::Log::Info(name);
+  // Online names come from a server; one that is not a bare file name could reach outside the
+  // levels folder.
+  if (!engine::IsPlainFileName(name)) {
+    error = fmt::format("\"{}\" is not a plain file name", name);
+    return std::nullopt;
+  }
+  std::filesystem::path file = OnlineLevelFolder() / name;
+  std::optional<std::string> text = engine::ReadFile(file);
+  if (!text) error = fmt::format("cannot read {}", file.string());
+  return text;
+}
+
+bool DataManager::FileToDataManager(const DataFile& loadData) {
+  if (auto fault = CheckLevel(loadData)) {
+    engine::Log::Error("Level data refused: " + *fault);
+    return false;
+  }
+  stageSize = loadData.stageSize;
+  portalArray = loadData.portalArray;
+  portalPosition = IntToVector(loadData.portalPosition);
+  cubeGroupList = loadData.cubeGroupList;
+  batchFlow = BatchFlow(loadData.batchFlow);
+  ResetArrayData();
+  return true;
+}
+
+void DataManager::ResetArrayData() { cubeTypeArray = OccupancyGrid(stageSize); }
+
+bool DataManager::CreateArrayData() {
+  ResetArrayData();
+  for (const auto& group : cubeGroupList) {
+    for (const CubeData& cube : group->cubeList) {
+      if (cubeTypeArray.Set({cube.PosX, cube.PosY, cube.PosZ}, static_cast<CubeType>(cube.cubeType))) continue;
+      engine::Log::Error(fmt::format("Cube of group \"{}\" at ({}, {}, {}) lies outside the stage of size {}",
+                                     group->groupName, cube.PosX, cube.PosY, cube.PosZ, stageSize));
+      ResetArrayData();
+      return false;
+    }
+  }
+  return true;
+}
+
+void DataManager::CopyArrayData() { cubeTypeArrayCopy = cubeTypeArray; }
+
+std::shared_ptr<BatchData> DataManager::GetBatchDataByIndex(int32_t batchIndex) const {
+  if (batchIndex == -1) return batchFlow.startBatch;
+  if (batchIndex == -2) return batchFlow.endBatch;
+  if (batchIndex >= 0 && static_cast<size_t>(batchIndex) < batchFlow.midBatch.size())
+    return batchFlow.midBatch[static_cast<size_t>(batchIndex)];
+  engine::Log::Error(fmt::format("No batch {} in a flow of {} middle batches", batchIndex, batchFlow.midBatch.size()));
+  return nullptr;
+}
+
+int32_t DataManager::GetIndexOfBatchData(const std::shared_ptr<BatchData>& batchData) const {
+  if (batchData == batchFlow.startBatch) return 0;
+  const auto& middle = batchFlow.midBatch;
+  if (batchData == batchFlow.endBatch) return static_cast<int32_t>(middle.size()) + 1;
+  for (size_t p = 0; p < middle.size(); ++p)
+    if (middle[p] == batchData) return static_cast<int32_t>(p) + 1;
+  return -1;
+}
+
+std::shared_ptr<CubeGroup> DataManager::GetCubeGroupByName(std::string_view name) const {
+  for (const auto& group : cubeGroupList)
+    if (group->groupName == name) return group;
+  return nullptr;
+}
+
+std::shared_ptr<CubeGroup> DataManager::GetCubeGroupByCube(const CubeData& cubeData) const {
+  return GetCubeGroupByName(cubeData.CubeGroupName);
+}
+
+std::array<glm::vec3, 10> DataManager::IntToVector(std::span<const int32_t> intArray) {
+  // Coordinates past the end of a short array read as 0.
+  auto at = [&](size_t i) { return i < intArray.size() ? static_cast<float>(intArray[i]) : 0.0f; };
+  std::array<glm::vec3, 10> vectors{};
+  for (size_t i = 0; i < vectors.size(); ++i) vectors[i] = {at(i), at(10 + i), at(20 + i)};
+  return vectors;
+}
+
+std::array<int32_t, 30> DataManager::VectorToInt(const std::array<glm::vec3, 10>& vectorArray) {
+  std::array<int32_t, 30> ints{};
+  for (size_t i = 0; i < vectorArray.size(); ++i) {
+    glm::ivec3 cell = CellOf(vectorArray[i]);
+    ints[i] = cell.x;
+    ints[10 + i] = cell.y;
+    ints[20 + i] = cell.z;
+  }
+  return ints;
+}
+
+void DataManager::ListAllTestData() const {
+  engine::Log::Info("Showing Test Data");
+  const int32_t n = cubeTypeArrayCopy.Extent();
+  for (int32_t x = 0; x < n; ++x)
+    for (int32_t y = 0; y < n; ++y)
+      for (int32_t z = 0; z < n; ++z)
+        if (std::optional<CubeType> kind = cubeTypeArrayCopy.Get({x, y, z}))
+          engine::Log::Info(fmt::format("Pos: {} {} {} {}", x, y, z, ToString(*kind)));
+}
+
+// ---- Progress ----
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The whole text as a number, or 0 when it is not one.
+template <class T>
+T NumberOr0(std::string_view text) {
+  text = Trimmed(text);
+  T value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : T{};
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (size_t start = 0;;) {
+    const size_t end = text.find(separator, start);
+    pieces.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return pieces;
+    start = end + 1;
+  }
+}
+
+// Major, minor and patch; the first part carries one leading character before the major number.
+std::array<int64_t, 3> VersionNumbers(std::string_view version) {
+  std::vector<std::string_view> parts = Split(version, '.');
+  if (!parts[0].empty()) parts[0].remove_prefix(1);
+  std::array<int64_t, 3> numbers{};
+  for (size_t i = 0; i < numbers.size() && i < parts.size(); ++i) numbers[i] = NumberOr0<int32_t>(parts[i]);
+  return numbers;
+}
+
+}  // namespace
+
+void DataManager::LoadUserData() {
+  if (!lastSave.version.empty()) {
+    engine::Log::Info("already load user data");
+    return;
+  }
+  engine::Log::Info("=== Loading User Data ===");
+  SaveFile::ReadResult read = SaveFile::Read();
+  if (read.status == SaveFile::Status::Loaded) {
+    lastSave = std::move(read.save);
+    isFirstPlay = lastSave.isFirstPlay;
+    isOffQuestion = lastSave.isOffQuestion;
+    currentUnlockLevelNum = lastSave.unlockLevel;
+    levelRecords = lastSave.levelRecords;
+    if (VersionCompare(lastSave.version, currentVersion) < 0) VersionUpdate();
+    return;
+  }
+  isFirstPlay = true;
+  isOffQuestion = false;
+  currentUnlockLevelNum = 1;
+  levelRecords = {LevelRecord(1)};
+  SaveUserData();
+}
+
+void DataManager::SaveUserData() {
+  if (SaveFile::Write(DataSave(isFirstPlay, isOffQuestion, currentUnlockLevelNum, levelRecords, currentVersion)))
+    engine::Log::Info("=== Save ===");
+}
+
+void DataManager::UpdateUserData(float time, int32_t steps) {
+  const int32_t level = currentLevel;
+  if (level < 1 || static_cast<size_t>(level) > timeRecords.size()) {
+    engine::Log::Warning(fmt::format("Level {} has no star thresholds; its result is not recorded", level));
+    return;
+  }
+  if (AppendMissingRecords(levelRecords, level))
+    engine::Log::Warning(fmt::format("Added the missing progress records up to level {}", level));
+  const float T = timeRecords[static_cast<size_t>(level) - 1];
+  const float S = stepRecords[static_cast<size_t>(level) - 1];
+  LevelRecord& R = levelRecords[static_cast<size_t>(level) - 1];
+
+  const int32_t stars = 1 + (time <= T || T <= 0.0f) + (static_cast<float>(steps) <= S || S <= 0.0f);
+  if (stars >= R.starsGet) R.starsGet = stars;
+  if (R.timeUsed == 0.0f || R.timeUsed > time) {
+    R.timeUsed = time;
+    R.stepUsed = steps;
+  }
+  if (level >= currentUnlockLevelNum) {
+    // A record for the next level may exist already (all levels unlocked once); never add a second.
+    AppendMissingRecords(levelRecords, level + 1);
+    currentUnlockLevelNum += 1;
+  }
+  SaveUserData();
+}
+
+int32_t DataManager::VersionCompare(std::string_view v1, std::string_view v2) {
+  const std::array<int64_t, 3> a = VersionNumbers(v1);
+  const std::array<int64_t, 3> b = VersionNumbers(v2);
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return static_cast<int32_t>(std::clamp<int64_t>(a[i] - b[i], INT32_MIN, INT32_MAX));
+  return 0;
+}
+
+void DataManager::VersionUpdate() {
+  DataSave upgraded(lastSave);
+  upgraded.version = currentVersion;
+  if (SaveFile::Write(upgraded))
+    engine::Log::Info("=== Update from " + lastSave.version + " to " + currentVersion + " ===");
+}
+
+void DataManager::CheatUserData() {
+  SaveFile::ReadResult read = SaveFile::Read();
+  if (read.status == SaveFile::Status::Loaded) {
+    lastSave = std::move(read.save);
+    isFirstPlay = lastSave.isFirstPlay;
+    isOffQuestion = lastSave.isOffQuestion;
+    levelRecords = lastSave.levelRecords;
+  } else {
+    isFirstPlay = true;
+    isOffQuestion = false;
+    levelRecords.clear();
+  }
+  AppendMissingRecords(levelRecords, MAX_STAGE_NUM);
+  currentUnlockLevelNum = MAX_STAGE_NUM;
+  SaveUserData();
+}
+
+std::u16string DataManager::EncryptDecrypt(std::u16string_view textToEncrypt) {
+  std::u16string text(textToEncrypt);
+  for (char16_t& unit : text) unit = static_cast<char16_t>((unit ^ key) & 0xFFFF);
+  return text;
+}
+
+void DataManager::LevelDifficutyInit() {
+  timeRecords.clear();
+  stepRecords.clear();
+  std::optional<std::string> text = engine::Resources::LoadText("level");
+  if (!text) {
+    engine::Log::Warning("No star thresholds: the resource \"level\" is missing");
+    return;
+  }
+  for (std::string_view line : Split(*text, '\n')) {
+    std::vector<std::string_view> fields = Split(line, '\t');
+    if (fields.size() < 2) break;
+    timeRecords.push_back(NumberOr0<float>(fields[0]));
+    stepRecords.push_back(NumberOr0<float>(fields[1]));
+  }
+}
+
+// ---- Preferences and key bindings ----
+
+namespace {
+
+struct KeyBinding {
+  ControlKeys control;
+  engine::KeyCode DataManager::*field;
+  std::string DataManager::*pref;
+  engine::KeyCode defaultKey;
+};
+
+// In the order the defaults are stored.
+constexpr std::array<KeyBinding, 8> kKeyBindings = {{
+    {ControlKeys::Up, &DataManager::upKey, &DataManager::upKeyPref, engine::KeyCode::W},
+    {ControlKeys::Down, &DataManager::downKey, &DataManager::downKeyPref, engine::KeyCode::S},
+    {ControlKeys::Left, &DataManager::leftKey, &DataManager::leftKeyPref, engine::KeyCode::A},
+    {ControlKeys::Right, &DataManager::rightKey, &DataManager::rightKeyPref, engine::KeyCode::D},
+    {ControlKeys::Front, &DataManager::frontKey, &DataManager::frontKeyPref, engine::KeyCode::E},
+    {ControlKeys::Back, &DataManager::backKey, &DataManager::backKeyPref, engine::KeyCode::Q},
+    {ControlKeys::ShowStep, &DataManager::showStepKey, &DataManager::showStepKeyPref, engine::KeyCode::LeftAlt},
+    {ControlKeys::Select, &DataManager::selectKey, &DataManager::selectKeyPref, engine::KeyCode::Space},
+}};
+
+}  // namespace
+
+void DataManager::PlayerPrefInit() {
+  using engine::Preferences;
+  const int music = Preferences::GetInt(musicValuePref, 100);
+  const int sound = Preferences::GetInt(soundValuePref, 100);
+  const int camera = Preferences::GetInt(cameraValuePref, 8);
+  const std::string language = Preferences::GetString(langValuePref, ToString(Language::en));
+  std::array<std::string, kKeyBindings.size()> keyNames;
+  for (size_t i = 0; i < kKeyBindings.size(); ++i)
+    keyNames[i] = Preferences::GetString(this->*kKeyBindings[i].pref, engine::KeyCodeName(kKeyBindings[i].defaultKey));
+
+  if (AudioManager* audio = AudioManager::instance.get()) {
+    audio->ChangeMusicValue(static_cast<float>(music));
+    audio->ChangeSoundValue(static_cast<float>(sound));
+  }
+  cameraValue = static_cast<float>(camera);
+  Preferences::SetInt(cameraValuePref, camera);
+  Preferences::Flush();
+
+  languageValue = Parse<Language>(language).value_or(Language::en);
+  for (size_t i = 0; i < kKeyBindings.size(); ++i) {
+    const KeyBinding& binding = kKeyBindings[i];
+    std::optional<engine::KeyCode> bound = engine::ParseKeyCode(keyNames[i]);
+    if (!bound) {
+      engine::Log::Warning(fmt::format("The stored key \"{}\" of {} names no key; using {}", keyNames[i],
+                                       this->*binding.pref, engine::KeyCodeName(binding.defaultKey)));
+      bound = binding.defaultKey;
+    }
+    this->*binding.field = *bound;
+  }
+  KeyCodeSave(ControlKeys::Select, engine::KeyCode::Space);
+  SetLanguage();
+}
+
+void DataManager::KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode) {
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (binding.control != CK) continue;
+    this->*binding.field = keyCode;
+    engine::Preferences::SetString(this->*binding.pref, engine::KeyCodeName(keyCode));
+  }
+  engine::Preferences::Flush();
+}
+
+void DataManager::KeyCodeToDefault() {
+  for (const KeyBinding& binding : kKeyBindings) {
+    this->*binding.field = binding.defaultKey;
+    engine::Preferences::SetString(this->*binding.pref, engine::KeyCodeName(binding.defaultKey));
+  }
+  engine::Preferences::Flush();
+}
+
+void DataManager::SetLanguage() {
+  const std::string_view name = ToString(languageValue);
+  engine::Localization::SetDefaultLanguage(name);
+  engine::Localization::SetLanguage(name);
+}
+
+// ---- Online level catalogue ----
+
+namespace {
+
+constexpr std::string_view kServerExtension = ".gamesave";
+
+bool IsOnlineLevelName(std::string_view name) {
+  return name.ends_with(kServerExtension) && engine::IsPlainFileName(name);
+}
+
+std::string LocalLevelName(std::string_view serverName) {
+  return std::string(serverName.substr(0, serverName.size() - kServerExtension.size())) + ".json";
+}
+
+// Server text shown safely in the log, control characters and all.
+std::string Quoted(std::string_view text) {
+  return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::filesystem::path DataManager::OnlineLevelFolder() { return engine::Paths::StreamingAssetsFolder() / "levels"; }
+
+engine::Routine DataManager::GetOnlineLevels() {
+  int32_t count = 0;
+  std::error_code ec;
+  std::filesystem::remove_all(OnlineLevelFolder(), ec);
+  std::filesystem::create_directories(OnlineLevelFolder(), ec);
+  onlineFiles.clear();
+
+  auto list = engine::Http::Get(levelServer + "/GetAllFiles.php", levelListLimits);
+  // Captures by reference only: g++ 12 may destroy a non-trivial capture of an awaited temporary twice.
+  co_await engine::Until([&list] { return list->done; });
+  if (!list->response.ok) engine::Log::Warning("The level list could not be fetched: " + list->response.error);
+
+  for (std::string_view piece : Split(list->response.body, ' ')) {
+    if (piece.empty() || piece == "." || piece == ".." || !piece.ends_with(kServerExtension)) continue;
+    if (!IsOnlineLevelName(piece)) {
+      engine::Log::Warning("Skipped the level list entry " + Quoted(piece) + ": not a plain file name");
+      continue;
+    }
+    std::string local = LocalLevelName(piece);
+    engine::Log::Info(local);
+    onlineFiles.push_back(std::move(local));
+    ++count;
+    StartRoutine(DonwloadOnlineLevel(std::string(piece)), "DonwloadOnlineLevel");
+  }
+  CloudLevelCheck(count);
+}
+
+engine::Routine DataManager::DonwloadOnlineLevel(std::string filename) {
+  if (!IsOnlineLevelName(filename)) {
+    engine::Log::Error("Not downloaded: " + Quoted(filename) + " is not a plain level file name");
+    co_return;
+  }
+  auto request = engine::Http::Get(levelServer + "/levels/" + filename, levelFileLimits);
+  co_await engine::Until([&request] { return request->done; });
+  if (!request->response.ok) {
+    engine::Log::Warning("The level " + filename + " could not be downloaded: " + request->response.error);
+    co_return;
+  }
+  std::string error;
+  if (!engine::WriteFileAtomic(OnlineLevelFolder() / LocalLevelName(filename), request->response.body, &error))
+    engine::Log::Error("The level " + filename + " could not be stored: " + error);
+}
+
+void DataManager::CloudLevelCheck(int32_t levelNum) {
+  MAX_STAGE_NUM = levelNum;
+  currentUnlockLevelNum = levelNum;
+  LevelPages = PagesFor(levelNum);
+  levelRecords.clear();
+  AppendMissingRecords(levelRecords, levelNum);
+}

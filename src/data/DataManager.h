@@ -1,0 +1,164 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "data/Enums.h"
+#include "data/GameConfig.h"
+#include "data/LevelRecords.h"
+#include "data/OccupancyGrid.h"
+#include "data/ProgressRecords.h"
+#include "data/SaveKey.h"
+#include "platform/Http.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+// The long-lived owner of the game's data. The latest one created is the instance.
+class DataManager : public engine::Component {
+ public:
+  static engine::Handle<DataManager> instance;
+
+  // Creation reads the save; the rest of the start-up follows one frame later. Start reads the
+  // preferences and the star thresholds.
+  void Awake() override;
+  void Start() override;
+
+  // ---- Level side: the current level, its records and the occupancy grids ----
+
+  int32_t MAX_STAGE_NUM = 0;
+  int32_t LevelPages = 0;
+  int32_t currentLevel = 0;  // from 1; 0 until a level is chosen
+  bool isLoadingLevel = false;
+  std::vector<std::string> onlineFiles;
+  int32_t stageSize = 0;
+  std::vector<std::shared_ptr<CubeGroup>> cubeGroupList;
+  BatchFlow batchFlow;
+  std::vector<TimelineData> timelineList;
+  std::vector<int32_t> portalArray = std::vector<int32_t>(10, 0);
+  std::array<glm::vec3, 10> portalPosition{};
+  OccupancyGrid cubeTypeArray;      // the level's starting occupancy
+  OccupancyGrid cubeTypeArrayCopy;  // the live occupancy that play reads and writes
+  DevelopmentMode developmentMode = DevelopmentMode::Release;
+  // When set, the current level is read from this text instead of its level file (a level file
+  // replayed from outside the game's assets).
+  std::optional<std::string> levelTextOverride;
+
+  // The resource folder of a mode's level files ("Levels(Release)/"); none for the cloud mode.
+  static std::optional<std::string_view> LevelFolder(DevelopmentMode mode);
+
+  void ChooseLevel(int32_t n);
+  bool ToNextLevel();
+
+  // Reads the current level's file into the store. On any fault it logs an error, changes no
+  // field of the store and returns false.
+  bool LoadLevelFile();
+  // Takes a file into the store; a file the game cannot play is refused (error logged, false).
+  bool FileToDataManager(const DataFile& loadData);
+
+  void ResetArrayData();
+  // False, with an error logged and an empty grid, when a cube lies outside the stage.
+  bool CreateArrayData();
+  void CopyArrayData();
+
+  // -1 is the start batch, -2 the end batch, others index the middle batches; null (and an error
+  // logged) for an index outside the flow.
+  std::shared_ptr<BatchData> GetBatchDataByIndex(int32_t batchIndex) const;
+  // By identity: start 0, middle 1..n, end n + 1; -1 for a batch not in the flow.
+  int32_t GetIndexOfBatchData(const std::shared_ptr<BatchData>& batchData) const;
+  // The first group of that exact name, or null.
+  std::shared_ptr<CubeGroup> GetCubeGroupByName(std::string_view name) const;
+  // The group a cube belongs to, named by its record.
+  std::shared_ptr<CubeGroup> GetCubeGroupByCube(const CubeData& cubeData) const;
+
+  static std::array<glm::vec3, 10> IntToVector(std::span<const int32_t> intArray);
+  static std::array<int32_t, 30> VectorToInt(const std::array<glm::vec3, 10>& vectorArray);
+
+  void ListAllTestData() const;
+
+  // ---- Progress: the save file, the level records and the star thresholds ----
+
+  bool isFirstPlay = false;
+  bool isOffQuestion = false;
+  DataSave lastSave;  // as last read from the file; its version is empty before any read
+  std::string currentVersion = "v" CUBESHIFT_VERSION;
+  int32_t currentUnlockLevelNum = 0;
+  std::vector<LevelRecord> levelRecords;  // element k - 1 for level k, at least currentUnlockLevelNum
+  std::vector<float> timeRecords;         // time threshold of level k at k - 1; 0 or below: none
+  std::vector<float> stepRecords;         // step threshold, likewise
+  bool forceUnlockAll = false;
+  static constexpr int32_t key = kSaveKey;
+
+  // Reads the save, or starts and writes a fresh one when there is none or it cannot be read.
+  void LoadUserData();
+  void SaveUserData();
+  // Records a won current level (time in seconds), unlocks the next one and saves.
+  void UpdateUserData(float time, int32_t steps);
+  // Negative when v1 is older than v2, zero when equal, positive when newer.
+  static int32_t VersionCompare(std::string_view v1, std::string_view v2);
+  void VersionUpdate();
+  void CheatUserData();
+  static std::u16string EncryptDecrypt(std::u16string_view textToEncrypt);
+  void LevelDifficutyInit();
+
+  // ---- Preferences and key bindings ----
+
+  std::string musicValuePref = "Music";
+  std::string soundValuePref = "Sound";
+  std::string cameraValuePref = "CameraSensitivity";
+  std::string langValuePref = "Language";
+  std::string upKeyPref = "UpKey";
+  std::string downKeyPref = "DownKey";
+  std::string leftKeyPref = "LeftKey";
+  std::string rightKeyPref = "RightKey";
+  std::string frontKeyPref = "FrontKey";
+  std::string backKeyPref = "BackKey";
+  std::string showStepKeyPref = "ShowStepKey";
+  std::string selectKeyPref = "SelectKey";
+
+  float musicValue = 100.0f;  // 0-100
+  float soundValue = 100.0f;  // 0-100
+  float cameraValue = 8.0f;
+  Language languageValue = Language::en;
+  engine::KeyCode upKey = engine::KeyCode::W;
+  engine::KeyCode downKey = engine::KeyCode::S;
+  engine::KeyCode leftKey = engine::KeyCode::A;
+  engine::KeyCode rightKey = engine::KeyCode::D;
+  engine::KeyCode frontKey = engine::KeyCode::E;
+  engine::KeyCode backKey = engine::KeyCode::Q;
+  engine::KeyCode showStepKey = engine::KeyCode::LeftAlt;
+  engine::KeyCode selectKey = engine::KeyCode::Space;
+
+  void PlayerPrefInit();
+  // Binds a control and stores the key's name; a value outside ControlKeys binds nothing.
+  void KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode);
+  void KeyCodeToDefault();
+  void SetLanguage();
+
+  // ---- Online level catalogue (cloud test mode) ----
+
+  std::string levelServer{kDefaultLevelServer};  // scheme, host and port, no trailing "/"
+  engine::HttpLimits levelListLimits{std::chrono::seconds(10), 64 * 1024};
+  engine::HttpLimits levelFileLimits{std::chrono::seconds(10), 1024 * 1024};
+
+  // Where the downloaded levels are kept.
+  static std::filesystem::path OnlineLevelFolder();
+  engine::Routine GetOnlineLevels();
+  engine::Routine DonwloadOnlineLevel(std::string filename);
+  void CloudLevelCheck(int32_t levelNum);
+
+ private:
+  engine::Routine FinishStartUp();
+  bool LoadCurrentLevel();
+  // The current level's file text, or none with the reason in `error`.
+  std::optional<std::string> CurrentLevelText(std::string& error) const;
+};

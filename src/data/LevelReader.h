@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/LevelRecords.h"
+
+struct LevelReadResult {
+  std::optional<DataFile> file;  // none when the text is not a playable level
+  std::string error;             // why not, when file is none
+};
+
+// Reads a level file. Keys a record does not know are ignored; a missing key keeps the record's
+// default. A value of the wrong type or range, or a level the game cannot play (see CheckLevel),
+// gives no file and an error naming the place in the text.
+LevelReadResult ReadLevelFile(std::string_view text);
+
+// Why a level cannot be played, or none: a stage size outside kMinStageSize..kMaxStageSize, fewer
+// than 30 portal coordinates, a cube outside the stage, of no known kind, or a portal without a
+// portal index 0-9.
+std::optional<std::string> CheckLevel(const DataFile& file);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "data/OccupancyGrid.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ class Scanner {
       if (low < 0xDC00 || low > 0xDFFF) return Fail("unpaired surrogate in a string");
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
-    AppendUtf8(code);
+    engine::AppendUtf8(out.texts, code);
     return true;
   }
 
@@ -201,25 +202,6 @@ class Scanner {
       code = code * 16 + digit;
     }
     return true;
-  }
-
-  void AppendUtf8(uint32_t code) {
-    std::string& texts = out.texts;
-    if (code < 0x80) {
-      texts += static_cast<char>(code);
-    } else if (code < 0x800) {
-      texts += static_cast<char>(0xC0 | (code >> 6));
-      texts += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      texts += static_cast<char>(0xE0 | (code >> 12));
-      texts += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      texts += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      texts += static_cast<char>(0xF0 | (code >> 18));
-      texts += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      texts += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      texts += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
 
   // One well-formed UTF-8 sequence (no overlong forms, surrogates or values past U+10FFFF).

@@ -10,4 +10,7 @@ namespace engine {
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
 
+// Appends one code point, which the caller has checked is a scalar value.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace engine

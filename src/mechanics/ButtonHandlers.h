@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/Input.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Button;
+}
+class CubeController;
+
+// Forwards the on-screen controls to the player control.
+class ButtonHandlers : public engine::Component {
+ public:
+  engine::Handle<CubeController> cubeController;
+  engine::Handle<engine::Button> myButton;
+
+  void Start() override;
+  void Update() override;
+
+  void OnButtonPressed();
+  void OnWPressed();
+  void OnSPressed();
+  void OnAPressed();
+  void OnDPressed();
+  void OnQPressed();
+  void OnEPressed();
+  void OnStepPressed();
+  void OnPressed();
+  void PerformSelectAction();
+
+ private:
+  void Press(engine::KeyCode key);
+};

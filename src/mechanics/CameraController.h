@@ -1,0 +1,5 @@
+#pragma once
+#include "mechanics/FingerTracker.h"
+
+// The fingers on the camera half of the screen.
+class CameraController : public FingerTracker {};

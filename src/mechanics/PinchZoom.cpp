@@ -1,0 +1,18 @@
+#include "mechanics/PinchZoom.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/FollowCamera.h"
+#include "platform/World.h"
+
+void PinchZoom::Update() {
+  const engine::Input& input = world().input;
+  if (input.touchCount() != 2 || !cameraRig) return;
+  const engine::Touch& a = input.touches()[0];
+  const engine::Touch& b = input.touches()[1];
+  const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
+  const float now = glm::length(a.position - b.position);
+  const float delta = (before - now) * zoomSpeed * world().time.deltaTime;
+  for (engine::CameraOrbit& orbit : cameraRig->orbits)
+    orbit.radius = glm::clamp(orbit.radius + delta, minZoom, maxZoom);
+}

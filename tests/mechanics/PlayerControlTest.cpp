@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "mechanics/GoldCubeIconChanger.h"
+#include "mechanics/PlayBoard.h"
+#include "platform/Animator.h"
+#include "platform/FollowCamera.h"
+#include "platform/Render.h"
+#include "platform/Widgets.h"
+#include "progress/TempFolders.h"
+#include "ui/MenuController.h"
+
+using engine::KeyCode;
+using engine::Log;
+using glm::ivec3;
+using glm::vec3;
+using enum CubeType;
+
+class PlayerControlTest : public TempFolders {};
+
+TEST_F(PlayerControlTest, DirectionKeysFollowTheCameraSide) {
+  PlayBoard b(5, {});
+  const vec3 centre(2, 2, 2);
+  for (size_t side = 0; side < 4; ++side) {
+    for (const KeyMove& row : kKeyMoves) {
+      SCOPED_TRACE(fmt::format("side {} key {}", side, engine::KeyCodeName(row.key)));
+      b.board.player->SetPosition(centre);
+      CameraPosition::camDir = static_cast<CameraPosition::Dir>(side);
+      b.controller->Move(row.key);
+      EXPECT_EQ(b.board.player->position(), centre + vec3(row.bySide[side]));
+    }
+  }
+  b.board.player->SetPosition(centre);
+  b.controller->Move(KeyCode::X);
+  EXPECT_EQ(b.board.player->position(), centre);
+  CubeController::PlayerCanMove = false;
+  b.controller->Move(KeyCode::W);
+  EXPECT_EQ(b.board.player->position(), centre);
+}
+
+TEST_F(PlayerControlTest, CursorStopsAtTheStageEdge) {
+  PlayBoard b(5, {});
+  b.board.player->SetPosition({4, 0, 0});
+  b.controller->MoveToNext(1, 0, 0);
+  EXPECT_EQ(b.board.player->position(), vec3(4, 0, 0));
+  b.controller->MoveToNext(-1, 0, 0);
+  EXPECT_EQ(b.board.player->position(), vec3(3, 0, 0));
+  EXPECT_EQ(CubeController::PlayerPosition, vec3(3, 0, 0));
+}
+
+// The candidate is the cube the cursor rests on; a finishing point or fire source in the same cell
+// gives way to the cube standing on it.
+TEST_F(PlayerControlTest, HoverPicksTheCubeUnderTheCursor) {
+  struct Case {
+    const char* name;
+    std::vector<Placed> cubes;
+    std::optional<CubeType> candidate;
+  };
+  const Case cases[] = {
+      {"single gold", {{Gold, {1, 0, 0}}}, Gold},
+      {"finishing point alone", {{FinishingPoint, {1, 0, 0}}}, FinishingPoint},
+      {"gold on a finishing point", {{Gold, {1, 0, 0}}, {FinishingPoint, {1, 0, 0}, "goal"}}, Gold},
+      {"finishing point listed first", {{FinishingPoint, {1, 0, 0}, "goal"}, {Gold, {1, 0, 0}}}, Gold},
+      {"gold on a fire source", {{FireNew, {1, 0, 0}, "fire"}, {Gold, {1, 0, 0}}}, Gold},
+      {"nothing", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayBoard b(3, c.cubes);
+    b.PutCursor({1, 0, 0});
+    const Cube* hover = b.controller->hoverCube ? b.controller->hoverCube->GetComponent<Cube>() : nullptr;
+    EXPECT_EQ(hover ? std::optional(hover->cubeType) : std::nullopt, c.candidate);
+    b.PutCursor({2, 0, 0});
+    EXPECT_FALSE(b.controller->hoverCube);
+  }
+}
+
+TEST_F(PlayerControlTest, FinishingPointCannotBeSelected) {
+  PlayBoard b(3, {{FinishingPoint, {1, 0, 0}}});
+  b.PutCursor({1, 0, 0});
+  Log::Clear();
+  b.controller->SelectCube();
+  EXPECT_TRUE(Log::Contains("Cannot move this cube"));
+  EXPECT_FALSE(b.controller->nowSelectCube);
+}
+
+TEST_F(PlayerControlTest, SelectAgainDropsAndThenPicksUpAgain) {
+  PlayBoard b(4, {{Gold, {1, 0, 0}}});
+  engine::GameObject& button = *b.world.CreateObject("SelectButton");
+  button.AddComponent<engine::Image>();
+  auto* icon = button.AddComponent<GoldCubeIconChanger>();
+  icon->normalIcon = "Sprites/select";
+  icon->grabbingIcon = "Sprites/grab";
+  b.controller->goldCubeIconChanger = icon;
+  b.PutCursor({1, 0, 0});
+  EXPECT_EQ(icon->buttonImage->sprite, "Sprites/select");
+
+  b.controller->SelectCube();
+  EXPECT_EQ(b.controller->nowSelectCube.get(), &b.At({1, 0, 0})->gameObject());
+  EXPECT_EQ(icon->buttonImage->sprite, "Sprites/grab");
+  b.world.Frame();
+  EXPECT_TRUE(CubeController::IsHoldCube);
+
+  b.controller->SelectCube();
+  EXPECT_FALSE(b.controller->nowSelectCube);
+  EXPECT_FALSE(CubeController::nowSelectCubeGroup);
+  EXPECT_EQ(icon->buttonImage->sprite, "Sprites/select");
+  b.world.Frame();
+  EXPECT_FALSE(CubeController::IsHoldCube);
+
+  b.controller->SelectCube();
+  EXPECT_TRUE(b.controller->nowSelectCube);
+}
+
+TEST_F(PlayerControlTest, HeldCubeStaysTheCandidateWhileItMoves) {
+  PlayBoard b(4, {{Gold, {0, 0, 0}}, {Gold, {3, 1, 0}, "other"}});
+  b.Pick({0, 0, 0});
+  b.controller->MoveToNext(1, 0, 0);
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_EQ(b.controller->hoverCube.get(), b.controller->nowSelectCube.get());
+  b.controller->SelectCube();  // drop where it stopped
+  b.controller->SelectCube();  // and pick it up again
+  EXPECT_EQ(b.controller->nowSelectCube.get(), &b.At({3, 0, 0})->gameObject());
+}
+
+TEST_F(PlayerControlTest, PickingUpCollectsTheGroupsSlidingWoodCubes) {
+  PlayBoard b(5, {{Gold, {0, 0, 0}}, {WoodNew, {1, 1, 0}}, {Wood, {2, 1, 0}}, {WoodNew, {3, 1, 0}},
+                  {WoodNew, {4, 1, 0}, "other"}});
+  b.Pick({0, 0, 0});
+  ASSERT_EQ(CubeController::WoodCubes.size(), 2u);
+  EXPECT_EQ(CubeController::WoodCubes[0].get(), b.At({1, 1, 0}));
+  EXPECT_EQ(CubeController::WoodCubes[1].get(), b.At({3, 1, 0}));
+  ASSERT_TRUE(CubeController::nowSelectCubeGroup);
+  EXPECT_EQ(CubeController::nowSelectCubeGroup->groupName, "g");
+}
+
+TEST_F(PlayerControlTest, CubeOfNoKnownGroupMovesAlone) {
+  PlayBoard b(4, {{Gold, {0, 0, 0}}, {WoodNew, {0, 1, 0}}});
+  b.At({0, 0, 0})->cubeData.CubeGroupName = "nowhere";
+  b.Pick({0, 0, 0});
+  ASSERT_TRUE(b.controller->nowSelectCube);
+  EXPECT_FALSE(CubeController::nowSelectCubeGroup);
+  EXPECT_TRUE(CubeController::WoodCubes.empty());
+  b.controller->MoveToNext(1, 0, 0);
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_TRUE(b.At({3, 0, 0}, Gold));
+  EXPECT_TRUE(b.At({0, 1, 0}, WoodNew));
+}
+
+TEST_F(PlayerControlTest, KeyboardSelectsAndPushes) {
+  PlayBoard b(4, {{Gold, {0, 0, 0}}});
+  b.Press(KeyCode::Space);
+  ASSERT_TRUE(b.controller->nowSelectCube);
+  b.Push({1, 0, 0});
+  EXPECT_TRUE(CubeController::staticPredict);
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_TRUE(b.At({3, 0, 0}, Gold));
+}
+
+TEST_F(PlayerControlTest, HeldKeyRunsTheCursorOnEveryFrame) {
+  PlayBoard b(5, {});
+  b.world.input.QueueKeyDown(KeyCode::W);
+  b.world.Frames(3);
+  EXPECT_EQ(b.board.player->position(), vec3(0, 3, 0));
+  b.world.Frames(3);
+  EXPECT_EQ(b.board.player->position(), vec3(0, 4, 0));
+}
+
+// During the tutorial only the allowed key acts; the first forbidden key ends the routine.
+TEST_F(PlayerControlTest, KeyboardLockLetsOnlyTheAllowedKeyThrough) {
+  PlayBoard b(4, {{Gold, {0, 0, 0}}});
+  CubeController::forceKeyboardLock = true;
+  CubeController::allowKeycode = KeyCode::W;
+  b.Press(KeyCode::Space);
+  EXPECT_FALSE(b.controller->nowSelectCube);
+  b.Press(KeyCode::W);
+  EXPECT_EQ(b.board.player->position(), vec3(0, 1, 0));
+  CubeController::allowKeycode = KeyCode::Space;
+  b.Press(KeyCode::W);
+  EXPECT_EQ(b.board.player->position(), vec3(0, 1, 0));
+}
+
+TEST_F(PlayerControlTest, EscapePausesAndThePauseStopsTheMoveEngine) {
+  PlayBoard b(4, {{Gold, {0, 0, 0}}});
+  b.world.CreateObject("MenuController")->AddComponent<MenuController>();
+  b.Pick({0, 0, 0});
+  b.controller->MoveToNext(1, 0, 0);
+  b.Press(KeyCode::Escape);
+  ASSERT_TRUE(b.tasks->isGamePause);
+  EXPECT_EQ(b.controller->cameraRig->xAxis.maxSpeed, 0.0f);
+  b.objects->ShowAllObjects();  // the board stays in view, yet nothing moves while paused
+  b.world.Frames(30);
+  EXPECT_TRUE(CubeController::staticPredict);
+  EXPECT_TRUE(b.At({0, 0, 0}, Gold));
+  b.tasks->isGamePause = false;
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_TRUE(b.At({3, 0, 0}, Gold));
+}
+
+TEST_F(PlayerControlTest, StepsButtonShowsTheLimitedGoldCounter) {
+  struct Case {
+    bool locked;
+    KeyCode allowed;
+    bool shown;
+  };
+  for (Case c : {Case{false, KeyCode::None, true}, Case{true, KeyCode::None, false}, Case{true, KeyCode::LeftAlt, true}}) {
+    PlayBoard b(4, {{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 3}});
+    b.Pick({0, 0, 0});
+    CubeController::forceKeyboardLock = c.locked;
+    CubeController::allowKeycode = c.allowed;
+    b.controller->ShowSteps();
+    EXPECT_EQ(b.At({0, 0, 0})->animator->currentState() == "ShowUI", c.shown);
+  }
+}
+
+TEST_F(PlayerControlTest, CursorLooksHighlightedWhileHoldingACube) {
+  PlayBoard b(4, {{Gold, {0, 0, 0}}});
+  b.controller->noHighlight = std::make_shared<engine::Material>();
+  b.controller->Highlight = std::make_shared<engine::Material>();
+  auto* renderer = b.board.player->GetComponent<engine::MeshRenderer>();
+  b.world.Frame();
+  EXPECT_EQ(renderer->materials[0], b.controller->noHighlight);
+  b.controller->SelectCube();
+  b.world.Frame();
+  EXPECT_EQ(renderer->materials[0], b.controller->Highlight);
+}
+
+TEST_F(PlayerControlTest, FingerDragTurnsTheCamera) {
+  PlayBoard b(4, {});
+  engine::FollowCamera& rig = *b.controller->cameraRig;
+  rig.SetEnabled(false);  // only the controller's own turn is measured
+  engine::Input& input = b.world.input;
+  input.SetScreenSize(1000, 600);
+  struct Case {
+    float startX;
+    float turn;
+  };
+  for (Case c : {Case{700.0f, 5.0f}, Case{300.0f, -5.0f}}) {
+    SCOPED_TRACE(c.startX);
+    input.QueueTouch(3, engine::TouchPhase::Began, {c.startX, 300.0f});
+    b.world.Frame();
+    EXPECT_EQ(rig.xAxis.maxSpeed, 200.0f + 8.0f * 10.0f);
+    EXPECT_EQ(rig.yAxis.maxSpeed, 2.5f + 8.0f * 0.125f);
+    EXPECT_TRUE(rig.yAxis.invertInput);
+    const float before = rig.xAxis.value;
+    input.QueueTouch(3, engine::TouchPhase::Moved, {c.startX + 100.0f, 300.0f});
+    b.world.Frame();
+    EXPECT_NEAR(rig.xAxis.value - before, c.turn, 1e-4f);
+    input.QueueTouch(3, engine::TouchPhase::Ended, {c.startX + 100.0f, 300.0f});
+    b.world.Frame();
+    EXPECT_EQ(rig.xAxis.maxSpeed, 0.0f);
+    EXPECT_FALSE(rig.yAxis.invertInput);
+  }
+  // A finger on an on-screen control leaves the camera alone.
+  b.controller->StartMoving();
+  input.QueueTouch(4, engine::TouchPhase::Began, {700.0f, 300.0f});
+  b.world.Frame();
+  EXPECT_EQ(rig.xAxis.maxSpeed, 0.0f);
+  b.controller->StopMoving();
+}

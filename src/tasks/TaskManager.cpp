@@ -1,8 +1,34 @@
 #include "tasks/TaskManager.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include "data/CubePrototypes.h"
+#include "data/DataManager.h"
+#include "data/ObjectManager.h"
+#include "data/OccupancyGrid.h"
+#include "dialogue/DialogueManager.h"
+#include "events/EventManager.h"
+#include "mechanics/Cube.h"
+#include "mechanics/CubeController.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+#include "presentation/AudioManager.h"
+#include "ui/MenuController.h"
+
 engine::Handle<TaskManager> TaskManager::instance;
 
 namespace {
+
+// The tutorial's controls: the pictures are looked up in this order, the steps go in the other.
+constexpr std::array<std::string_view, 8> kButtonNames = {"W", "A", "S", "D", "Q", "E", "Space", "Steps"};
+constexpr std::array<std::string_view, 8> kTutorialSteps = {"W", "S", "D", "A", "Q", "E", "Space", "Steps"};
 
 // Clean events enable kinds by index: the first indices follow RandomCubeType by name, any further
 // index is the CubeType of that number.
@@ -12,10 +38,336 @@ bool CleanIndexNames(size_t index, CubeType cubeType) {
   return static_cast<size_t>(cubeType) == index;
 }
 
+// "mm:ss" of whole seconds; minutes take as many digits as they need.
+std::string ClockText(float seconds) {
+  const auto whole = static_cast<int32_t>(seconds);
+  return fmt::format("{:02}:{:02}", whole / 60, whole % 60);
+}
+
+// A cell condition: a hitbox needs its cube still there with the reached flag as asked; otherwise
+// the cube must be gone (or there never was one).
+bool ConditionHolds(const CubeDataInfo& info) {
+  engine::GameObject* target = info.targetObject.get();
+  if (!info.isHitbox) return target == nullptr;
+  const Cube* cube = target ? target->GetComponent<Cube>() : nullptr;
+  return cube && cube->isEvent == info.isEventTriggered;
+}
+
+void SetText(const engine::Handle<engine::Text>& text, std::string value) {
+  if (text) text->text = std::move(value);
+}
+
+void PlaySound(std::string_view key) {
+  if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
+}
+
+void GuideSays(MOK_Types mood, std::string line) {
+  if (DialogueManager::instance) DialogueManager::instance->ShowDialogueMOK(mood, std::move(line), false);
+}
+
 }  // namespace
 
 void TaskManager::Awake() {
   if (!instance) instance = this;
+}
+
+void TaskManager::Start() {
+  InitializeButtonSprites();
+  InitializeButtonRects();
+}
+
+void TaskManager::Update() {
+  TimerUpdate();
+  CheckDialoguesEnd();
+  CheckProceedingTask();
+  MoveRandomEvent(MoveRandomEventStep);
+}
+
+// ---- Level start, flow and end ----
+
+void TaskManager::InitTask() {
+  if (MenuController::instance && MenuController::instance->Volumes)
+    MenuController::instance->Volumes->SetActive(false);
+  isGamePause = false;
+  if (!LoadLevel()) return;
+  if (DialogueManager::instance)
+    DialogueManager::instance->InitDialogue(std::to_string(DataManager::instance->currentLevel));
+}
+
+void TaskManager::InitTaskWithoutDialogue() {
+  isGamePause = false;
+  if (LoadLevel()) StartTask();
+}
+
+// A level that cannot be read or built is not started: playing on would use the previous level's records.
+bool TaskManager::LoadLevel() {
+  DataManager* data = DataManager::instance.get();
+  ObjectManager* objects = ObjectManager::instance.get();
+  if (!data || !objects || !data->LoadLevelFile() || !objects->InitGame()) {
+    engine::Log::Error(fmt::format("Level {} is not started", data ? data->currentLevel : 0));
+    return false;
+  }
+  if (MenuController::instance) MenuController::instance->UpdateStepCountUi();
+  return true;
+}
+
+void TaskManager::CheckDialoguesEnd() {
+  if (!DialogueManager::isEndDialogues) return;
+  DialogueManager::isEndDialogues = false;
+  StartTask();
+}
+
+void TaskManager::StartTask() {
+  DataManager* data = DataManager::instance.get();
+  if (!data) {
+    engine::Log::Error("StartTask: there is no DataManager");
+    return;
+  }
+  // A restart goes straight to running: an end still under way belongs to the attempt before.
+  StopRoutine("StopTask");
+  MenuController* menu = MenuController::instance.get();
+  if (menu && menu->EndUiPopup) menu->EndUiPopup->SetBool("isPopUp", false);
+  if (menu) menu->ChangeBackgroundImage(isReloadBackground);
+  if (menu && menu->Volumes) menu->Volumes->SetActive(true);
+  if (DialogueManager::instance) {
+    DialogueManager::instance->ClearDialogue();
+    GuideSays(MOK_Types::random, "");
+  }
+  TimelineRearrange();
+
+  isMoveRandomEvent = false;
+  isProceeding = true;
+  isGameEnd = false;
+  lastPopIndex = 0;
+  InitGroupEvent();
+  proceedingBatch = data->batchFlow.startBatch;
+
+  data->CreateArrayData();
+  data->CopyArrayData();
+  if (ObjectManager::instance) ObjectManager::instance->StartGame();
+  if (menu && menu->IngameUI) menu->IngameUI->SetActive(true);
+  if (menu) SetText(menu->ingameLevelText, fmt::format("Lv: {}", data->currentLevel));
+
+  AttachData();
+  CheckGlobalEvent();
+  TimerStart();
+  CubeController::PlayerCanMove = true;
+  // The start batch is passed at once when it has no cube conditions, whatever its events.
+  if (proceedingBatch->batchContentList.empty()) CheckNextStack();
+
+  if (data->currentLevel == 1) {
+    TutorialTask();
+  } else {
+    CubeController::forceMouseLock = false;
+    CubeController::forceKeyboardLock = false;
+    if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
+  }
+}
+
+void TaskManager::StopTask(bool isWin) {
+  // The level ends once: a countdown running out as the last batch completes must not end it again.
+  if (isGameEnd) return;
+  StartRoutine(EndLevel(isWin), "StopTask");
+}
+
+engine::Routine TaskManager::EndLevel(bool isWin) {
+  isGameEnd = true;
+  CubeController::PlayerCanMove = false;
+  co_await engine::Seconds(0.5f);
+  proceedingBatch = nullptr;
+  isProceeding = false;
+  if (ObjectManager::instance) ObjectManager::instance->HideAllObjects();
+  if (isWin && DataManager::instance) DataManager::instance->UpdateUserData(Timer, CubeController::stepCount);
+  if (MenuController::instance) MenuController::instance->LevelEnd(isWin);
+  PlaySound(isWin ? "levelSuccess" : "levelFailed");
+}
+
+void TaskManager::CheckProceedingTask() {
+  // Without a batch in progress there is nothing to judge; the request waits for the next level start.
+  if (!isProceeding || !proceedingBatch) return;
+  if (!CheckGroupEvent()) {
+    isProceeding = false;
+    return;
+  }
+  const bool passed = CheckCubeEvent();
+  isProceeding = false;
+  if (passed) CheckNextStack();
+}
+
+bool TaskManager::CheckCubeEvent() {
+  if (!proceedingBatch) return true;
+  for (const auto& content : proceedingBatch->batchContentList) {
+    if (!content) continue;
+    std::shared_ptr<CubeGroup> group =
+        DataManager::instance ? DataManager::instance->GetCubeGroupByName(content->cubeGroupName) : nullptr;
+    if (group && !group->isInitItem) return true;
+    for (const CubeDataInfo& info : content->cubeInfoList)
+      if (!ConditionHolds(info)) return false;
+  }
+  return true;
+}
+
+void TaskManager::CheckNextStack() {
+  if (taskStack.empty() || taskStack.back().endBatch != proceedingBatch) {
+    DoNextTask();
+    return;
+  }
+  TimelineData& top = taskStack.back();
+  const int32_t remaining = --top.loopCount;
+  engine::Log::Info(fmt::format("proceeding: {} layer: {}", FlowPosition(proceedingBatch), currentLayer));
+  proceedingBatch = top.startBatch;
+  if (remaining != 0) {
+    PushLoopsAtProceedingBatch();
+  } else {
+    // The section is played once more, now outside the loop.
+    lastPopIndex = top.listIndex < lastPopIndex ? lastPopIndex : top.listIndex + 1;
+    taskStack.pop_back();
+    engine::Log::Info(fmt::format("Pop {}", lastPopIndex));
+    currentLayer = taskStack.empty() ? 0 : taskStack.back().layerIndex;
+  }
+  cleanCount = 0;
+  isProceeding = true;
+}
+
+void TaskManager::DoNextTask() {
+  DataManager* data = DataManager::instance.get();
+  const int32_t i = FlowPosition(proceedingBatch);
+  if (!data || i < 0) {
+    engine::Log::Error("The batch in progress is not part of the level's flow");
+    return;
+  }
+  const BatchFlow& flow = data->batchFlow;
+  const auto n = static_cast<int32_t>(flow.midBatch.size());
+  if (i == n + 1) {
+    StopTask(true);
+    return;
+  }
+  proceedingBatch = i == n ? flow.endBatch : flow.midBatch[static_cast<size_t>(i)];
+  PushLoopsAtProceedingBatch();
+  cleanCount = 0;
+  isProceeding = true;
+  if (proceedingBatch->batchContentList.empty() && proceedingBatch->eventDataList.empty()) CheckNextStack();
+}
+
+// Enters every loop that begins at the batch just reached and sits one layer deeper or level with
+// the innermost loop in progress.
+void TaskManager::PushLoopsAtProceedingBatch() {
+  auto j = static_cast<int64_t>(taskStack.empty() ? lastPopIndex : taskStack.back().listIndex + 1);
+  while (j >= 0 && j < static_cast<int64_t>(taskTimelineList.size())) {
+    const TimelineData& entry = taskTimelineList[static_cast<size_t>(j)];
+    if (entry.startBatch != proceedingBatch) return;
+    if (entry.layerIndex != currentLayer && entry.layerIndex != currentLayer + 1) return;
+    taskStack.push_back(entry);
+    currentLayer = entry.layerIndex;
+    engine::Log::Info("task add");
+    ++j;
+  }
+}
+
+int32_t TaskManager::FlowPosition(const std::shared_ptr<BatchData>& batch) const {
+  return DataManager::instance ? DataManager::instance->GetIndexOfBatchData(batch) : -1;
+}
+
+void TaskManager::TimelineRearrange() {
+  taskTimelineList.clear();
+  std::vector<TimelineData> copies;  // the level's own entries keep their counts and layers
+  if (DataManager::instance) copies = DataManager::instance->timelineList;
+  for (TimelineData& added : copies) {
+    const int32_t s = FlowPosition(added.startBatch);
+    const int32_t e = FlowPosition(added.endBatch);
+    size_t p = 0;
+    for (size_t k = 0; k < taskTimelineList.size(); ++k) {
+      TimelineData& placed = taskTimelineList[k];
+      const int32_t b = FlowPosition(placed.startBatch);
+      const int32_t c = FlowPosition(placed.endBatch);
+      if (s <= b && c <= e) {  // the placed loop lies within the new one (equal ranges too)
+        placed.layerIndex += 1;
+        p = std::min(p, k);
+      } else if (b <= s && e <= c) {  // the new loop lies within the placed one
+        added.layerIndex += 1;
+        p = k + 1;
+      } else if (s < b && e < b) {  // the new loop ends before the placed one starts
+        p = std::min(p, k);
+      } else if (s > c) {  // the new loop starts after the placed one ends
+        p = k + 1;
+      }
+    }
+    taskTimelineList.insert(taskTimelineList.begin() + static_cast<std::ptrdiff_t>(p), added);
+  }
+  for (size_t k = 0; k < taskTimelineList.size(); ++k) taskTimelineList[k].listIndex = static_cast<int32_t>(k);
+  TaskStackArrange();
+}
+
+void TaskManager::TaskStackArrange() {
+  taskStack.clear();
+  currentLayer = 0;
+  const std::shared_ptr<BatchData> start = DataManager::instance ? DataManager::instance->batchFlow.startBatch : nullptr;
+  for (const TimelineData& entry : taskTimelineList) {
+    if (entry.startBatch != start) break;
+    taskStack.push_back(entry);
+    currentLayer = entry.layerIndex;
+    engine::Log::Info("task running");
+  }
+}
+
+void TaskManager::AttachData() {
+  DataManager* data = DataManager::instance.get();
+  if (!data) return;
+  EventManager* events = EventManager::instance.get();
+  auto bind = [&](const std::shared_ptr<BatchData>& batch) {
+    if (!batch) return;
+    for (const auto& content : batch->batchContentList) {
+      if (!content) continue;
+      // Its conditions are judged all the same, as those of a group that counts.
+      if (!data->GetCubeGroupByName(content->cubeGroupName))
+        engine::Log::Warning("Batch content names the cube group \"" + content->cubeGroupName +
+                             "\", which the level does not have");
+      for (CubeDataInfo& info : content->cubeInfoList) {
+        Cube* cube = events ? events->GetCubeByPosition(glm::vec3(info.PosX, info.PosY, info.PosZ)) : nullptr;
+        info.targetObject = cube ? &cube->gameObject() : nullptr;
+      }
+    }
+  };
+  bind(data->batchFlow.startBatch);
+  bind(data->batchFlow.endBatch);
+  for (const auto& batch : data->batchFlow.midBatch) bind(batch);
+}
+
+void TaskManager::InitGroupEvent() { cleanCount = 0; }
+
+// ---- Level events and timers ----
+
+void TaskManager::CheckGlobalEvent() {
+  bool hasCountDown = false;
+  std::vector<std::shared_ptr<EventData>> events;
+  if (DataManager::instance) events = DataManager::instance->batchFlow.GlobalEventList;
+  for (const auto& event : events) {
+    if (!event) continue;
+    if (event->eventName == EventName::MoveRandom) {
+      isMoveRandomEvent = true;
+      MoveRandomEventStep = event->inputFieldNum;
+      tempCount = 0;
+      globalCubeList.clear();
+      for (size_t i = 0; i < event->arrayNum.size(); ++i)
+        if (event->arrayNum[i] != 0) globalCubeList.push_back(static_cast<int32_t>(i));
+    } else if (event->eventName == EventName::CountDown) {
+      StopRoutine("CountDownEvent");
+      countDownNum = event->inputFieldNum;
+      StartRoutine(CountDownEvent(), "CountDownEvent");
+      hasCountDown = true;
+    }
+  }
+  if (MenuController* menu = MenuController::instance.get()) {
+    if (menu->countDownObj) menu->countDownObj->SetActive(hasCountDown);
+    SetText(menu->maxStepText, "--");
+  }
+}
+
+bool TaskManager::CheckGroupEvent() {
+  if (!proceedingBatch) return true;
+  for (const auto& event : proceedingBatch->eventDataList)
+    if (event && event->eventName == EventName::Clean && event->inputFieldNum > cleanCount) return false;
+  return true;
 }
 
 void TaskManager::CleanEvent(CubeType cubeType) {
@@ -29,4 +381,214 @@ void TaskManager::CleanEvent(CubeType cubeType) {
       }
     }
   }
+}
+
+engine::Routine TaskManager::CountDownEvent() {
+  engine::Handle<engine::Text> text = MenuController::instance ? MenuController::instance->countDownText : nullptr;
+  SetText(text, std::to_string(countDownNum));
+  int32_t warningAt = 10;
+  float remaining = static_cast<float>(countDownNum);
+  while (true) {
+    if (remaining <= 0.0f) {
+      PlaySound("timeZero");
+      StopTask(false);
+      co_await engine::NextFrame();
+      co_return;
+    }
+    if (isGameEnd) co_return;
+    // Nothing is shown or counted while paused.
+    while (isGamePause) co_await engine::Seconds(0.2f);
+    co_await engine::Seconds(0.1f);
+    remaining = static_cast<float>(countDownNum) - Timer;
+    if (remaining <= static_cast<float>(warningAt)) {
+      if (warningAt == 10) GuideSays(MOK_Types::angry, "");
+      PlaySound("timeCountDown");
+      warningAt -= 1;
+    }
+    SetText(text, ClockText(remaining));
+  }
+}
+
+void TaskManager::MoveRandomEvent(int32_t steps) {
+  if (steps < 1 || !isMoveRandomEvent) return;
+  const int32_t moves = CubeController::stepCount;
+  if (moves == tempCount || moves % steps != 0 || moves == 0) return;
+  tempCount = moves;
+  RandomCube();
+  if (AudioManager::instance) AudioManager::instance->CubeSoundEffectPlayOneShot("cubeGenerate");
+}
+
+void TaskManager::RandomCube() {
+  DataManager* data = DataManager::instance.get();
+  if (globalCubeList.empty() || !data) return;
+  const int32_t drawn = globalCubeList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(globalCubeList.size())))];
+  const int32_t n = data->stageSize;
+  const glm::ivec3 player = CellOf(CubeController::PlayerPosition);
+  std::optional<glm::ivec3> cell;
+  for (int64_t draw = 0; draw < int64_t{n} * n * n - 1 && !cell; ++draw) {
+    const int x = engine::Random::Range(0, n);
+    const int y = engine::Random::Range(0, n);
+    const int z = engine::Random::Range(0, n);
+    const glm::ivec3 candidate(x, y, z);
+    if (!data->cubeTypeArrayCopy.Get(candidate) && candidate != player) cell = candidate;
+  }
+  if (!cell) {
+    engine::Log::Info("cannot respawn");
+    return;
+  }
+
+  const std::optional<CubeType> kind = Parse<CubeType>(ToString(static_cast<RandomCubeType>(drawn)));
+  const engine::Template* source = engine::Resources::LoadTemplate(cubePrototype);
+  const std::optional<ScriptableCube> definition = kind ? LoadCubePrototype(*kind) : std::nullopt;
+  if (!source || !definition) {
+    engine::Log::Error(fmt::format("No random cube of kind {} can be made", drawn));
+    return;
+  }
+  engine::GameObject* copy = world().Instantiate(*source, glm::vec3(*cell), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  Cube* cube = copy->GetComponent<Cube>();
+  if (!cube) {
+    engine::Log::Error("The random cube template \"" + cubePrototype + "\" holds no cube");
+    world().Destroy(copy);
+    return;
+  }
+  cube->portal_index = -1;
+  cube->LoadFromCubePrototype(*definition, -1, false);
+  if (engine::GameObject* container = world().Find("/Cubes(Clone)/")) copy->SetParent(container);
+  data->cubeTypeArrayCopy.Set(*cell, *kind);
+}
+
+void TaskManager::TimerStart() {
+  Timer = 0.0f;
+  timerMOK = 0.0f;
+  engine::Text* text = MenuController::instance ? MenuController::instance->TimerText.get() : nullptr;
+  if (!text) return;
+  text->gameObject().SetActive(true);
+  text->text = FormatTime();
+}
+
+void TaskManager::TimerUpdate() {
+  if (isGamePause || isGameEnd) return;
+  engine::Text* text = MenuController::instance ? MenuController::instance->TimerText.get() : nullptr;
+  if (!text || !text->gameObject().activeInHierarchy()) return;
+  const float dt = world().time.deltaTime;
+  DialogueManager* dialogue = DialogueManager::instance.get();
+  if (dialogue && dialogue->lineType != Line_Types::Tutorial) {
+    timerMOK += dt;
+    // Showing a line sets timerMOK back to 0.
+    if (timerMOK_CD < timerMOK) dialogue->ShowDialogueMOK(MOK_Types::random, "", false);
+  }
+  Timer += dt;
+  text->text = FormatTime();
+}
+
+std::string TaskManager::FormatTime() const { return ClockText(Timer); }
+
+// ---- Tutorial ----
+
+void TaskManager::TutorialTask() {
+  tutorialIndex = 0;
+  CubeController::forceKeyboardLock = true;
+  if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = true;
+  StartRoutine(Tutorial(), "Tutorial");
+}
+
+// A restart on the first level starts another run beside this one.
+engine::Routine TaskManager::Tutorial() {
+  engine::Log::Info("Tutorial started");
+  for (size_t i = 0; i < kTutorialSteps.size(); ++i) {
+    tutorialIndex = static_cast<int32_t>(i);
+    const std::string button(kTutorialSteps[i]);
+    ShowTutorialImage(button);
+    StartRoutine(PulseImage(), "PulseImage");
+    co_await engine::Until([this] { return !IsRoutineRunning("PulseImage"); });
+    SayTutorialLine(i);
+    StartRoutine(WaitForButtonClick(button), "WaitForButtonClick");
+    co_await engine::Until([this] { return !IsRoutineRunning("WaitForButtonClick"); });
+    HideTutorialImage();
+    co_await engine::Seconds(0.5f);
+  }
+  tutorialIndex = static_cast<int32_t>(kTutorialSteps.size());
+  SayTutorialLine(kTutorialSteps.size());
+  CubeController::forceKeyboardLock = false;
+  if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
+  engine::Log::Info("Tutorial completed");
+}
+
+// A missing line comes through as no line, which the lock keeps silent.
+void TaskManager::SayTutorialLine(size_t index) {
+  DialogueManager* dialogue = DialogueManager::instance.get();
+  if (!dialogue) return;
+  const std::vector<std::string>& lines = dialogue->tutorialStrings;
+  dialogue->ShowDialogueMOK(MOK_Types::happy, index < lines.size() ? lines[index] : std::string(), false);
+}
+
+void TaskManager::InitializeButtonSprites() {
+  buttonSprites.clear();
+  for (std::string_view name : kButtonNames) {
+    std::string path = "TutorialImages/Button_" + std::string(name);
+    if (engine::Resources::LoadImage(path)) buttonSprites.emplace(name, std::move(path));
+  }
+}
+
+void TaskManager::InitializeButtonRects() {
+  buttonRects.clear();
+  for (std::string_view name : kButtonNames) {
+    const std::string objectName = "Button " + std::string(name);
+    engine::GameObject* button = world().Find(objectName);
+    engine::RectTransform* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect)
+      buttonRects.emplace(name, rect);
+    else
+      engine::Log::Warning(objectName + " not found");
+  }
+}
+
+void TaskManager::ShowTutorialImage(std::string_view buttonName) {
+  const std::string name(buttonName);
+  auto sprite = buttonSprites.find(buttonName);
+  auto control = buttonRects.find(buttonName);
+  engine::RectTransform* highlight = tutorialImage ? tutorialImage->gameObject().GetComponent<engine::RectTransform>()
+                                                   : nullptr;
+  if (!highlight || sprite == buttonSprites.end() || control == buttonRects.end() || !control->second) {
+    engine::Log::Warning("Tutorial image, sprite, or RectTransform for button " + name + " not found");
+    return;
+  }
+  tutorialImage->sprite = sprite->second;
+  highlight->anchor = control->second->anchor;
+  highlight->anchoredPosition = control->second->anchoredPosition;
+  highlight->size = control->second->size * 1.2f;
+  tutorialImage->gameObject().SetActive(true);
+  engine::Log::Info("Showing tutorial image for button: " + name);
+}
+
+void TaskManager::HideTutorialImage() {
+  if (!tutorialImage) return;
+  tutorialImage->gameObject().SetActive(false);
+  engine::Log::Info("Hiding tutorial image");
+}
+
+engine::Routine TaskManager::PulseImage() {
+  constexpr float kDuration = 0.5f;
+  constexpr float kHalf = kDuration / 2.0f;
+  const glm::vec3 rest = tutorialImage ? tutorialImage->gameObject().localScale() : glm::vec3(1.0f);
+  const glm::vec3 peak = rest * 1.2f;
+  float t = 0.0f;
+  while (t < kDuration) {
+    const glm::vec3 scale = t < kHalf ? glm::mix(rest, peak, glm::clamp(t / kHalf, 0.0f, 1.0f))
+                                      : glm::mix(peak, rest, glm::clamp((t - kHalf) / kHalf, 0.0f, 1.0f));
+    if (tutorialImage) tutorialImage->gameObject().SetLocalScale(scale);
+    co_await engine::NextFrame();
+    t += world().time.deltaTime;
+  }
+  if (tutorialImage) tutorialImage->gameObject().SetLocalScale(rest);
+}
+
+engine::Routine TaskManager::WaitForButtonClick(std::string buttonName) {
+  while (!IsButtonClicked(buttonName)) co_await engine::NextFrame();
+}
+
+bool TaskManager::IsButtonClicked(std::string_view buttonName) {
+  if (!world().input.PrimaryPointerDown()) return false;
+  engine::Log::Info("Button " + std::string(buttonName) + " clicked");
+  return true;
 }

@@ -1,26 +1,101 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Widgets.h"
 
-// Runs a level: walks its task flow and judges the batch in progress after every change on the board.
+// Runs a level: starts it once the board is built and the dialogue step has ended, walks its task
+// flow batch by batch (repeating the sections its timeline loops over), keeps the level clock and
+// the level's events, teaches the controls on the first level and ends the level.
 // The first one created stays the instance.
 class TaskManager : public engine::Component {
  public:
   static engine::Handle<TaskManager> instance;
 
+  // ---- Task flow ----
+  static inline std::vector<TimelineData> taskTimelineList;  // the level's loops, enclosing ones first
+  std::vector<TimelineData> taskStack;  // loops in progress, innermost last; their counts run down
+  int32_t currentLayer = 0;
+  int32_t lastPopIndex = 0;
   std::shared_ptr<BatchData> proceedingBatch;  // none when no batch is in progress
   bool isProceeding = false;                   // judge the batch in the next frame
+  bool isGameEnd = false;
   bool isGamePause = false;
-  bool isReloadBackground = false;  // a story dialogue was shown: fade the level background back in
-  float timerMOK = 0.0f;            // seconds since the guide character last spoke
+  bool isReloadBackground = false;  // a story scene changed the background
   int32_t cleanCount = 0;           // removed cubes that the batch's Clean events count
 
-  void Awake() override;
+  // ---- Level events and timers ----
+  float Timer = 0.0f;  // level time, seconds
+  float timerMOK = 0.0f;  // since the guide character last spoke
+  float timerMOK_CD = 15.0f;
+  int32_t countDownNum = 0;
+  bool isMoveRandomEvent = false;
+  int32_t MoveRandomEventStep = 0;
+  int32_t tempCount = 0;  // the step count that placed the last random cube
+  std::vector<int32_t> globalCubeList;  // RandomCubeType values the random cubes are drawn from
+  std::string cubePrototype = "Board/Cube";  // template of a random cube
 
+  // ---- Tutorial ----
+  int32_t tutorialIndex = 0;
+  engine::Handle<engine::Image> tutorialImage;  // the highlight laid over a control
+  std::map<std::string, std::string, std::less<>> buttonSprites;  // control name to picture
+  std::map<std::string, engine::Handle<engine::RectTransform>, std::less<>> buttonRects;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // ---- Level start, flow and end ----
+  void InitTask();
+  void InitTaskWithoutDialogue();
+  void StartTask();
+  void StopTask(bool isWin);
+  void CheckDialoguesEnd();
+  void CheckProceedingTask();
+  bool CheckCubeEvent();
+  void CheckNextStack();
+  void DoNextTask();
+  void TimelineRearrange();
+  void TaskStackArrange();
+  void AttachData();
+  void InitGroupEvent();
+
+  // ---- Level events and timers ----
+  void CheckGlobalEvent();
+  bool CheckGroupEvent();
   // A cube of this kind left the board for good.
   void CleanEvent(CubeType cubeType);
+  engine::Routine CountDownEvent();
+  void MoveRandomEvent(int32_t steps);
+  void RandomCube();
+  void TimerStart();
+  void TimerUpdate();
+  std::string FormatTime() const;
+
+  // ---- Tutorial ----
+  void TutorialTask();
+  void InitializeButtonSprites();
+  void InitializeButtonRects();
+  void ShowTutorialImage(std::string_view buttonName);
+  void HideTutorialImage();
+  engine::Routine PulseImage();
+  engine::Routine WaitForButtonClick(std::string buttonName);
+  bool IsButtonClicked(std::string_view buttonName);
+
+ private:
+  bool LoadLevel();
+  int32_t FlowPosition(const std::shared_ptr<BatchData>& batch) const;
+  void PushLoopsAtProceedingBatch();
+  engine::Routine EndLevel(bool isWin);
+  engine::Routine Tutorial();
+  void SayTutorialLine(size_t index);
 };

@@ -3,20 +3,30 @@
 #include <chrono>
 #include <thread>
 
+#include "data/GameConfig.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/World.h"
+#include "scenes/GameScenes.h"
 
-int RunHeadless(std::optional<int> frames) {
+int RunGame(const GameOptions& options) {
   engine::Application::SetHeadless(true);
-  engine::World world;
-  using Clock = std::chrono::steady_clock;
-  auto next = Clock::now();
-  const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Time::kDefaultStep));
-  for (int frame = 0; !engine::Application::IsQuitRequested() && (!frames || frame < *frames); ++frame) {
-    world.Frame();
-    if (frames) continue;
-    next += step;
-    std::this_thread::sleep_until(next);
+  engine::Audio::Init(options.headless);
+  {
+    engine::World world;
+    LaunchGame(world, GameConfig::Read(options.mode));
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    const auto step =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Time::kDefaultStep));
+    for (int frame = 0; !engine::Application::IsQuitRequested() && (!options.frames || frame < *options.frames);
+         ++frame) {
+      world.Frame();
+      if (options.frames) continue;
+      next += step;
+      std::this_thread::sleep_until(next);
+    }
   }
+  engine::Audio::Shutdown();
   return 0;
 }

@@ -1,6 +1,13 @@
 #pragma once
 #include <optional>
+#include <string>
 
-// Runs the game from launch without a window: a fixed step per frame, paced to real time when
-// no frame count is given, until the game quits or the frames are done.
-int RunHeadless(std::optional<int> frames);
+struct GameOptions {
+  bool headless = false;             // no window and no sound device
+  std::optional<int> frames;         // stop after this many frames
+  std::optional<std::string> mode;   // a DevelopmentMode name over the configuration file's
+};
+
+// Runs the game from launch ("MainScene") without a window (there is none yet): a fixed step per
+// frame, paced to real time when no frame count is given, until the game quits or the frames are done.
+int RunGame(const GameOptions& options);

@@ -1,0 +1,146 @@
+#include "scenes/GameScenes.h"
+
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "events/EventManager.h"
+#include "mechanics/ButtonHandlers.h"
+#include "mechanics/CubeController.h"
+#include "mechanics/GoldCubeIconChanger.h"
+#include "platform/Audio.h"
+#include "platform/Render.h"
+#include "platform/Resources.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "presentation/AudioManager.h"
+#include "presentation/ParticleManager.h"
+#include "scenes/BoardObjects.h"
+#include "scenes/UiLayer.h"
+#include "tasks/TaskManager.h"
+#include "ui/ScenesManager.h"
+
+namespace {
+
+using engine::GameObject;
+
+GameObject& PersistentObject(engine::World& world, std::string name) {
+  GameObject& object = *world.CreateObject(std::move(name));
+  object.persistent = true;
+  return object;
+}
+
+void BuildBackdrop(engine::World& world) {
+  world.CreateObject("Backdrop")->AddComponent<engine::Camera>()->clearColor = {0.05f, 0.05f, 0.08f, 1.0f};
+}
+
+void BuildServices(engine::World& world, const GameConfig& config) {
+  auto* data = PersistentObject(world, "DataManager").AddComponent<DataManager>();
+  data->developmentMode = config.developmentMode;
+  data->levelServer = config.levelServer;
+  data->MAX_STAGE_NUM = CountShippedLevels(config.developmentMode);
+
+  GameObject& sound = PersistentObject(world, "AudioManager");
+  auto* audio = sound.AddComponent<AudioManager>();
+  audio->musicPlayer = world.CreateObject("Music", &sound)->AddComponent<engine::AudioSource>();
+  audio->soundEffectPlayer = world.CreateObject("SoundEffects", &sound)->AddComponent<engine::AudioSource>();
+  audio->LoadClips("Audio");
+
+  ParticleManager::RegisterEffectTemplates();
+  PersistentObject(world, "ParticleManager").AddComponent<ParticleManager>()->AssignEffectTemplates();
+}
+
+// The persistent layer is made once: coming back to the launch scene keeps the one that lives on.
+void BuildMainScene(engine::World& world, const GameConfig& config) {
+  if (!ScenesManager::instance) {
+    BuildServices(world, config);
+    BuildUiLayer(world);
+  }
+  BuildBackdrop(world);
+}
+
+// The eight on-screen controls, in the order the menus and the tutorial name them: the six
+// directions bottom left, select and the step display bottom right. One handler serves them all,
+// so the select key is seen once per frame.
+void BuildControlButtons(engine::World& world, GameObject& canvas, CubeController& controller) {
+  struct Control {
+    const char* name;
+    void (ButtonHandlers::*press)();
+    glm::vec2 anchor;
+    glm::vec2 position;
+    float size;
+  };
+  const Control controls[] = {
+      {"Button W", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
+      {"Button A", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
+      {"Button S", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
+      {"Button D", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
+      {"Button Q", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
+      {"Button E", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
+      {"Button Space", nullptr, {1, 0}, {-160, 140}, 120},
+      {"Button Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
+  };
+  std::vector<engine::Button*> buttons;
+  for (const Control& control : controls) {
+    GameObject& object = *world.CreateObject(control.name, &canvas);
+    auto* rect = object.AddComponent<engine::RectTransform>();
+    rect->anchor = control.anchor;
+    rect->anchoredPosition = control.position;
+    rect->size = glm::vec2(control.size);
+    object.AddComponent<engine::Image>();
+    buttons.push_back(object.AddComponent<engine::Button>());
+    controller.buttons.emplace_back(&object);
+  }
+  GameObject& select = *controller.buttons[6];
+  auto* handlers = select.AddComponent<ButtonHandlers>();
+  handlers->cubeController = &controller;
+  handlers->myButton = buttons[6];
+  controller.goldCubeIconChanger = select.AddComponent<GoldCubeIconChanger>();
+  engine::Handle<ButtonHandlers> handler(handlers);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    void (ButtonHandlers::*press)() = controls[i].press;
+    if (!press) continue;
+    buttons[i]->onClick.AddListener([handler, press] {
+      if (handler) (handler.get()->*press)();
+    });
+  }
+}
+
+// Laid over a control while the tutorial explains it.
+engine::Image* BuildTutorialImage(engine::World& world, GameObject& canvas) {
+  GameObject& object = *world.CreateObject("TutorialImage", &canvas);
+  object.AddComponent<engine::RectTransform>();
+  auto* image = object.AddComponent<engine::Image>();
+  object.SetActive(false);
+  return image;
+}
+
+void BuildPlayScene(engine::World& world) {
+  world.CreateObject("EventManager")->AddComponent<EventManager>();
+  auto* tasks = world.CreateObject("TaskManager")->AddComponent<TaskManager>();
+  BoardObjects board = BuildBoardObjects(world);
+  GameObject& canvas = *world.CreateObject("PlayCanvas");
+  BuildControlButtons(world, canvas, *board.player->GetComponent<CubeController>());
+  tasks->tutorialImage = BuildTutorialImage(world, canvas);
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::World& world, const GameConfig& config) {
+  world.RegisterScene(kMainScene, [config](engine::World& w) { BuildMainScene(w, config); });
+  world.RegisterScene(kPlayScene, BuildPlayScene);
+  world.RegisterScene(kEmptyScene, BuildBackdrop);
+}
+
+void LaunchGame(engine::World& world, const GameConfig& config) {
+  RegisterGameScenes(world, config);
+  world.LoadScene(kMainScene);
+}
+
+int32_t CountShippedLevels(DevelopmentMode mode) {
+  std::optional<std::string_view> folder = DataManager::LevelFolder(mode);
+  if (!folder) return 0;
+  int32_t count = 0;
+  while (engine::Resources::LoadText(std::string(*folder) + std::to_string(count + 1))) ++count;
+  return count;
+}

@@ -1,0 +1,417 @@
+#include "scenes/Replay.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <tuple>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "data/DataManager.h"
+#include "data/LevelReader.h"
+#include "data/ObjectManager.h"
+#include "dialogue/DialogueManager.h"
+#include "events/EventManager.h"
+#include "mechanics/Cube.h"
+#include "mechanics/CubeController.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "presentation/CameraPosition.h"
+#include "scenes/GameScenes.h"
+#include "tasks/TaskManager.h"
+#include "ui/MenuController.h"
+#include "ui/ScenesManager.h"
+
+namespace {
+
+constexpr float kPushLimitSeconds = 30.0f;
+constexpr float kSettleLimitSeconds = 30.0f;
+constexpr float kLongestWait = 3600.0f;
+constexpr float kShortestFrame = 0.001f;
+// The confirming fade, then the frame of the level load and the one in which the tasks start.
+constexpr float kLevelStartLimitSeconds = ScenesManager::kSceneFadeSeconds + 3.0f;
+
+// ---- Tokens ----
+
+std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error) {
+  static constexpr std::pair<std::string_view, glm::ivec3> kMoves[] = {
+      {"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}}, {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}},
+  };
+  ReplayToken token;
+  for (const auto& [name, direction] : kMoves)
+    if (word == name) {
+      token.kind = ReplayToken::Kind::Move;
+      token.direction = direction;
+      return token;
+    }
+  if (word == "select") return token;
+  if (word.starts_with("wait:")) {
+    const std::string_view number = word.substr(5);
+    float seconds = -1.0f;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+    if (ec != std::errc() || end != number.data() + number.size() || !(seconds >= 0.0f && seconds <= kLongestWait)) {
+      error = fmt::format("bad token \"{}\": the wait must be a number of seconds from 0 to {}", word, kLongestWait);
+      return std::nullopt;
+    }
+    token.kind = ReplayToken::Kind::Wait;
+    token.seconds = seconds;
+    return token;
+  }
+  if (word.starts_with("key:")) {
+    std::optional<engine::KeyCode> key = engine::ParseKeyCode(word.substr(4));
+    if (!key || *key == engine::KeyCode::None) {
+      error = fmt::format("bad token \"{}\": \"{}\" is not a key name", word, word.substr(4));
+      return std::nullopt;
+    }
+    token.kind = ReplayToken::Kind::Key;
+    token.key = *key;
+    return token;
+  }
+  error = fmt::format("bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, wait:SECONDS or key:NAME", word);
+  return std::nullopt;
+}
+
+// ---- A data and configuration folder of the run's own ----
+
+std::optional<std::string> Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void RestoreEnv(const char* name, const std::optional<std::string>& value) {
+  if (value)
+    ::setenv(name, value->c_str(), 1);
+  else
+    ::unsetenv(name);
+}
+
+class Sandbox {
+ public:
+  Sandbox() {
+    static int runs = 0;
+    root_ = std::filesystem::temp_directory_path() /
+            fmt::format("cubeshift-replay-{}-{}", static_cast<long>(::getpid()), ++runs);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    ready_ = std::filesystem::create_directories(root_ / "data", ec) &&
+             std::filesystem::create_directories(root_ / "config", ec);
+    if (!ready_) error_ = fmt::format("cannot make the folder {}: {}", root_.string(), ec.message());
+    ::setenv("CUBESHIFT_DATA_DIR", (root_ / "data").c_str(), 1);
+    ::setenv("CUBESHIFT_CONFIG_DIR", (root_ / "config").c_str(), 1);
+    engine::Preferences::Reload();
+  }
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+  ~Sandbox() {
+    RestoreEnv("CUBESHIFT_DATA_DIR", savedData_);
+    RestoreEnv("CUBESHIFT_CONFIG_DIR", savedConfig_);
+    engine::Preferences::Reload();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  bool ready() const { return ready_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::optional<std::string> savedData_ = Env("CUBESHIFT_DATA_DIR");
+  std::optional<std::string> savedConfig_ = Env("CUBESHIFT_CONFIG_DIR");
+  std::filesystem::path root_;
+  bool ready_ = false;
+  std::string error_;
+};
+
+// State that outlives a world; a run starts from what a fresh start of the program has.
+void ResetProcessState(uint32_t seed) {
+  engine::Log::SetEcho(false);
+  engine::Log::Clear();
+  engine::Random::Seed(seed);
+  engine::Localization::Reset();
+  engine::Application::ResetQuit();
+  engine::Application::SetHeadless(true);
+  CubeController::ResetSharedState();
+  CameraPosition::camDir = CameraPosition::Dir::right;
+  DialogueManager::isEndDialogues = false;
+}
+
+// ---- The report ----
+
+// Positions and times without float noise in their last digits.
+double Tidy(float value) {
+  const double rounded = std::round(static_cast<double>(value) * 1e4) / 1e4;
+  return rounded == 0.0 ? 0.0 : rounded;
+}
+
+nlohmann::ordered_json Vector(glm::vec3 v) { return {Tidy(v.x), Tidy(v.y), Tidy(v.z)}; }
+
+std::vector<Cube*> LiveCubes() {
+  std::vector<Cube*> cubes;
+  ObjectManager* objects = ObjectManager::instance.get();
+  if (!objects) return cubes;
+  for (const auto& container : {objects->CubeParent, objects->CubeCloneParent})
+    if (container)
+      for (Cube* cube : container->GetComponentsInChildren<Cube>(true)) cubes.push_back(cube);
+  auto key = [](const Cube* cube) {
+    const glm::vec3 p = cube->gameObject().position();
+    return std::make_tuple(Tidy(p.x), Tidy(p.y), Tidy(p.z), static_cast<int32_t>(cube->cubeType));
+  };
+  std::stable_sort(cubes.begin(), cubes.end(), [&](const Cube* a, const Cube* b) { return key(a) < key(b); });
+  return cubes;
+}
+
+nlohmann::ordered_json CubeReport(const Cube& cube) {
+  nlohmann::ordered_json j;
+  j["pos"] = Vector(cube.gameObject().position());
+  j["type"] = ToString(cube.cubeType);
+  j["origin"] = ToString(cube.originType);
+  j["group"] = cube.cubeData.CubeGroupName;
+  j["isEvent"] = cube.isEvent;
+  j["label"] = !cube.selfUItext.empty() && cube.selfUItext.front() ? cube.selfUItext.front()->text : std::string();
+  return j;
+}
+
+nlohmann::ordered_json GridReport() {
+  nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+  const DataManager* data = DataManager::instance.get();
+  if (!data) return cells;
+  const OccupancyGrid& grid = data->cubeTypeArrayCopy;
+  const int32_t n = grid.Extent();
+  for (int32_t x = 0; x < n; ++x)
+    for (int32_t y = 0; y < n; ++y)
+      for (int32_t z = 0; z < n; ++z)
+        if (std::optional<CubeType> kind = grid.Get({x, y, z}))
+          cells.push_back({{"pos", {x, y, z}}, {"type", ToString(*kind)}});
+  return cells;
+}
+
+// ---- The run ----
+
+class Run {
+ public:
+  Run(const ReplayOptions& options, std::string levelText)
+      : options_(options), levelText_(std::move(levelText)) {}
+
+  // Launches the game and chooses the level; false when it did not start.
+  bool StartLevel() {
+    LaunchGame(world_, GameConfig::Read(options_.mode));
+    Frame();  // the launch scene loads
+    Frame();  // its components start
+    DataManager* data = DataManager::instance.get();
+    ScenesManager* scenes = ScenesManager::instance.get();
+    if (!data || !scenes) return false;
+    // A fresh progress in which the level and every one before it can be played.
+    data->currentUnlockLevelNum = std::max(data->currentUnlockLevelNum, options_.levelNumber);
+    AppendMissingRecords(data->levelRecords, options_.levelNumber);
+    data->levelTextOverride = levelText_;
+    data->MAX_STAGE_NUM = std::max(data->MAX_STAGE_NUM, options_.levelNumber);
+    data->currentLevel = options_.levelNumber;
+    scenes->ChangeScene(kPlayScene);
+    return RunUntil(LevelStarted, kLevelStartLimitSeconds);
+  }
+
+  // False when a push never ended.
+  bool Apply(const ReplayToken& token) {
+    switch (token.kind) {
+      case ReplayToken::Kind::Move: return Move(token.direction);
+      case ReplayToken::Kind::Select:
+        if (CubeController* controller = Controller()) controller->SelectCube();
+        Frame();
+        return true;
+      case ReplayToken::Kind::Wait: {
+        const double frames = std::ceil(static_cast<double>(token.seconds) / options_.dt - 1e-6);
+        world_.Frames(std::max(1, static_cast<int>(frames)), options_.dt);
+        return true;
+      }
+      case ReplayToken::Kind::Key:
+        world_.input.QueueKeyDown(token.key);
+        world_.input.QueueKeyUp(token.key);
+        Frame();
+        Frame();
+        return true;
+    }
+    return true;
+  }
+
+  void Settle() {
+    RunUntil([this] { return Settled(); }, kSettleLimitSeconds);
+    if (TaskManager::instance && TaskManager::instance->isGameEnd) RunUntil(ResultShown, kSettleLimitSeconds);
+  }
+
+  nlohmann::ordered_json Report() const {
+    const TaskManager* tasks = TaskManager::instance.get();
+    const DataManager* data = DataManager::instance.get();
+    const CubeController* controller = Controller();
+    nlohmann::ordered_json report;
+    report["result"] = Result();
+    report["stepCount"] = CubeController::stepCount;
+    report["timer"] = Tidy(tasks ? tasks->Timer : 0.0f);
+    report["batch"] = tasks && data && tasks->proceedingBatch ? data->GetIndexOfBatchData(tasks->proceedingBatch) : -1;
+    report["cursor"] = Vector(controller ? controller->gameObject().position() : CubeController::PlayerPosition);
+    const engine::GameObject* selected = controller ? controller->nowSelectCube.get() : nullptr;
+    report["selected"] = selected ? Vector(selected->position()) : nlohmann::ordered_json();
+    nlohmann::ordered_json cubes = nlohmann::ordered_json::array();
+    for (const Cube* cube : LiveCubes()) cubes.push_back(CubeReport(*cube));
+    report["cubes"] = std::move(cubes);
+    report["grid"] = GridReport();
+    if (options_.trace) {
+      nlohmann::ordered_json log = nlohmann::ordered_json::array();
+      for (const engine::LogLine& line : engine::Log::Lines()) log.push_back(line.text);
+      report["log"] = std::move(log);
+    }
+    return report;
+  }
+
+ private:
+  void Frame() { world_.Frame(options_.dt); }
+  bool RunUntil(const std::function<bool()>& done, float seconds) { return world_.RunUntil(done, seconds, options_.dt); }
+
+  static CubeController* Controller() {
+    ObjectManager* objects = ObjectManager::instance.get();
+    engine::GameObject* player = objects ? objects->Player.get() : nullptr;
+    return player ? player->GetComponent<CubeController>() : nullptr;
+  }
+
+  static bool LevelStarted() {
+    const TaskManager* tasks = TaskManager::instance.get();
+    return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
+  }
+
+  static bool ResultShown() {
+    const MenuController* menu = MenuController::instance.get();
+    return menu && menu->LevelEndUi && menu->LevelEndUi->activeSelf();
+  }
+
+  static std::string Result() {
+    if (!ResultShown()) return "playing";
+    const MenuController& menu = *MenuController::instance;
+    return menu.levelEndTextWin && menu.levelEndTextWin->gameObject().activeSelf() ? "won" : "lost";
+  }
+
+  // A cursor step, or a push followed to its end and judged.
+  bool Move(glm::ivec3 d) {
+    if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
+    const bool pushed = CubeController::staticPredict;
+    Frame();
+    if (!pushed) return true;
+    if (!RunUntil([] { return !CubeController::staticPredict; }, kPushLimitSeconds)) return false;
+    Frame();
+    return true;
+  }
+
+  bool Settled() const {
+    static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
+                                                     "WaterCubeDissolve"};
+    const CubeController* controller = Controller();
+    if (CubeController::staticPredict || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
+      return false;
+    const EventManager* events = EventManager::instance.get();
+    return !events || std::none_of(std::begin(kTimedEffects), std::end(kTimedEffects),
+                                   [events](const char* name) { return events->IsRoutineRunning(name); });
+  }
+
+  const ReplayOptions& options_;
+  std::string levelText_;
+  engine::World world_;
+};
+
+std::optional<std::string> ReadScript(const ReplayOptions& options, std::ostream& err) {
+  if (!options.inputsFile) return options.inputs.value_or(std::string());
+  std::optional<std::string> script = engine::ReadFile(*options.inputsFile);
+  if (!script) err << "cubeshift replay: cannot read the inputs file " << *options.inputsFile << "\n";
+  return script;
+}
+
+}  // namespace
+
+std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view script, std::string& error) {
+  std::vector<ReplayToken> tokens;
+  size_t at = 0;
+  while (at < script.size()) {
+    const size_t lineEnd = std::min(script.find('\n', at), script.size());
+    std::string_view line = script.substr(at, lineEnd - at);
+    at = lineEnd + 1;
+    line = line.substr(0, line.find('#'));
+    for (size_t start = 0; start < line.size();) {
+      const size_t end = std::min(line.find_first_of(" ,\t\r", start), line.size());
+      if (end > start) {
+        std::optional<ReplayToken> token = ParseToken(line.substr(start, end - start), error);
+        if (!token) return std::nullopt;
+        tokens.push_back(*token);
+      }
+      start = end + 1;
+    }
+  }
+  return tokens;
+}
+
+int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.levelNumber < 1) {
+    err << "cubeshift replay: the level number must be 1 or more\n";
+    return kReplayBadArguments;
+  }
+  if (!(options.dt >= kShortestFrame && options.dt <= 1.0f)) {
+    err << "cubeshift replay: the frame time must be from " << kShortestFrame << " to 1 second\n";
+    return kReplayBadArguments;
+  }
+  if (options.inputs && options.inputsFile) {
+    err << "cubeshift replay: give the inputs either inline or in a file, not both\n";
+    return kReplayBadArguments;
+  }
+  std::optional<std::string> script = ReadScript(options, err);
+  if (!script) return kReplayBadArguments;
+  std::string error;
+  std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(*script, error);
+  if (!tokens) {
+    err << "cubeshift replay: " << error << "\n";
+    return kReplayBadArguments;
+  }
+
+  std::optional<std::string> levelText = engine::ReadFile(options.levelFile);
+  if (!levelText) {
+    err << "cubeshift replay: cannot read the level file " << options.levelFile << "\n";
+    return kReplayLevelNotLoaded;
+  }
+  if (LevelReadResult read = ReadLevelFile(*levelText); !read.file) {
+    err << "cubeshift replay: " << options.levelFile << " is not a playable level: " << read.error << "\n";
+    return kReplayLevelNotLoaded;
+  }
+
+  Sandbox sandbox;
+  if (!sandbox.ready()) {
+    err << "cubeshift replay: " << sandbox.error() << "\n";
+    return kReplayBadArguments;
+  }
+  ResetProcessState(options.seed);
+
+  Run run(options, std::move(*levelText));
+  if (!run.StartLevel()) {
+    const auto& lines = engine::Log::Lines();
+    auto lastError = std::find_if(lines.rbegin(), lines.rend(),
+                                  [](const engine::LogLine& line) { return line.level == engine::LogLevel::Error; });
+    err << "cubeshift replay: the level " << options.levelFile << " did not start"
+        << (lastError != lines.rend() ? ": " + lastError->text : std::string()) << "\n";
+    return kReplayLevelNotLoaded;
+  }
+  for (const ReplayToken& token : *tokens)
+    if (!run.Apply(token)) {
+      out << run.Report().dump() << "\n";
+      err << "cubeshift replay: a push had not ended after " << kPushLimitSeconds << " s of game time\n";
+      return kReplayPushNeverEnded;
+    }
+  run.Settle();
+  out << run.Report().dump() << "\n";
+  return kReplayDone;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/Input.h"
+#include "platform/Time.h"
+
+// A level played from outside the game's assets with scripted input, headless, as a tester or a
+// tool would: the game is launched, the level is chosen and confirmed, the inputs are applied
+// between frames, and the state of play at the end is printed as one JSON object.
+
+// One scripted input. Written as "+x" ... "-z" (a cursor step, or a push of the selected cube),
+// "select", "wait:SECONDS" or "key:NAME" (a KeyCode name); separated by spaces, commas or new
+// lines; "#" comments out the rest of its line.
+struct ReplayToken {
+  enum class Kind { Move, Select, Wait, Key };
+  Kind kind = Kind::Select;
+  glm::ivec3 direction{0};
+  float seconds = 0.0f;
+  engine::KeyCode key = engine::KeyCode::None;
+};
+
+// The tokens of a script, or none with the reason in `error`.
+std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view script, std::string& error);
+
+struct ReplayOptions {
+  std::string levelFile;
+  std::optional<std::string> inputs;      // the script itself
+  std::optional<std::string> inputsFile;  // or a file holding it
+  int32_t levelNumber = 2;                // 1 runs the tutorial
+  float dt = engine::Time::kDefaultStep;
+  bool trace = false;  // add every debug log line to the report
+  uint32_t seed = 1;
+  std::optional<std::string> mode;  // a DevelopmentMode name over the default
+};
+
+enum ReplayStatus : int {
+  kReplayDone = 0,            // the level loaded, whatever the result
+  kReplayBadArguments = 1,    // options or tokens
+  kReplayLevelNotLoaded = 2,  // the level file cannot be read or played
+  kReplayPushNeverEnded = 3,  // a push still ran after 30 s of game time
+};
+
+// Plays the replay in a world of its own, with a fresh temporary data and configuration folder, so
+// the player's own save and settings are never touched. Writes the report to `out`, errors to
+// `err`, and returns a ReplayStatus. The same file and tokens give the same report byte for byte.
+int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,96 @@
+#include "ui/MenuController.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "data/ObjectManager.h"
+#include "dialogue/DialogueManager.h"
+#include "mechanics/CubeController.h"
+#include "presentation/AudioManager.h"
+#include "tasks/TaskManager.h"
+#include "ui/ScenesManager.h"
+
+engine::Handle<MenuController> MenuController::instance;
+
+namespace {
+
+template <class Widget>
+void SetShown(const engine::Handle<Widget>& widget, bool shown) {
+  if (widget) widget->gameObject().SetActive(shown);
+}
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void PlaySound(std::string_view key) {
+  if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
+}
+
+}  // namespace
+
+void MenuController::Awake() {
+  instance = this;
+  gameObject().persistent = true;
+}
+
+void MenuController::UpdateStepCountUi() {
+  if (stepText) stepText->text = std::to_string(CubeController::stepCount);
+}
+
+void MenuController::PauseGame() {
+  if (Volumes) Volumes->SetLocalPosition({0, 0, 0});
+  if (LevelPauseUi) LevelPauseUi->SetActive(true);
+  if (LevelPauseUi_Bloom) LevelPauseUi_Bloom->SetActive(true);
+  if (ObjectManager::instance) ObjectManager::instance->HideAllObjects();
+  if (TaskManager::instance) TaskManager::instance->isGamePause = true;
+  if (IngameUI) IngameUI->SetActive(false);
+}
+
+void MenuController::LevelEnd(bool isSuccess) {
+  SetActive(LevelEndUi, true);
+  if (isSuccess) {
+    const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
+    if (timeUsedInGame) timeUsedInGame->text = fmt::format("{:.2f}s", timer);
+    if (stepUsedInGame) stepUsedInGame->text = std::to_string(CubeController::stepCount);
+  }
+  SetShown(timeUsedInGame, isSuccess);
+  SetShown(stepUsedInGame, isSuccess);
+  SetShown(nextLevelButton, isSuccess);
+  SetShown(levelEndTextWin, isSuccess);
+  SetShown(levelEndTextLose, !isSuccess);
+  SetShown(restartLevelButton_End, !isSuccess);
+  if (EndUiPopup) EndUiPopup->SetBool("isPopUp", true);
+}
+
+void MenuController::ReturnToLevelmapPanel() {
+  SetActive(LevelEndUi, false);
+  SetActive(LevelPauseUi, false);
+  SetActive(LevelPauseUi_Bloom, false);
+  SetActive(IngameUI, false);
+  if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
+  ToLevelmapPanel();
+}
+
+void MenuController::ToLevelmapPanel() {
+  if (Volumes) Volumes->SetLocalPosition({0, 0, 0});
+  if (ScenesManager::instance) ScenesManager::instance->ChangeUIPanel(ScenesManager::kPanelFadeSeconds);
+  PlaySound("mouseClick");
+  ShowOnlyGroups({levelmapSceneGroup.get(), levelmapSceneGroup_NoBloom.get()});
+}
+
+void MenuController::ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> shown) {
+  for (const auto& group : {mainSceneGroup, optionsSceneGroup, levelmapSceneGroup, playSceneGroup, endSceneGroup,
+                            mainSceneGroup_NoBloom, optionsSceneGroup_NoBloom, levelmapSceneGroup_NoBloom,
+                            playSceneGroup_NoBloom, endSceneGroup_NoBloom})
+    if (group) group->Show(std::find(shown.begin(), shown.end(), group.get()) != shown.end());
+}
+
+void MenuController::ChangeBackgroundImage(bool reloadBackground) {
+  if (!reloadBackground) return;
+  if (DialogueManager* dialogue = DialogueManager::instance.get())
+    dialogue->StartRoutine(dialogue->ImageFadeIn(gameBackground));
+  if (gameBackground) gameBackground->sprite = levelBlurBackground;
+}

@@ -1,0 +1,241 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "progress/TempFolders.h"
+#include "scenes/Replay.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string Fixture(const std::string& name) {
+  return (std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path() / "tests/replay/levels" / (name + ".json")).string();
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+  json report() const { return json::parse(out); }
+};
+
+class ReplayTest : public TempFolders {
+ protected:
+  static Outcome Play(const std::string& level, const std::string& inputs, ReplayOptions options = {}) {
+    options.levelFile = Fixture(level);
+    options.inputs = inputs;
+    std::ostringstream out, err;
+    const int status = RunReplay(options, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  static json CubeAt(const json& report, const std::vector<int>& pos, const std::string& type) {
+    for (const json& cube : report["cubes"])
+      if (cube["pos"] == json(pos) && cube["type"] == type) return cube;
+    return nullptr;
+  }
+};
+
+TEST(ReplayTokens, ReadsEveryKindWithCommentsAndSeparators) {
+  std::string error;
+  auto tokens = ParseReplayTokens("+x,-y  select # pick it up\n\n wait:0.5\tkey:Space\r\n-z # the end", error);
+  ASSERT_TRUE(tokens) << error;
+  ASSERT_EQ(tokens->size(), 6u);
+  EXPECT_EQ((*tokens)[0].kind, ReplayToken::Kind::Move);
+  EXPECT_EQ((*tokens)[0].direction, glm::ivec3(1, 0, 0));
+  EXPECT_EQ((*tokens)[1].direction, glm::ivec3(0, -1, 0));
+  EXPECT_EQ((*tokens)[2].kind, ReplayToken::Kind::Select);
+  EXPECT_EQ((*tokens)[3].kind, ReplayToken::Kind::Wait);
+  EXPECT_FLOAT_EQ((*tokens)[3].seconds, 0.5f);
+  EXPECT_EQ((*tokens)[4].key, engine::KeyCode::Space);
+  EXPECT_EQ((*tokens)[5].direction, glm::ivec3(0, 0, -1));
+  ASSERT_TRUE(ParseReplayTokens("  # nothing but a comment\n", error));
+}
+
+TEST(ReplayTokens, RefusesWhatItDoesNotKnow) {
+  for (const char* bad : {"x", "+w", "Select", "wait:", "wait:-1", "wait:abc", "wait:1s", "wait:nan", "wait:99999",
+                          "key:", "key:Spacebar", "key:None", "+x select jump"}) {
+    std::string error;
+    EXPECT_FALSE(ParseReplayTokens(bad, error)) << bad;
+    EXPECT_NE(error.find("bad token"), std::string::npos) << bad << ": " << error;
+  }
+}
+
+TEST_F(ReplayTest, WinsThroughAFinishingPoint) {
+  const Outcome run = Play("finish", "+x select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "won");
+  EXPECT_EQ(report["stepCount"], 1);
+  EXPECT_EQ(report["batch"], -1);
+  EXPECT_EQ(report["cursor"], json({3, 0, 0}));
+  const json point = CubeAt(report, {3, 0, 0}, "FinishingPoint");
+  ASSERT_FALSE(point.is_null()) << run.out;
+  EXPECT_EQ(point["isEvent"], true);
+  EXPECT_EQ(point["group"], "Goal");
+  EXPECT_FALSE(CubeAt(report, {3, 0, 0}, "Gold").is_null()) << run.out;
+  EXPECT_EQ(report["grid"], json::parse(R"([{"pos": [3, 0, 0], "type": "FinishingPoint"}])"));
+  EXPECT_FALSE(report.contains("log"));
+}
+
+TEST_F(ReplayTest, LosesWhenTheCountdownRunsOut) {
+  const Outcome run = Play("countdown", "wait:3");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "lost");
+  EXPECT_EQ(report["stepCount"], 0);
+  EXPECT_FALSE(CubeAt(report, {1, 0, 0}, "Gold").is_null()) << run.out;
+}
+
+TEST_F(ReplayTest, FireBurnsWhatTheBurningCubeStopsBeside) {
+  const Outcome run = Play("fire", "select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "playing");
+  EXPECT_EQ(report["batch"], 0);
+  const json gold = CubeAt(report, {3, 0, 0}, "Gold");
+  ASSERT_FALSE(gold.is_null()) << run.out;  // back to its own kind once it has burnt its neighbours
+  EXPECT_TRUE(CubeAt(report, {3, 1, 0}, "Obastacle").is_null()) << run.out;
+  EXPECT_FALSE(CubeAt(report, {3, 0, 1}, "WoodNew").is_null()) << run.out;
+  EXPECT_FALSE(CubeAt(report, {2, 2, 2}, "Soil").is_null()) << run.out;
+}
+
+TEST_F(ReplayTest, WaterRunsOnThroughTouchingWaterAndWashesGrime) {
+  const Outcome run = Play("water", "select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_FALSE(CubeAt(report, {1, 0, 0}, "Gold").is_null()) << run.out;
+  for (const json& cube : report["cubes"]) EXPECT_NE(cube["type"], "WaterNew") << run.out;
+  EXPECT_FALSE(CubeAt(report, {3, 1, 1}, "Gold").is_null()) << run.out;  // grime over gold
+  EXPECT_FALSE(CubeAt(report, {2, 0, 1}, "Soil").is_null()) << run.out;  // grime over nothing
+}
+
+TEST_F(ReplayTest, PortalSendsTheCubeOutOfItsTwin) {
+  const Outcome run = Play("portal", "select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "won");
+  EXPECT_FALSE(CubeAt(report, {0, 3, 3}, "Gold").is_null()) << run.out;
+}
+
+TEST_F(ReplayTest, ShippedLevelsCanBeWon) {
+  struct Case {
+    int level;
+    const char* solution;
+  };
+  for (const Case& c : {Case{1, "+x +z select +z"}, Case{2, "+z +x select +x select -x -x -x select +x"}}) {
+    ReplayOptions options;
+    options.levelNumber = c.level;
+    options.levelFile = std::string(CUBESHIFT_ASSET_DIR) + "/Levels(Release)/" + std::to_string(c.level) + ".json";
+    options.inputs = c.solution;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunReplay(options, out, err), kReplayDone) << err.str();
+    EXPECT_EQ(json::parse(out.str())["result"], "won") << c.level << ": " << out.str();
+  }
+}
+
+// While the game is paused the move engine stands still, so a push started then never ends.
+TEST_F(ReplayTest, PushThatNeverEndsIsReported) {
+  const Outcome run = Play("finish", "+x key:Escape select +x");
+  EXPECT_EQ(run.status, kReplayPushNeverEnded);
+  EXPECT_NE(run.err.find("had not ended after 30 s"), std::string::npos) << run.err;
+  EXPECT_EQ(run.report()["result"], "playing");
+}
+
+TEST_F(ReplayTest, SameRunGivesTheSameReport) {
+  ReplayOptions options;
+  options.trace = true;
+  const Outcome first = Play("fire", "select +x wait:0.5 -z", options);
+  const Outcome second = Play("fire", "select +x wait:0.5 -z", options);
+  ASSERT_EQ(first.status, kReplayDone) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_FALSE(first.report()["log"].empty());
+}
+
+TEST_F(ReplayTest, TheFirstLevelRunsTheTutorial) {
+  ReplayOptions options;
+  options.levelNumber = 1;
+  options.trace = true;
+  const Outcome run = Play("finish", "", options);
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json log = run.report()["log"];
+  EXPECT_NE(std::find(log.begin(), log.end(), "Tutorial started"), log.end());
+  options.levelNumber = 2;
+  const json other = Play("finish", "", options).report()["log"];
+  EXPECT_EQ(std::find(other.begin(), other.end(), "Tutorial started"), other.end());
+}
+
+TEST_F(ReplayTest, KeysGoThroughTheKeyboardRoutine) {
+  const Outcome run = Play("finish", "key:E key:Space key:E");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  EXPECT_EQ(run.report()["result"], "won");
+}
+
+TEST_F(ReplayTest, LeavesThePlayersFoldersAlone) {
+  const std::string data = std::getenv("CUBESHIFT_DATA_DIR");
+  ASSERT_EQ(Play("finish", "+x select +x").status, kReplayDone);
+  EXPECT_EQ(std::getenv("CUBESHIFT_DATA_DIR"), data);
+  EXPECT_TRUE(std::filesystem::is_empty(dataDir()));
+  EXPECT_TRUE(std::filesystem::is_empty(configDir()));
+}
+
+TEST_F(ReplayTest, RefusesBadInputWithAClearError) {
+  struct Case {
+    const char* what;
+    std::string level;
+    std::string inputs;
+    int levelNumber;
+    int status;
+    const char* message;
+  };
+  const std::filesystem::path notALevel = rootDir() / "not-a-level.json";
+  std::ofstream(notALevel) << R"({"stageSize": 1})";
+  const Case cases[] = {
+      {"missing file", (rootDir() / "missing.json").string(), "", 2, kReplayLevelNotLoaded, "cannot read"},
+      {"not a level", notALevel.string(), "", 2, kReplayLevelNotLoaded, "not a playable level"},
+      {"bad token", Fixture("finish"), "+x jump", 2, kReplayBadArguments, "bad token \"jump\""},
+      {"level 0", Fixture("finish"), "", 0, kReplayBadArguments, "level number"},
+  };
+  for (const Case& c : cases) {
+    ReplayOptions options;
+    options.levelFile = c.level;
+    options.inputs = c.inputs;
+    options.levelNumber = c.levelNumber;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunReplay(options, out, err), c.status) << c.what;
+    EXPECT_TRUE(out.str().empty()) << c.what;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
+  }
+}
+
+// The command itself, as a tool would run it.
+TEST_F(ReplayTest, CommandPrintsTheReportAndItsStatus) {
+  const std::filesystem::path inputs = rootDir() / "inputs.txt";
+  std::ofstream(inputs) << "# onto the cube, pick it up, push\n+x\nselect\n+x\n";
+  auto run = [](const std::string& arguments) {
+    const std::string command = std::string(CUBESHIFT_BIN) + " replay " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, out);
+  };
+  auto [status, out] = run(Fixture("finish") + " --inputs-file " + inputs.string());
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(json::parse(out)["result"], "won");
+  EXPECT_EQ(run(Fixture("finish") + " --dt fast").first, kReplayBadArguments);
+  EXPECT_EQ(run(Fixture("finish") + " --inputs-file " + (rootDir() / "none.txt").string()).first, kReplayBadArguments);
+}
+
+}  // namespace

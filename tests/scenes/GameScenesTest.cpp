@@ -1,0 +1,151 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/DataManager.h"
+#include "data/ObjectManager.h"
+#include "dialogue/DialogueManager.h"
+#include "events/EventManager.h"
+#include "mechanics/CubeController.h"
+#include "presentation/AudioManager.h"
+#include "presentation/ParticleManager.h"
+#include "scenes/GameWorld.h"
+#include "tasks/TaskManager.h"
+
+namespace {
+
+class GameScenesTest : public GameWorld {
+ protected:
+  // As the level map does when a level is confirmed.
+  void ConfirmLevel(int32_t level) {
+    DataManager::instance->currentLevel = level;
+    scenes->ChangeScene("PlayScene");
+  }
+
+  static bool IsPersistentRoot(const engine::Component* component) {
+    return component && !component->gameObject().parent() && component->gameObject().persistent;
+  }
+};
+
+TEST_F(GameScenesTest, LaunchBuildsThePersistentServices) {
+  DataManager* data = DataManager::instance.get();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->developmentMode, DevelopmentMode::Release);
+  EXPECT_EQ(data->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::Release));
+  EXPECT_GE(data->MAX_STAGE_NUM, 2);
+  EXPECT_GE(data->timeRecords.size(), static_cast<size_t>(data->MAX_STAGE_NUM));  // thresholds for every level
+  EXPECT_EQ(data->LevelPages, 1);
+
+  AudioManager* audio = AudioManager::instance.get();
+  ASSERT_TRUE(audio && audio->musicPlayer && audio->soundEffectPlayer);
+  EXPECT_NE(audio->musicPlayer.get(), audio->soundEffectPlayer.get());
+  EXPECT_TRUE(audio->Clip("mouseClick"));
+  EXPECT_TRUE(audio->BGM_loop);
+
+  ASSERT_TRUE(ParticleManager::instance);
+  EXPECT_TRUE(ParticleManager::instance->Effect("Explosion"));
+
+  DialogueManager* dialogue = DialogueManager::instance.get();
+  ASSERT_TRUE(dialogue);
+  EXPECT_TRUE(dialogue->dialogueTextPro && dialogue->dialogueTextMOK && dialogue->animatorMOK &&
+              dialogue->blackScreenImage && dialogue->continueButton);
+
+  for (const engine::Component* service : std::initializer_list<const engine::Component*>{
+           data, audio, ParticleManager::instance.get(), dialogue, scenes, menu})
+    EXPECT_TRUE(IsPersistentRoot(service)) << service->gameObject().name;
+  for (const auto& root : {scenes->Canvas, scenes->CanvasNoBloom, scenes->Cam, scenes->EventSystem})
+    EXPECT_TRUE(root && root->persistent && !root->parent());
+}
+
+using LaunchConfigTest = TempFolders;
+
+TEST_F(LaunchConfigTest, ConfigurationChoosesTheModeAndServer) {
+  engine::World world;
+  GameConfig config;
+  config.developmentMode = DevelopmentMode::InnerTest_local;
+  config.levelServer = "http://127.0.0.1:1";
+  LaunchGame(world, config);
+  world.Frames(2);
+  ASSERT_TRUE(DataManager::instance);
+  EXPECT_EQ(DataManager::instance->developmentMode, DevelopmentMode::InnerTest_local);
+  EXPECT_EQ(DataManager::instance->levelServer, "http://127.0.0.1:1");
+  EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::InnerTest_local));
+}
+
+// Confirming a level loads the play scene; the level starts when the fade is over.
+TEST_F(GameScenesTest, ConfirmedLevelStartsWhenTheFadeEnds) {
+  ConfirmLevel(2);
+  world.Frame();
+  EXPECT_EQ(scenes->GetSceneName(), "PlayScene");
+  ASSERT_TRUE(TaskManager::instance && EventManager::instance && ObjectManager::instance);
+  CubeController* controller = ObjectManager::instance->Player->GetComponent<CubeController>();
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(ObjectManager::instance->Player->name, "Player");
+  EXPECT_EQ(controller->buttons.size(), 8u);
+  EXPECT_TRUE(world.Find("Button Space"));
+  RunFor(1.8f);
+  EXPECT_FALSE(TaskManager::instance->proceedingBatch);
+  EXPECT_FALSE(ObjectManager::instance->CubeParent);
+  RunFor(0.3f);
+  EXPECT_TRUE(TaskManager::instance->proceedingBatch);
+  EXPECT_EQ(menu->ingameLevelText->text, "Lv: 2");
+  EXPECT_TRUE(menu->IngameUI->activeInHierarchy());
+  ASSERT_TRUE(ObjectManager::instance->CubeParent);
+  EXPECT_EQ(ObjectManager::instance->CubeParent->childCount(), 3u);  // the groups of level 2
+  EXPECT_FALSE(scenes->img->gameObject().activeSelf());
+}
+
+TEST_F(GameScenesTest, LeavingPlayReturnsToTheLevelMapOverTheBackdrop) {
+  ConfirmLevel(2);
+  RunFor(2.5f);
+  ASSERT_TRUE(TaskManager::instance->proceedingBatch);
+  menu->ReturnToLevelmapPanel();
+  EXPECT_FALSE(menu->IngameUI->activeSelf());
+  EXPECT_EQ(menu->levelmapSceneGroup->alpha, 1.0f);
+  EXPECT_EQ(menu->playSceneGroup->alpha, 0.0f);
+  world.Frame();
+  EXPECT_EQ(scenes->GetSceneName(), "EmptyScene");
+  EXPECT_FALSE(TaskManager::instance);
+  EXPECT_FALSE(ObjectManager::instance);
+  EXPECT_TRUE(world.Find("Backdrop"));
+  RunFor(2.5f);
+  EXPECT_EQ(scenes->GetSceneName(), "EmptyScene");  // no end step without the end panel
+}
+
+TEST_F(GameScenesTest, ResultPopupShowsWhatTheLevelEndCalls) {
+  ConfirmLevel(2);
+  RunFor(2.5f);
+  TaskManager::instance->Timer = 83.4f;
+  CubeController::stepCount = 12;
+  for (bool won : {true, false}) {
+    menu->LevelEnd(won);
+    EXPECT_TRUE(menu->LevelEndUi->activeSelf());
+    EXPECT_TRUE(menu->EndUiPopup->GetBool("isPopUp"));
+    EXPECT_EQ(menu->levelEndTextWin->gameObject().activeSelf(), won);
+    EXPECT_EQ(menu->levelEndTextLose->gameObject().activeSelf(), !won);
+    EXPECT_EQ(menu->nextLevelButton->gameObject().activeSelf(), won);
+    EXPECT_EQ(menu->restartLevelButton_End->gameObject().activeSelf(), !won);
+    EXPECT_EQ(menu->timeUsedInGame->gameObject().activeSelf(), won);
+    EXPECT_EQ(menu->stepUsedInGame->gameObject().activeSelf(), won);
+    EXPECT_TRUE(menu->returnToLevelMapButton->gameObject().activeSelf());
+  }
+  EXPECT_EQ(menu->timeUsedInGame->text, "83.40s");
+  EXPECT_EQ(menu->stepUsedInGame->text, "12");
+}
+
+int RunGame(const std::string& arguments) {
+  const int status = std::system((std::string(CUBESHIFT_BIN) + " " + arguments + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(GameScenesTest, GameRunsHeadlessFromLaunch) {
+  EXPECT_EQ(RunGame("--headless --frames 30"), 0);
+  EXPECT_EQ(RunGame("--headless --frames 5 --mode Demo"), 0);
+  EXPECT_EQ(RunGame("--mode Bogus"), 1);
+  EXPECT_EQ(RunGame("--frames 0"), 1);
+}
+
+}  // namespace

@@ -258,11 +258,8 @@ void DataManager::LoadUserData() {
   engine::Log::Info("=== Loading User Data ===");
   SaveFile::ReadResult read = SaveFile::Read();
   if (read.status == SaveFile::Status::Loaded) {
-    lastSave = std::move(read.save);
-    isFirstPlay = lastSave.isFirstPlay;
-    isOffQuestion = lastSave.isOffQuestion;
+    AdoptSave(std::move(read.save));
     currentUnlockLevelNum = lastSave.unlockLevel;
-    levelRecords = lastSave.levelRecords;
     if (VersionCompare(lastSave.version, currentVersion) < 0) VersionUpdate();
     return;
   }
@@ -271,6 +268,13 @@ void DataManager::LoadUserData() {
   currentUnlockLevelNum = 1;
   levelRecords = {LevelRecord(1)};
   SaveUserData();
+}
+
+void DataManager::AdoptSave(DataSave save) {
+  lastSave = std::move(save);
+  isFirstPlay = lastSave.isFirstPlay;
+  isOffQuestion = lastSave.isOffQuestion;
+  levelRecords = lastSave.levelRecords;
 }
 
 void DataManager::SaveUserData() {
@@ -322,10 +326,7 @@ void DataManager::VersionUpdate() {
 void DataManager::CheatUserData() {
   SaveFile::ReadResult read = SaveFile::Read();
   if (read.status == SaveFile::Status::Loaded) {
-    lastSave = std::move(read.save);
-    isFirstPlay = lastSave.isFirstPlay;
-    isOffQuestion = lastSave.isOffQuestion;
-    levelRecords = lastSave.levelRecords;
+    AdoptSave(std::move(read.save));
   } else {
     isFirstPlay = true;
     isOffQuestion = false;

@@ -158,6 +158,8 @@ class DataManager : public engine::Component {
 
  private:
   engine::Routine FinishStartUp();
+  // Takes a save that was read as the current progress, except for the unlocked level.
+  void AdoptSave(DataSave save);
   bool LoadCurrentLevel();
   // The current level's file text, or none with the reason in `error`.
   std::optional<std::string> CurrentLevelText(std::string& error) const;

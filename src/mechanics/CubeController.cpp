@@ -128,9 +128,12 @@ void CubeController::Update() {
 }
 
 void CubeController::UpdateHighlight() {
-  auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();
   const auto& material = nowSelectCube ? Highlight : noHighlight;
-  if (renderer && material) renderer->materials.assign(1, material);
+  if (!material || material == shownMaterial_) return;
+  if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>()) {
+    renderer->materials.assign(1, material);
+    shownMaterial_ = material;
+  }
 }
 
 void CubeController::ClampCursor() {
@@ -589,7 +592,8 @@ void CubeController::EnterPortal(Cube& cube, glm::ivec3 d, glm::ivec3 p, Crossed
 
 void CubeController::DynamicPredict() {
   const int32_t extent = Grid() ? Grid()->Extent() : 0;
-  std::vector<int32_t> claims(static_cast<size_t>(extent) * extent * extent, 0);
+  std::vector<int32_t>& claims = claimsBuffer_;
+  claims.assign(static_cast<size_t>(extent) * extent * extent, 0);
   for (int pass = 0; pass < 2; ++pass) {
     if (Cube* selected = SelectedCube()) ClaimNextCell(*selected, claims, "Gold: ", true);
     for (size_t i = 0; i < WaterCubes.size(); ++i)

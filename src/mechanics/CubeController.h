@@ -173,4 +173,7 @@ class CubeController : public engine::Component {
   void UpdateHighlight();
   void ClampCursor();
   void SetButtonsActive(bool active);
+
+  std::shared_ptr<engine::Material> shownMaterial_;  // what UpdateHighlight last gave the cursor
+  std::vector<int32_t> claimsBuffer_;  // DynamicPredict's claim per cell, kept to save an allocation a tick
 };

@@ -42,6 +42,7 @@ class Collider final : public Component {
   enum Role { Solid, Trigger };
 
   explicit Collider(ColliderShape shape = {}, Role role = Solid);
+  Collider* AsCollider() override { return this; }
 
   const ColliderShape& shape() const { return shape_; }
   void SetShape(const ColliderShape& shape);

@@ -55,6 +55,10 @@ Vec3 QuatToEuler(Quat rotation) {
 
 World& Component::world() const { return owner_->world(); }
 
+void Component::Update() { noUpdate_ = true; }
+
+void Component::LateUpdate() { noLateUpdate_ = true; }
+
 bool Component::IsActiveAndEnabled() const { return IsAlive() && enabled_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -209,15 +213,21 @@ GameObject* GameObject::Find(std::string_view path) const {
   return const_cast<GameObject*>(current == this ? nullptr : current);
 }
 
+// Setting what is already there changes nothing, so cached world transforms and the physics index
+// stay valid (the cursor is clamped every frame).
 void GameObject::SetLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkTransformChanged();
 }
 void GameObject::SetLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
+  q = glm::normalize(q);
+  if (q == localRotation_) return;
+  localRotation_ = q;
   MarkTransformChanged();
 }
 void GameObject::SetLocalScale(Vec3 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkTransformChanged();
 }

@@ -89,12 +89,15 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
+
+  // The physics index looks for colliders among every component of a moved object.
+  virtual Collider* AsCollider() { return nullptr; }
 
   // Resumable routines: the body runs at once up to its first wait. A routine ends when this
   // component is destroyed or its object deactivated.
@@ -116,6 +119,9 @@ class Component : public Object {
   bool started_ = false;
   bool awoken_ = false;
   bool enableNotified_ = false;
+  // Set by the empty base Update and LateUpdate, so the frame loop stops calling them.
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
 };
 
 class GameObject : public Object {
@@ -219,6 +225,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
+  bool physicsMarked_ = false;  // queued for the physics index's next flush
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

@@ -306,7 +306,8 @@ void Physics::OnActivityChanged(GameObject& object) { MarkObject(object); }
 // The colliders below the object are found at the next flush; the move engine moves many cubes a
 // frame, so a change costs one push here.
 void Physics::MarkObject(GameObject& object) {
-  if (registered_ == 0 || (!dirtyObjects_.empty() && dirtyObjects_.back() == &object)) return;
+  if (registered_ == 0 || object.physicsMarked_) return;
+  object.physicsMarked_ = true;
   dirtyObjects_.emplace_back(&object);
 }
 
@@ -321,7 +322,7 @@ void Physics::MarkEntry(int32_t index) {
 
 void Physics::MarkTree(GameObject& object) {
   for (const auto& component : object.components_)
-    if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->entry_ >= 0)
+    if (Collider* collider = component->AsCollider(); collider && collider->entry_ >= 0)
       MarkEntry(collider->entry_);
   for (GameObject* child : object.children_)
     if (child->IsAlive()) MarkTree(*child);
@@ -356,7 +357,10 @@ void Physics::Unregister(Collider& collider) {
 
 void Physics::Flush() {
   for (size_t i = 0; i < dirtyObjects_.size(); ++i)
-    if (GameObject* object = dirtyObjects_[i].get()) MarkTree(*object);
+    if (GameObject* object = dirtyObjects_[i].get()) {
+      object->physicsMarked_ = false;
+      MarkTree(*object);
+    }
   dirtyObjects_.clear();
   for (uint32_t index : dirtyEntries_) {
     entries_[index].dirty = false;

@@ -28,15 +28,20 @@ void World::Frame(float deltaTime) {
   Http::DeliverCompleted();
   input.BeginFrame();
   RunStarts();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+  if (updateListsStale_) RebuildUpdateLists();
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->Update();
+    updateListsStale_ = updateListsStale_ || c->noUpdate_;
   }
   scheduler.Run(time.time, time.frameCount);
   tweens.Run(time.deltaTime);
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Component* c = lateUpdaters_[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->LateUpdate();
+    updateListsStale_ = updateListsStale_ || c->noLateUpdate_;
   }
   physics.Step();
   FlushEndOfFrame();
@@ -56,15 +61,33 @@ bool World::RunUntil(const std::function<bool()>& pred, float maxSeconds, float 
 }
 
 void World::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  if (unstarted_.empty()) return;
+  // Components added by a Start are in the list already and start in this same pass.
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c->started_ || !c->awoken_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
   }
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_ || !c->IsAlive(); });
 }
 
-void World::RegisterComponent(Component& component) { components_.push_back(&component); }
+void World::RebuildUpdateLists() {
+  updaters_.clear();
+  lateUpdaters_.clear();
+  for (Component* c : components_) {
+    if (!c->IsAlive()) continue;
+    if (!c->noUpdate_) updaters_.push_back(c);
+    if (!c->noLateUpdate_) lateUpdaters_.push_back(c);
+  }
+  updateListsStale_ = false;
+}
+
+void World::RegisterComponent(Component& component) {
+  components_.push_back(&component);
+  unstarted_.push_back(&component);
+  updateListsStale_ = true;
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -149,6 +172,8 @@ void World::FlushEndOfFrame() {
   if (!anyDead_) return;
   anyDead_ = false;
   std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+  std::erase_if(unstarted_, [](Component* c) { return !c->IsAlive(); });
+  updateListsStale_ = true;
   for (auto& object : objects_) {
     if (!object->IsAlive()) continue;
     std::erase_if(object->children_, [](GameObject* c) { return !c->IsAlive(); });

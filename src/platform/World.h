@@ -89,13 +89,18 @@ class World {
   void Kill(GameObject& object);
   void KillComponent(Component& component);
   void RunStarts();
+  void RebuildUpdateLists();
   void FlushEndOfFrame();
   void DoLoadScene(const std::string& name);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<std::unique_ptr<GameObject>> graveyard_;
-  std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Component*> components_;  // creation order; dead ones dropped at the end of the frame
+  // Those of components_ that may still start, update or late-update, in the same order: most
+  // components have no per-frame work, and a frame should not visit them.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  bool updateListsStale_ = true;
   std::vector<Handle<GameObject>> endOfFrameDestroys_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::vector<std::function<void(const std::string&)>> sceneLoaded_;

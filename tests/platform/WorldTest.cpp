@@ -34,6 +34,15 @@ struct Waiter : Component {
   }
 };
 
+struct Quiet : Component {};  // no per-frame work of its own
+
+// Adds a recorder to its object when it starts.
+struct Spawner : Component {
+  std::vector<std::string>* events;
+  explicit Spawner(std::vector<std::string>* e) : events(e) {}
+  void Start() override { gameObject().AddComponent<Recorder>(events, "spawned"); }
+};
+
 }  // namespace
 
 TEST(World, LifecycleOrderStartBeforeFirstUpdate) {
@@ -113,4 +122,35 @@ TEST(World, EulerRoundTrip) {
     Quat a = EulerToQuat(e), b = EulerToQuat(back);
     EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << " " << e.y << " " << e.z;
   }
+}
+
+// The frame skips components without per-frame work; those with it keep their creation order
+// through additions and destructions.
+TEST(World, UpdatesKeepCreationOrderAmongQuietComponents) {
+  std::vector<std::string> events;
+  World world;
+  GameObject* o = world.CreateObject("O");
+  o->AddComponent<Quiet>();
+  o->AddComponent<Recorder>(&events, "a");
+  o->AddComponent<Spawner>(&events);
+  GameObject* b = world.CreateObject("B");
+  b->AddComponent<Recorder>(&events, "b");
+  world.Frames(3);
+  events.clear();
+  o->AddComponent<Quiet>();
+  world.CreateObject("C")->AddComponent<Recorder>(&events, "c");
+  world.Destroy(b);
+  events.clear();
+  world.Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"c:Start", "a:Update", "spawned:Update", "c:Update", "a:LateUpdate",
+                                              "spawned:LateUpdate", "c:LateUpdate"}));
+}
+
+TEST(World, ComponentAddedInStartStartsInTheSamePass) {
+  std::vector<std::string> events;
+  World world;
+  world.CreateObject("O")->AddComponent<Spawner>(&events);
+  world.Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"spawned:Awake", "spawned:OnEnable", "spawned:Start", "spawned:Update",
+                                              "spawned:LateUpdate"}));
 }

@@ -1,33 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "mechanics/PlayBoard.h"
-#include "platform/Preferences.h"
 
 namespace {
 
 using glm::ivec3;
 using glm::vec3;
-
-// The board writes a save file and preferences; keep them out of the user's folders.
-void UseScratchFolders() {
-  static const bool done = [] {
-    const auto root = std::filesystem::temp_directory_path() / ("cubeshift-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "data");
-    std::filesystem::create_directories(root / "config");
-    ::setenv("CUBESHIFT_DATA_DIR", (root / "data").c_str(), 1);
-    ::setenv("CUBESHIFT_CONFIG_DIR", (root / "config").c_str(), 1);
-    engine::Preferences::Reload();
-    return true;
-  }();
-  (void)done;
-}
 
 // A gold cube at the start of row z = 0 of a 10^3 stage; each row ends in a portal whose twin opens
 // at the start of the next row, so one push crosses six rows through all five pairs.
@@ -41,7 +22,6 @@ std::vector<Placed> SnakeThroughFivePairs() {
 }
 
 void BM_PredictLongestPath(benchmark::State& state) {
-  UseScratchFolders();
   PlayBoard b(10, SnakeThroughFivePairs());
   Cube* gold = b.At({0, 0, 0});
   if (!b.loaded || !gold) {
@@ -63,7 +43,6 @@ BENCHMARK(BM_PredictLongestPath)->Unit(benchmark::kMicrosecond);
 
 // 50 wood cubes of the selected group and 20 knocked-on water cubes, each sliding one cell.
 void BM_TickManyCubes(benchmark::State& state) {
-  UseScratchFolders();
   std::vector<Placed> cubes{{CubeType::Gold, {0, 9, 9}}};
   for (int i = 0; i < 70; ++i)
     cubes.push_back({i < 50 ? CubeType::WoodNew : CubeType::WaterNew, {0, i / 10, i % 10}, i < 50 ? "g" : "w"});
@@ -105,7 +84,6 @@ BENCHMARK(BM_TickManyCubes)->Unit(benchmark::kMicrosecond);
 
 // A whole push across an empty stage in fixed-step frames, there and back on alternate runs.
 void BM_PushAcrossStage(benchmark::State& state) {
-  UseScratchFolders();
   PlayBoard b(10, {{CubeType::Gold, {0, 0, 0}}});
   b.Pick({0, 0, 0});
   if (!b.loaded || !b.controller->nowSelectCube) {

@@ -77,14 +77,18 @@ float FollowCamera::AimScreenY() const {
 Vec3 FollowCamera::CameraPositionNow() const { return Centre() + OrbitOffset(xAxis.value, yAxis.value); }
 
 Quat FollowCamera::CameraRotationNow() const {
-  Vec3 direction = AimPoint() - CameraPositionNow();
-  if (glm::length(direction) < 1e-5f) return gameObject().rotation();
-  direction = glm::normalize(direction);
-  Vec3 up = std::fabs(direction.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Quat look = glm::quatLookAtLH(direction, up);
+  const Vec3 direction = AimPoint() - CameraPositionNow();
   // Tilting down by part of the view raises the aimed-at object on the screen.
-  float tilt = (AimScreenY() - 0.5f) * fieldOfView;
-  return glm::normalize(look * glm::angleAxis(glm::radians(tilt), Vec3(1, 0, 0)));
+  const float tilt = (AimScreenY() - 0.5f) * fieldOfView;
+  if (glm::length(direction) < 1e-5f) return gameObject().rotation();
+  // The rig mostly stands still between frames; the look rotation is worth keeping.
+  if (lastLook_.direction != direction || lastLook_.tilt != tilt) {
+    const Vec3 forward = glm::normalize(direction);
+    const Vec3 up = std::fabs(forward.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Quat look = glm::quatLookAtLH(forward, up);
+    lastLook_ = {direction, tilt, glm::normalize(look * glm::angleAxis(glm::radians(tilt), Vec3(1, 0, 0)))};
+  }
+  return lastLook_.rotation;
 }
 
 void FollowCamera::ForceCameraPosition(Vec3 position, Quat rotation) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <limits>
 #include <optional>
 
 #include <glm/vec2.hpp>
@@ -66,6 +67,12 @@ class FollowCamera : public Component {
   float AimScreenY() const;
 
   std::optional<glm::vec2> lastPointer_;
+  struct Look {
+    Vec3 direction{std::numeric_limits<float>::quiet_NaN()};  // never equal: the first call computes
+    float tilt = 0.0f;
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  mutable Look lastLook_;  // the last look rotation and what it was computed from
 };
 
 }  // namespace engine

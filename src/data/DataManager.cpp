@@ -10,6 +10,7 @@
 
 #include "data/LevelReader.h"
 #include "data/SaveFile.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -43,6 +44,8 @@ engine::Routine DataManager::FinishStartUp() {
   co_await engine::NextFrame();
   if (developmentMode == DevelopmentMode::InnerTest_cloud) StartRoutine(GetOnlineLevels(), "GetOnlineLevels");
   LevelPages = PagesFor(MAX_STAGE_NUM);
+  engine::Application::SetVSync(false);
+  engine::Application::SetTargetFrameRate(60);
 }
 
 // ---- Level side ----

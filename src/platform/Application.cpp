@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 std::atomic<bool> g_quit{false};
 bool g_headless = true;
+bool g_vsync = true;
+int g_targetFrameRate = 0;
 
 bool IsWebAddress(std::string_view url) {
   if (!(url.starts_with("https://") || url.starts_with("http://"))) return false;
@@ -28,6 +30,10 @@ bool Application::IsQuitRequested() { return g_quit; }
 void Application::ResetQuit() { g_quit = false; }
 void Application::SetHeadless(bool headless) { g_headless = headless; }
 bool Application::IsHeadless() { return g_headless; }
+void Application::SetVSync(bool on) { g_vsync = on; }
+bool Application::IsVSync() { return g_vsync; }
+void Application::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate = framesPerSecond; }
+int Application::TargetFrameRate() { return g_targetFrameRate; }
 
 bool Application::OpenURL(std::string_view url) {
   if (!IsWebAddress(url)) {

@@ -14,6 +14,12 @@ class Application {
   static bool OpenURL(std::string_view url);
   static void SetHeadless(bool headless);
   static bool IsHeadless();
+
+  // How the window paces its frames; headless runs step a fixed clock and ignore both.
+  static void SetVSync(bool on);
+  static bool IsVSync();
+  static void SetTargetFrameRate(int framesPerSecond);  // 0 or less: as fast as it goes
+  static int TargetFrameRate();
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "data/SaveFile.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Utf.h"
 #include "progress/ProgressWorld.h"
@@ -39,9 +40,13 @@ TEST_F(ProgressTest, FirstStartWritesAFreshSave) {
   EXPECT_EQ(DataManager::instance.get(), data);
 
   // The rest of the start-up follows a frame later.
+  engine::Application::SetVSync(true);
+  engine::Application::SetTargetFrameRate(0);
   EXPECT_EQ(data->LevelPages, 0);
   world.Frames(2);
   EXPECT_EQ(data->LevelPages, 2);  // 30 levels
+  EXPECT_FALSE(engine::Application::IsVSync());
+  EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
   EXPECT_EQ(data->timeRecords, (std::vector<float>{40, 0, 30}));
   EXPECT_EQ(data->stepRecords, (std::vector<float>{12, 0, 5}));
 }

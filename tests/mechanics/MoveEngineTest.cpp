@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "mechanics/BoardInvariant.h"
+#include "mechanics/GoldCubeIconChanger.h"
 #include "mechanics/PlayBoard.h"
 #include "platform/Tweens.h"
+#include "platform/Widgets.h"
 #include "progress/TempFolders.h"
 
 using engine::Log;
@@ -82,6 +87,67 @@ TEST_F(MoveEngineTest, SoilStopsTheCubeOnTheFirstTick) {
   EXPECT_EQ(CubeController::stepCount, 1);  // a push against a wall still counts
 }
 
+// The frame in which each sound of a push is first heard; 0 for never. Ticks fall on frames 5 and 12.
+TEST_F(MoveEngineTest, PushSoundsTheCollisionAndThePortalJump) {
+  const std::vector<Placed> soil{{Gold, {0, 0, 0}}, {Soil, {1, 0, 0}, "rock"}};
+  const std::vector<Placed> portal{{Gold, {0, 0, 0}},
+                                   {Portal, {2, 0, 0}, "p", CubeDirection::LEFT, 0},
+                                   {Portal, {2, 2, 0}, "p", CubeDirection::RIGHT, 1}};
+  struct Case {
+    const char* name;
+    const std::vector<Placed>& cubes;
+    const char* sound;
+    int firstHeard;
+  };
+  const Case cases[] = {
+      {"stop against soil", soil, "cubeCollideHard", 5},
+      {"no portal on the way", soil, "cubeSoundPortal", 0},
+      {"jump through the portal", portal, "cubeSoundPortal", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayBoard b(5, c.cubes);
+    b.Pick({0, 0, 0});
+    b.ListenFor(c.sound);
+    b.Sounded();
+    b.controller->MoveToNext(1, 0, 0);
+    int heard = 0;
+    for (int f = 1; f <= 20 && !heard; ++f) {
+      b.world.Frame();
+      if (b.Sounded()) heard = f;
+    }
+    EXPECT_EQ(heard, c.firstHeard);
+  }
+}
+
+// The selected cube recoils along its push; a wood cube of its group swells instead.
+TEST_F(MoveEngineTest, StoppedCubesArePunchedByTheirRole) {
+  PlayBoard b(4, {{Gold, {0, 0, 0}}, {Soil, {1, 0, 0}, "rock"}, {WoodNew, {0, 1, 0}}, {Soil, {1, 1, 0}, "rock"}});
+  b.Pick({0, 0, 0});
+  ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
+  b.controller->MoveToNext(1, 0, 0);
+  struct Watch {
+    engine::GameObject* spot;
+    float moved = 0.0f;
+    float swelled = 0.0f;
+  };
+  Watch gold{b.At({0, 0, 0}, Gold)->prototypeMoveCube.get()};
+  Watch wood{b.At({0, 1, 0}, WoodNew)->prototypeMoveCube.get()};
+  ASSERT_TRUE(gold.spot && wood.spot);
+  const vec3 goldScale = gold.spot->localScale(), woodScale = wood.spot->localScale();
+  for (int f = 0; f < 30; ++f) {
+    b.world.Frame();
+    gold.moved = std::max(gold.moved, glm::length(gold.spot->localPosition()));
+    gold.swelled = std::max(gold.swelled, glm::length(gold.spot->localScale() - goldScale));
+    wood.moved = std::max(wood.moved, glm::length(wood.spot->localPosition()));
+    wood.swelled = std::max(wood.swelled, glm::length(wood.spot->localScale() - woodScale));
+  }
+  EXPECT_GT(gold.moved, 0.01f);
+  EXPECT_EQ(gold.swelled, 0.0f);
+  EXPECT_GT(wood.swelled, 0.01f);
+  EXPECT_EQ(wood.moved, 0.0f);
+}
+
 TEST_F(MoveEngineTest, SecondInputDuringAPushIsIgnored) {
   for (ivec3 second : {ivec3(1, 0, 0), ivec3(0, 1, 0)}) {
     PlayBoard b(5, {{Gold, {0, 0, 0}}});
@@ -107,21 +173,40 @@ TEST_F(MoveEngineTest, PushStartLogsEachPredictedStep) {
   EXPECT_FALSE(Log::Contains("4 (1, 0, 0)"));
 }
 
-// A cube resting on a finishing point frees it only when it really moves away.
+// A cube resting on a finishing point frees it only when it really moves away; for the selected cube
+// and for each wood cube of its group, its own steps decide.
 TEST_F(MoveEngineTest, FinishingPointIsFreedWhenItsCubeLeaves) {
   struct Case {
+    const char* name;
+    CubeType resting;  // the kind standing on the finishing point at (1, 1, 0)
     ivec3 push;
     bool stillReached;
   };
-  for (Case c : {Case{{1, 0, 0}, false}, Case{{-1, 0, 0}, true}}) {
-    PlayBoard b(4, {{Gold, {0, 0, 0}}, {FinishingPoint, {0, 0, 0}, "goal"}});
-    Cube* point = b.At({0, 0, 0}, FinishingPoint);
+  const Case cases[] = {
+      {"selected cube moves off", Gold, {1, 0, 0}, false},
+      {"selected cube blocked", Gold, {-1, 0, 0}, true},
+      {"wood cube moves off", WoodNew, {0, 1, 0}, false},
+      {"wood cube blocked while the selected cube moves", WoodNew, {-1, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The other cube of the group stands where the push never meets the one on the point.
+    const bool goldRests = c.resting == Gold;
+    const ivec3 other = goldRests ? ivec3(3, 3, 0) : ivec3(3, 0, 0);
+    const ivec3 gold = goldRests ? ivec3(1, 1, 0) : other;
+    PlayBoard b(4, {{c.resting, {1, 1, 0}},
+                    {goldRests ? WoodNew : Gold, other},
+                    {Soil, {0, 1, 0}, "rock"},
+                    {FinishingPoint, {1, 1, 0}, "goal"}});
+    Cube* point = b.At({1, 1, 0}, FinishingPoint);
     point->isEvent = true;
-    b.Pick({0, 0, 0});
-    ASSERT_EQ(b.controller->nowSelectCube.get(), &b.At({0, 0, 0}, Gold)->gameObject());
+    b.Pick(gold);
+    ASSERT_EQ(b.controller->nowSelectCube.get(), &b.At(gold, Gold)->gameObject());
+    ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
     b.controller->MoveToNext(c.push.x, c.push.y, c.push.z);
+    EXPECT_EQ(b.At({1, 1, 0}, c.resting)->movePrediction.empty(), c.stillReached);
     EXPECT_EQ(point->isEvent, c.stillReached);
-    EXPECT_EQ(b.Grid({0, 0, 0}), FinishingPoint);
+    EXPECT_EQ(b.Grid({1, 1, 0}), FinishingPoint);
     ASSERT_TRUE(b.RunUntilSettled());
     EXPECT_EQ(point->isEvent, c.stillReached);  // a cube that could not move comes to rest on it again
     EXPECT_EQ(Faults(b), std::vector<std::string>{});
@@ -156,24 +241,31 @@ TEST_F(MoveEngineTest, CubeRestingOnAFireSourceHandsTheCellBack) {
   EXPECT_EQ(Faults(b), std::vector<std::string>{});
 }
 
-// A wood cube whose next cell is a finishing point taken meanwhile stays, using up its steps there.
-TEST_F(MoveEngineTest, WoodCubeWaitsInFrontOfATakenFinishingPoint) {
-  PlayBoard b(5, {{WoodNew, {0, 0, 0}}, {Soil, {2, 0, 0}, "rest"}, {FinishingPoint, {2, 0, 0}, "goal"}});
-  Cube* wood = b.At({0, 0, 0});
-  b.At({2, 0, 0}, FinishingPoint)->isEvent = true;
-  CubeController::WoodCubes = {wood};
-  wood->movePrediction = {kX, kX, kX};
-  wood->eventTypes = {Gold, Gold, Gold};
-  b.data->cubeTypeArrayCopy.Set({0, 0, 0}, std::nullopt);
-  CubeController::staticPredict = true;
-  CubeController::PlayerCanMove = false;
-  Log::Clear();
-  ASSERT_TRUE(b.RunUntilSettled());
-  EXPECT_EQ(wood->gameObject().position(), vec3(1, 0, 0));
-  EXPECT_EQ(Log::Count("finishing event"), 2);
-  EXPECT_EQ(wood->lastDirection, kX);
-  EXPECT_EQ(b.Grid({1, 0, 0}), WoodNew);
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+// A cube whose next cell is a finishing point taken meanwhile stays, using up its steps there: a
+// wood cube of the group and the selected cube alike.
+TEST_F(MoveEngineTest, CubeWaitsInFrontOfATakenFinishingPoint) {
+  for (CubeType kind : {WoodNew, Gold}) {
+    SCOPED_TRACE(ToString(kind));
+    PlayBoard b(5, {{kind, {0, 0, 0}}, {Soil, {2, 0, 0}, "rest"}, {FinishingPoint, {2, 0, 0}, "goal"}});
+    Cube* mover = b.At({0, 0, 0});
+    b.At({2, 0, 0}, FinishingPoint)->isEvent = true;
+    if (kind == Gold)
+      b.controller->nowSelectCube = &mover->gameObject();
+    else
+      CubeController::WoodCubes = {mover};
+    mover->movePrediction = {kX, kX, kX};
+    mover->eventTypes = {Gold, Gold, Gold};
+    b.data->cubeTypeArrayCopy.Set({0, 0, 0}, std::nullopt);
+    CubeController::staticPredict = true;
+    CubeController::PlayerCanMove = false;
+    Log::Clear();
+    ASSERT_TRUE(b.RunUntilSettled());
+    EXPECT_EQ(mover->gameObject().position(), vec3(1, 0, 0));
+    EXPECT_EQ(Log::Count("finishing event"), 2);
+    EXPECT_EQ(mover->lastDirection, kX);
+    EXPECT_EQ(b.Grid({1, 0, 0}), kind);
+    EXPECT_TRUE(CubeController::PlayerCanMove);
+  }
 }
 
 TEST_F(MoveEngineTest, PortalJumpRaisesThePriorityByPair) {
@@ -197,6 +289,30 @@ TEST_F(MoveEngineTest, PortalJumpRaisesThePriorityByPair) {
   }
 }
 
+// The wood cube passes the selected cube's cell, slides, jumps and slides on: events WoodNew, Gold,
+// Portal, Gold with steps s1, s2, s3. The pass becomes a leading step and the last step goes, so it
+// follows the selected cube through the portal and stops right behind it.
+TEST_F(MoveEngineTest, GroupPassBeforeAPortalBecomesALeadingStep) {
+  PlayBoard b(6, {{WoodNew, {0, 0, 0}},
+                  {Gold, {1, 0, 0}},
+                  {Portal, {3, 0, 0}, "p", CubeDirection::LEFT, 0},
+                  {Portal, {3, 2, 0}, "p", CubeDirection::RIGHT, 1}});
+  Cube* wood = b.At({0, 0, 0});
+  Cube* gold = b.At({1, 0, 0});
+  b.Pick({1, 0, 0});
+  ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
+  b.controller->MoveToNext(1, 0, 0);
+  const vec3 s1 = kX, s2(2, 2, 0);
+  EXPECT_EQ(wood->eventTypes, (std::vector<CubeType>{Gold, Gold, Portal}));
+  EXPECT_EQ(wood->movePrediction, (std::vector<vec3>{s1, s1, s2}));
+  EXPECT_EQ(gold->eventTypes, (std::vector<CubeType>{Gold, Portal, Gold}));
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_EQ(gold->gameObject().position(), vec3(5, 2, 0));
+  EXPECT_EQ(wood->gameObject().position(), vec3(4, 2, 0));
+  EXPECT_EQ(b.Grid({4, 2, 0}), WoodNew);
+  EXPECT_EQ(Faults(b), std::vector<std::string>{});
+}
+
 TEST_F(MoveEngineTest, OccupiedPortalExitStopsTheCubeInFrontOfTheEntry) {
   PlayBoard b(5, {{Gold, {0, 0, 0}},
                   {Portal, {2, 0, 0}, "p", CubeDirection::LEFT, 0},
@@ -216,14 +332,23 @@ TEST_F(MoveEngineTest, OccupiedPortalExitStopsTheCubeInFrontOfTheEntry) {
 
 TEST_F(MoveEngineTest, SelectionIsDroppedWhenTheCubeCanNoLongerMove) {
   PlayBoard b(4, {{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 1}});
+  engine::GameObject& button = *b.world.CreateObject("SelectButton");
+  button.AddComponent<engine::Image>();
+  auto* icon = button.AddComponent<GoldCubeIconChanger>();
+  icon->normalIcon = "Sprites/select";
+  icon->grabbingIcon = "Sprites/grab";
+  b.controller->goldCubeIconChanger = icon;
+  b.world.Frame();
   b.Pick({0, 0, 0});
   ASSERT_TRUE(b.controller->nowSelectCube);
+  ASSERT_EQ(icon->buttonImage->sprite, "Sprites/grab");
   b.controller->MoveToNext(1, 0, 0);
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_EQ(b.At({3, 0, 0})->cubeType, LimitGoldCM);
   EXPECT_FALSE(b.controller->nowSelectCube);
   EXPECT_FALSE(CubeController::nowSelectCubeGroup);
   EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_EQ(icon->buttonImage->sprite, "Sprites/select");  // the button no longer shows a held cube
 }
 
 TEST_F(MoveEngineTest, PushWithAWaterCubeEndsOnceTheWaterIsGone) {
@@ -280,6 +405,28 @@ TEST_F(MoveEngineTest, StepIsConsumedOnlyWhenBothNoticesHaveCome) {
   EXPECT_TRUE(Log::Contains("移動完成 - 鼠標: (1, 0, 0)"));
   EXPECT_TRUE(Log::Contains("移動完成 - 方塊: (1, 0, 0)"));
   EXPECT_TRUE(Log::Contains("移動後處理完成，剩餘預測路徑: 1"));
+}
+
+// A selected cube held back to a wait step still goes through the pair animation, in place.
+TEST_F(MoveEngineTest, WaitStepOfTheSelectedCubeAnimatesInPlace) {
+  PlayBoard b(5, {{Gold, {2, 0, 0}}});
+  b.Pick({2, 0, 0});
+  Cube* gold = b.At({2, 0, 0});
+  gold->movePrediction = {vec3(0.0f)};
+  gold->eventTypes = {Gold};
+  CubeController::staticPredict = true;
+  CubeController::PlayerCanMove = false;
+  Log::Clear();
+  b.world.Frames(5);
+  EXPECT_TRUE(b.controller->isTweenMoving);
+  EXPECT_TRUE(Log::Contains("standard move cube (2, 0, 0)"));
+  b.world.Frames(2);
+  EXPECT_FALSE(b.controller->isTweenMoving);
+  EXPECT_TRUE(gold->movePrediction.empty());
+  EXPECT_TRUE(Log::Contains("移動後處理完成，剩餘預測路徑: 0"));
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_EQ(gold->gameObject().position(), vec3(2, 0, 0));
+  EXPECT_EQ(b.board.player->position(), vec3(2, 0, 0));
 }
 
 TEST_F(MoveEngineTest, DestroyedCubesLeaveTheMoveListsInOrder) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -14,9 +15,11 @@
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "presentation/AudioManager.h"
 #include "presentation/CameraPosition.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/BoardObjects.h"
@@ -144,6 +147,28 @@ class PlayBoard {
 
   void Push(glm::ivec3 d) { Press(KeyToward(d)); }
 
+  // Only this sound key gets a clip, so that a playing sound player tells that the key sounded.
+  void ListenFor(std::string_view key) {
+    if (!sound) {
+      engine::GameObject* audio = world.CreateObject("Audio");
+      effects = audio->AddComponent<engine::AudioSource>();
+      sound = audio->AddComponent<AudioManager>();
+      sound->soundEffectPlayer = effects;
+    }
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->path = "Audio/" + std::string(key);
+    clip->name = std::string(key);
+    clip->length = 1.0f;
+    for (auto& [name, field] : sound->soundDict) sound->*field = name == key ? clip : nullptr;
+  }
+
+  // Whether the key listened for sounded since the last call.
+  bool Sounded() {
+    const bool played = effects && effects->IsPlaying();
+    if (effects) effects->Stop();
+    return played;
+  }
+
   // Frames until no push is under way and every timed effect has run; false after maxSeconds.
   bool RunUntilSettled(float maxSeconds = 10.0f) {
     return world.RunUntil(
@@ -161,5 +186,7 @@ class PlayBoard {
   BoardObjects board;
   ObjectManager* objects = nullptr;
   CubeController* controller = nullptr;
+  AudioManager* sound = nullptr;
+  engine::AudioSource* effects = nullptr;
   bool loaded = false;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,38 @@ TEST_F(PlayerControlTest, DirectionKeysFollowTheCameraSide) {
   CubeController::PlayerCanMove = false;
   b.controller->Move(KeyCode::W);
   EXPECT_EQ(b.board.player->position(), centre);
+}
+
+// The keyboard routine reads the bindings: each bound key acts as its letter on every camera side.
+// The keys are bound away from the letters, so a mix-up of bindings cannot hide behind the defaults.
+TEST_F(PlayerControlTest, BoundDirectionKeysActAsTheirLettersOnEverySide) {
+  PlayBoard b(5, {});
+  struct Binding {
+    KeyCode DataManager::*field;
+    KeyCode bound;
+    KeyCode letter;
+  };
+  const Binding bindings[] = {
+      {&DataManager::upKey, KeyCode::I, KeyCode::W},    {&DataManager::downKey, KeyCode::K, KeyCode::S},
+      {&DataManager::leftKey, KeyCode::J, KeyCode::A},  {&DataManager::rightKey, KeyCode::L, KeyCode::D},
+      {&DataManager::backKey, KeyCode::U, KeyCode::Q},  {&DataManager::frontKey, KeyCode::O, KeyCode::E},
+  };
+  for (const Binding& k : bindings) b.data->*k.field = k.bound;
+  const vec3 centre(2, 2, 2);
+  for (size_t side = 0; side < 4; ++side)
+    for (const Binding& k : bindings) {
+      SCOPED_TRACE(fmt::format("side {} key {}", side, engine::KeyCodeName(k.bound)));
+      const auto row =
+          std::find_if(kKeyMoves.begin(), kKeyMoves.end(), [&](const KeyMove& m) { return m.key == k.letter; });
+      ASSERT_NE(row, kKeyMoves.end());
+      CameraPosition::camDir = static_cast<CameraPosition::Dir>(side);
+      b.board.player->SetPosition(centre);
+      b.Press(k.bound);
+      EXPECT_EQ(b.board.player->position(), centre + vec3(row->bySide[side]));
+      b.board.player->SetPosition(centre);
+      b.Press(k.letter);  // the letter itself is no longer bound
+      EXPECT_EQ(b.board.player->position(), centre);
+    }
 }
 
 TEST_F(PlayerControlTest, CursorStopsAtTheStageEdge) {
@@ -114,6 +147,33 @@ TEST_F(PlayerControlTest, SelectAgainDropsAndThenPicksUpAgain) {
 
   b.controller->SelectCube();
   EXPECT_TRUE(b.controller->nowSelectCube);
+}
+
+// Each outcome of the select control has its own sound, and only that one.
+TEST_F(PlayerControlTest, SelectSoundsTellPickDropAndRefusal) {
+  struct Case {
+    const char* name;
+    CubeType kind;
+    int presses;  // the sound of the last press is heard
+    const char* sound;
+  };
+  const Case cases[] = {
+      {"pick up", Gold, 1, "cubePick"},
+      {"drop", Gold, 2, "cubeDrop"},
+      {"cannot move", FinishingPoint, 1, "cubeError"},
+  };
+  const char* keys[] = {"cubePick", "cubeDrop", "cubeError"};
+  for (const Case& c : cases)
+    for (const char* key : keys) {
+      SCOPED_TRACE(fmt::format("{}, listening for {}", c.name, key));
+      PlayBoard b(3, {{c.kind, {1, 0, 0}}});
+      b.PutCursor({1, 0, 0});
+      b.ListenFor(key);
+      for (int i = 1; i < c.presses; ++i) b.controller->SelectCube();
+      b.Sounded();
+      b.controller->SelectCube();
+      EXPECT_EQ(b.Sounded(), std::string_view(key) == c.sound);
+    }
 }
 
 TEST_F(PlayerControlTest, HeldCubeStaysTheCandidateWhileItMoves) {
@@ -215,6 +275,21 @@ TEST_F(PlayerControlTest, StepsButtonShowsTheLimitedGoldCounter) {
     b.controller->ShowSteps();
     EXPECT_EQ(b.At({0, 0, 0})->animator->currentState() == "ShowUI", c.shown);
   }
+}
+
+// The on-screen controls come up a moment after the play scene, not with it.
+TEST_F(PlayerControlTest, ControlsAppearATenthOfASecondAfterStart) {
+  PlayBoard b(4, {});
+  engine::GameObject* button = b.world.CreateObject("Button_W");
+  auto* controller = b.world.CreateObject("Cursor")->AddComponent<CubeController>();
+  controller->buttons = {button};
+  b.world.Frame();
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_EQ(EventManager::instance->cubeController.get(), controller);
+  b.world.Frames(4);  // 0.083 s
+  EXPECT_FALSE(button->activeSelf());
+  b.world.Frames(3);  // 0.133 s
+  EXPECT_TRUE(button->activeSelf());
 }
 
 TEST_F(PlayerControlTest, CursorLooksHighlightedWhileHoldingACube) {

@@ -70,6 +70,30 @@ inline auto Until(std::function<bool()> pred) {
   return WaitAwaiter<Wait::Kind::Until>{Wait{Wait::Kind::Until, 0.0f, std::move(pred)}};
 }
 
+// A routine run as a step of another: the caller passes on each of its waits and goes on in the
+// frame in which it ends. Unlike a routine started by name, it belongs to its caller alone, so
+// callers running side by side never wait on each other's steps:
+//   for (StepRoutine step(Part()); step.Resume();) { auto wait = step.NextWait(); co_await wait; }
+class StepRoutine {
+ public:
+  explicit StepRoutine(Routine routine) : handle_(routine.Release()) {}
+  StepRoutine(const StepRoutine&) = delete;
+  StepRoutine& operator=(const StepRoutine&) = delete;
+  ~StepRoutine() {
+    if (handle_) handle_.destroy();
+  }
+
+  // Runs it up to its next wait; false once it has ended.
+  bool Resume() {
+    handle_.resume();
+    return !handle_.done();
+  }
+  auto NextWait() { return WaitAwaiter<Wait::Kind::None>{std::move(handle_.promise().wait)}; }
+
+ private:
+  Routine::Handle handle_;
+};
+
 // Runs the routines and delayed calls of a world, once per frame after the updates.
 class Scheduler {
  public:

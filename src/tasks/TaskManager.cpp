@@ -499,11 +499,15 @@ engine::Routine TaskManager::Tutorial() {
     tutorialIndex = static_cast<int32_t>(i);
     const std::string button(kTutorialSteps[i]);
     ShowTutorialImage(button);
-    StartRoutine(PulseImage(), "PulseImage");
-    co_await engine::Until([this] { return !IsRoutineRunning("PulseImage"); });
+    for (engine::StepRoutine pulse(PulseImage()); pulse.Resume();) {
+      auto wait = pulse.NextWait();
+      co_await wait;
+    }
     SayTutorialLine(i);
-    StartRoutine(WaitForButtonClick(button), "WaitForButtonClick");
-    co_await engine::Until([this] { return !IsRoutineRunning("WaitForButtonClick"); });
+    for (engine::StepRoutine click(WaitForButtonClick(button)); click.Resume();) {
+      auto wait = click.NextWait();
+      co_await wait;
+    }
     HideTutorialImage();
     co_await engine::Seconds(0.5f);
   }
@@ -583,8 +587,13 @@ engine::Routine TaskManager::PulseImage() {
   if (tutorialImage) tutorialImage->gameObject().SetLocalScale(rest);
 }
 
+// Ends in the frame after the tap.
 engine::Routine TaskManager::WaitForButtonClick(std::string buttonName) {
-  while (!IsButtonClicked(buttonName)) co_await engine::NextFrame();
+  bool clicked = false;
+  while (!clicked) {
+    clicked = IsButtonClicked(buttonName);
+    co_await engine::NextFrame();
+  }
 }
 
 bool TaskManager::IsButtonClicked(std::string_view buttonName) {

@@ -1,6 +1,7 @@
 #include "ui/MenuController.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include <fmt/format.h>
@@ -8,6 +9,8 @@
 #include "data/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "mechanics/CubeController.h"
+#include "platform/Log.h"
+#include "platform/World.h"
 #include "presentation/AudioManager.h"
 #include "tasks/TaskManager.h"
 #include "ui/ScenesManager.h"
@@ -29,6 +32,8 @@ void PlaySound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
 }
 
+constexpr std::array<std::string_view, 8> kGameButtonNames = {"W", "A", "S", "D", "Q", "E", "Space", "Steps"};
+
 }  // namespace
 
 void MenuController::Awake() {
@@ -46,11 +51,46 @@ void MenuController::PauseGame() {
   if (LevelPauseUi_Bloom) LevelPauseUi_Bloom->SetActive(true);
   if (ObjectManager::instance) ObjectManager::instance->HideAllObjects();
   if (TaskManager::instance) TaskManager::instance->isGamePause = true;
+  HideGameButtons();
   if (IngameUI) IngameUI->SetActive(false);
+  SetIngameUIVisibility(false);
+}
+
+engine::GameObject* MenuController::FindGameButton(std::string_view name) const {
+  return world().Find("Button " + std::string(name));
+}
+
+void MenuController::HideGameButtons() {
+  for (std::string_view name : kGameButtonNames)
+    if (engine::GameObject* button = FindGameButton(name)) button->SetActive(false);
+}
+
+void MenuController::UpdateButtonsVisibility(bool isVisible) {
+  for (std::string_view name : kGameButtonNames) {
+    engine::GameObject* button = FindGameButton(name);
+    if (!button) {
+      engine::Log::Warning("Button " + std::string(name) + " not found");
+      continue;
+    }
+    button->SetActive(isVisible);
+    if (auto* control = button->GetComponent<engine::Button>()) control->interactable = isVisible;
+  }
+}
+
+void MenuController::SetIngameUIVisibility(bool isVisible) {
+  if (IngameUI) {
+    IngameUI->SetActive(isVisible);
+    engine::Log::Info(fmt::format("IngameUI visibility set to: {}", isVisible ? "True" : "False"));
+  } else {
+    engine::Log::Warning("IngameUI is null, cannot set visibility");
+  }
+  UpdateButtonsVisibility(isVisible);
 }
 
 void MenuController::LevelEnd(bool isSuccess) {
+  HideGameButtons();
   SetActive(LevelEndUi, true);
+  SetIngameUIVisibility(false);
   if (isSuccess) {
     const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
     if (timeUsedInGame) timeUsedInGame->text = fmt::format("{:.2f}s", timer);

@@ -1,6 +1,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/Animator.h"
 #include "platform/Object.h"
@@ -57,6 +58,12 @@ class MenuController : public engine::Component {
 
   void UpdateStepCountUi();
   void PauseGame();
+  // The eight on-screen controls, looked up by name among the active objects: a control hidden
+  // this way is not found again by name.
+  void HideGameButtons();
+  void UpdateButtonsVisibility(bool isVisible);
+  // The overlay on or off, then the controls with it.
+  void SetIngameUIVisibility(bool isVisible);
   void LevelEnd(bool isSuccess);
   // Leaves play, or the end panel, for the level map.
   void ReturnToLevelmapPanel();
@@ -67,4 +74,5 @@ class MenuController : public engine::Component {
  private:
   // Shows the given groups and hides the other ones of the ten.
   void ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> shown);
+  engine::GameObject* FindGameButton(std::string_view name) const;
 };

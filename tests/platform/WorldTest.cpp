@@ -34,6 +34,22 @@ struct Waiter : Component {
   }
 };
 
+// Runs a half-second step inside a routine and notes the frames it and its caller go on in.
+struct Stepper : Component {
+  std::vector<int64_t> stepEnded, callerWent;
+  Routine HalfSecond() {
+    co_await Seconds(0.5f);
+    stepEnded.push_back(world().time.frameCount);
+  }
+  Routine Caller() {
+    for (StepRoutine step(HalfSecond()); step.Resume();) {
+      auto wait = step.NextWait();
+      co_await wait;
+    }
+    callerWent.push_back(world().time.frameCount);
+  }
+};
+
 struct Quiet : Component {};  // no per-frame work of its own
 
 // Adds a recorder to its object when it starts.
@@ -153,4 +169,17 @@ TEST(World, ComponentAddedInStartStartsInTheSamePass) {
   world.Frame();
   EXPECT_EQ(events, (std::vector<std::string>{"spawned:Awake", "spawned:OnEnable", "spawned:Start", "spawned:Update",
                                               "spawned:LateUpdate"}));
+}
+
+TEST(World, CallerGoesOnInTheFrameItsOwnStepEnds) {
+  World world;
+  auto* stepper = world.CreateObject("S")->AddComponent<Stepper>();
+  stepper->StartRoutine(stepper->Caller(), "Step");
+  world.Frames(10, 0.1f);
+  stepper->StartRoutine(stepper->Caller(), "Step");  // a second caller beside a finished one
+  world.Frames(3, 0.1f);
+  stepper->StartRoutine(stepper->Caller(), "Step");  // and one beside a running one
+  world.Frames(10, 0.1f);
+  EXPECT_EQ(stepper->stepEnded, (std::vector<int64_t>{5, 15, 18}));
+  EXPECT_EQ(stepper->callerWent, stepper->stepEnded);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/CubeController.h"
+#include "platform/Log.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/GameWorld.h"
@@ -23,6 +25,17 @@ class GameScenesTest : public GameWorld {
   void ConfirmLevel(int32_t level) {
     DataManager::instance->currentLevel = level;
     scenes->ChangeScene("PlayScene");
+  }
+
+  // The eight on-screen controls of the loaded play scene, all found and shown.
+  std::vector<engine::Handle<engine::GameObject>> ControlButtons() {
+    std::vector<engine::Handle<engine::GameObject>> controls;
+    for (const char* name : {"W", "A", "S", "D", "Q", "E", "Space", "Steps"}) {
+      engine::GameObject* control = world.Find(std::string("Button ") + name);
+      EXPECT_TRUE(control) << name;
+      if (control) controls.emplace_back(control);
+    }
+    return controls;
   }
 
   static bool IsPersistentRoot(const engine::Component* component) {
@@ -120,8 +133,12 @@ TEST_F(GameScenesTest, ResultPopupShowsWhatTheLevelEndCalls) {
   RunFor(2.5f);
   TaskManager::instance->Timer = 83.4f;
   CubeController::stepCount = 12;
+  const std::vector<engine::Handle<engine::GameObject>> controls = ControlButtons();
   for (bool won : {true, false}) {
     menu->LevelEnd(won);
+    EXPECT_FALSE(menu->IngameUI->activeSelf()) << "the overlay goes";
+    for (const auto& control : controls) EXPECT_FALSE(control->activeSelf()) << control->name;
+    EXPECT_TRUE(engine::Log::Contains("IngameUI visibility set to: False"));
     EXPECT_TRUE(menu->LevelEndUi->activeSelf());
     EXPECT_TRUE(menu->EndUiPopup->GetBool("isPopUp"));
     EXPECT_EQ(menu->levelEndTextWin->gameObject().activeSelf(), won);
@@ -134,6 +151,18 @@ TEST_F(GameScenesTest, ResultPopupShowsWhatTheLevelEndCalls) {
   }
   EXPECT_EQ(menu->timeUsedInGame->text, "83.40s");
   EXPECT_EQ(menu->stepUsedInGame->text, "12");
+}
+
+TEST_F(GameScenesTest, PausingHidesTheBoardTheOverlayAndTheControls) {
+  ConfirmLevel(2);
+  RunFor(2.5f);
+  const std::vector<engine::Handle<engine::GameObject>> controls = ControlButtons();
+  menu->PauseGame();
+  EXPECT_TRUE(TaskManager::instance->isGamePause);
+  EXPECT_TRUE(menu->LevelPauseUi->activeSelf() && menu->LevelPauseUi_Bloom->activeSelf());
+  EXPECT_FALSE(ObjectManager::instance->CubeParent->activeSelf());
+  EXPECT_FALSE(menu->IngameUI->activeSelf());
+  for (const auto& control : controls) EXPECT_FALSE(control->activeSelf()) << control->name;
 }
 
 int RunGame(const std::string& arguments) {

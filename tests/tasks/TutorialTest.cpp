@@ -112,6 +112,19 @@ TEST_F(TutorialTest, TheGuideKeepsToTheTutorialsLines) {
   EXPECT_EQ(tasks->tutorialIndex, 0) << "still waiting for the tap";
 }
 
+// A restart on the first level starts a second run; the first one goes on at its own pace.
+TEST_F(TutorialTest, ARestartRunsASecondTutorialBesideTheFirst) {
+  StartLevelOne();
+  Run(0.3f);
+  tasks->StartTask();
+  EXPECT_EQ(Log::Count("Tutorial started"), 2);
+  Run(0.25f);
+  EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[0]) << "the first run's pulse is over";
+  for (size_t i = 0; i < kStepOrder.size(); ++i) TapThroughStep();
+  EXPECT_EQ(Log::Count("Tutorial completed"), 2);
+  EXPECT_FALSE(CubeController::forceKeyboardLock);
+}
+
 TEST_F(TutorialTest, MissingPiecesAreSkippedButTheStepsGoOn) {
   std::filesystem::remove(assetsDir() / "TutorialImages" / "Button_S.png");
   world().Destroy(world().Find("Button Q"));

@@ -39,9 +39,12 @@ bool CleanIndexNames(size_t index, CubeType cubeType) {
 }
 
 // "mm:ss" of whole seconds; minutes take as many digits as they need.
+// At least two digits, the sign in front of them: -1 gives "-01".
+std::string TwoDigits(int32_t n) { return n < 0 ? fmt::format("-{:02}", -static_cast<int64_t>(n)) : fmt::format("{:02}", n); }
+
 std::string ClockText(float seconds) {
   const auto whole = static_cast<int32_t>(seconds);
-  return fmt::format("{:02}:{:02}", whole / 60, whole % 60);
+  return TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
 }
 
 // A cell condition: a hitbox needs its cube still there with the reached flag as asked; otherwise

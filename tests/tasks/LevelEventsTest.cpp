@@ -111,8 +111,9 @@ TEST_F(LevelEventsTest, PausingStopsEveryClock) {
 
 TEST_F(LevelEventsTest, TheClockShowsMinutesAndSeconds) {
   StartWith({});
-  const std::pair<float, const char*> cases[] = {{0.0f, "00:00"}, {59.99f, "00:59"}, {61.5f, "01:01"},
-                                                 {6000.0f, "100:00"}};
+  // The countdown shares the format and runs a little below zero after one long frame.
+  const std::pair<float, const char*> cases[] = {{0.0f, "00:00"},   {59.99f, "00:59"},  {61.5f, "01:01"},
+                                                 {6000.0f, "100:00"}, {-1.5f, "00:-01"}, {-61.0f, "-01:-01"}};
   for (auto [seconds, text] : cases) {
     tasks->Timer = seconds;
     EXPECT_EQ(tasks->FormatTime(), text) << seconds;

@@ -6,11 +6,9 @@
 namespace engine {
 namespace {
 
-// Bounded so that a long session in the window cannot grow the capture without end.
-constexpr size_t kMaxCapturedLines = 200000;
-
 struct LogState {
   std::vector<LogLine> lines;
+  size_t captureLimit = Log::kDefaultCaptureLimit;
   bool echo = true;
 };
 
@@ -36,7 +34,8 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.lines.size() >= kMaxCapturedLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxCapturedLines / 2);
+  if (s.captureLimit > 0 && s.lines.size() >= s.captureLimit)
+    s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>((s.lines.size() + 1) / 2));
   s.lines.push_back({level, std::string(text)});
   if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
@@ -52,5 +51,7 @@ int Log::Count(std::string_view text) {
 
 void Log::Clear() { State().lines.clear(); }
 void Log::SetEcho(bool echoToStderr) { State().echo = echoToStderr; }
+
+void Log::SetCaptureLimit(size_t lines) { State().captureLimit = lines; }
 
 }  // namespace engine

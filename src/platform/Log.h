@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ class Log {
   static int Count(std::string_view text);      // lines equal to text
   static void Clear();
   static void SetEcho(bool echoToStderr);
+  // The capture keeps at most this many lines, dropping the older half when full, so a long
+  // session cannot grow it without end. A trace that must hold every line lifts it.
+  static constexpr size_t kDefaultCaptureLimit = 200000;
+  static void SetCaptureLimit(size_t lines);  // 0: no limit
 };
 
 }  // namespace engine

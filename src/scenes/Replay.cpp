@@ -135,10 +135,11 @@ class Sandbox {
 };
 
 // State that outlives a world; a run starts from what a fresh start of the program has.
-void ResetProcessState(uint32_t seed) {
+void ResetProcessState(const ReplayOptions& options) {
   engine::Log::SetEcho(false);
   engine::Log::Clear();
-  engine::Random::Seed(seed);
+  engine::Log::SetCaptureLimit(options.trace ? 0 : engine::Log::kDefaultCaptureLimit);  // a trace holds every line
+  engine::Random::Seed(options.seed);
   engine::Localization::Reset();
   engine::Application::ResetQuit();
   engine::Application::SetHeadless(true);
@@ -394,7 +395,7 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     err << "cubeshift replay: " << sandbox.error() << "\n";
     return kReplayBadArguments;
   }
-  ResetProcessState(options.seed);
+  ResetProcessState(options);
 
   Run run(options, std::move(*levelText));
   if (!run.StartLevel()) {

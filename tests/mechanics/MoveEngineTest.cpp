@@ -332,12 +332,7 @@ TEST_F(MoveEngineTest, OccupiedPortalExitStopsTheCubeInFrontOfTheEntry) {
 
 TEST_F(MoveEngineTest, SelectionIsDroppedWhenTheCubeCanNoLongerMove) {
   PlayBoard b(4, {{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 1}});
-  engine::GameObject& button = *b.world.CreateObject("SelectButton");
-  button.AddComponent<engine::Image>();
-  auto* icon = button.AddComponent<GoldCubeIconChanger>();
-  icon->normalIcon = "Sprites/select";
-  icon->grabbingIcon = "Sprites/grab";
-  b.controller->goldCubeIconChanger = icon;
+  GoldCubeIconChanger* icon = &b.AddSelectIcon();
   b.world.Frame();
   b.Pick({0, 0, 0});
   ASSERT_TRUE(b.controller->nowSelectCube);

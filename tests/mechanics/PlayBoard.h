@@ -15,9 +15,11 @@
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/GoldCubeIconChanger.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraPosition.h"
@@ -160,6 +162,17 @@ class PlayBoard {
     clip->name = std::string(key);
     clip->length = 1.0f;
     for (auto& [name, field] : sound->soundDict) sound->*field = name == key ? clip : nullptr;
+  }
+
+  // The select button's icon, wired to the player as the play scene does.
+  GoldCubeIconChanger& AddSelectIcon() {
+    engine::GameObject& button = *world.CreateObject("SelectButton");
+    button.AddComponent<engine::Image>();
+    auto* icon = button.AddComponent<GoldCubeIconChanger>();
+    icon->normalIcon = "Sprites/select";
+    icon->grabbingIcon = "Sprites/grab";
+    controller->goldCubeIconChanger = icon;
+    return *icon;
   }
 
   // Whether the key listened for sounded since the last call.

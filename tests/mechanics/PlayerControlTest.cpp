@@ -123,12 +123,7 @@ TEST_F(PlayerControlTest, FinishingPointCannotBeSelected) {
 
 TEST_F(PlayerControlTest, SelectAgainDropsAndThenPicksUpAgain) {
   PlayBoard b(4, {{Gold, {1, 0, 0}}});
-  engine::GameObject& button = *b.world.CreateObject("SelectButton");
-  button.AddComponent<engine::Image>();
-  auto* icon = button.AddComponent<GoldCubeIconChanger>();
-  icon->normalIcon = "Sprites/select";
-  icon->grabbingIcon = "Sprites/grab";
-  b.controller->goldCubeIconChanger = icon;
+  GoldCubeIconChanger* icon = &b.AddSelectIcon();
   b.PutCursor({1, 0, 0});
   EXPECT_EQ(icon->buttonImage->sprite, "Sprites/select");
 

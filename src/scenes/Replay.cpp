@@ -358,37 +358,51 @@ std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view scrip
   return tokens;
 }
 
-int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The options checked and the tokens read, or none with the reason written to `err`.
+std::optional<std::vector<ReplayToken>> CheckedTokens(const ReplayOptions& options, std::ostream& err) {
   if (options.levelNumber < 1) {
     err << "cubeshift replay: the level number must be 1 or more\n";
-    return kReplayBadArguments;
+    return std::nullopt;
   }
   if (!(options.dt >= kShortestFrame && options.dt <= 1.0f)) {
     err << "cubeshift replay: the frame time must be from " << kShortestFrame << " to 1 second\n";
-    return kReplayBadArguments;
+    return std::nullopt;
   }
   if (options.inputs && options.inputsFile) {
     err << "cubeshift replay: give the inputs either inline or in a file, not both\n";
-    return kReplayBadArguments;
+    return std::nullopt;
   }
   std::optional<std::string> script = ReadScript(options, err);
-  if (!script) return kReplayBadArguments;
+  if (!script) return std::nullopt;
   std::string error;
   std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(*script, error);
-  if (!tokens) {
-    err << "cubeshift replay: " << error << "\n";
-    return kReplayBadArguments;
-  }
+  if (!tokens) err << "cubeshift replay: " << error << "\n";
+  return tokens;
+}
 
-  std::optional<std::string> levelText = engine::ReadFile(options.levelFile);
+// The level file's text once it reads as a level, or none with the reason written to `err`.
+std::optional<std::string> PlayableLevelText(const std::string& levelFile, std::ostream& err) {
+  std::optional<std::string> levelText = engine::ReadFile(levelFile);
   if (!levelText) {
-    err << "cubeshift replay: cannot read the level file " << options.levelFile << "\n";
-    return kReplayLevelNotLoaded;
+    err << "cubeshift replay: cannot read the level file " << levelFile << "\n";
+    return std::nullopt;
   }
   if (LevelReadResult read = ReadLevelFile(*levelText); !read.file) {
-    err << "cubeshift replay: " << options.levelFile << " is not a playable level: " << read.error << "\n";
-    return kReplayLevelNotLoaded;
+    err << "cubeshift replay: " << levelFile << " is not a playable level: " << read.error << "\n";
+    return std::nullopt;
   }
+  return levelText;
+}
+
+}  // namespace
+
+int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
+  const std::optional<std::vector<ReplayToken>> tokens = CheckedTokens(options, err);
+  if (!tokens) return kReplayBadArguments;
+  std::optional<std::string> levelText = PlayableLevelText(options.levelFile, err);
+  if (!levelText) return kReplayLevelNotLoaded;
 
   Sandbox sandbox;
   if (!sandbox.ready()) {

@@ -491,22 +491,9 @@ void CubeController::PredictPath(Cube& cube, glm::ivec3 d, Crossed& crossed) {
   const bool water = cube.cubeType == CubeType::WaterNew;
   const std::string& group = cube.cubeData.CubeGroupName;
   switch (held) {
-    case CubeType::FinishingPoint: {
-      if (water) return;
-      Cube* point = CubeAt(Vec3(p));
-      if (point && point->cubeType == CubeType::FinishingPoint && point->isEvent) {
-        Cube* resting = Events() ? Events()->GetCubeByPosition(Vec3(p), true) : nullptr;
-        if (!resting) return;
-        engine::Log::Info(ToString(resting->cubeType));
-        engine::Log::Info(resting->cubeData.CubeGroupName);
-        engine::Log::Info(group);
-        if (resting->cubeData.CubeGroupName != group && resting->cubeType != CubeType::WoodNew) return;
-        PassThrough(cube, d, p, crossed);
-        return;
-      }
-      PredictStep(cube, d, p, CubeType::FinishingPoint, crossed);
+    case CubeType::FinishingPoint:
+      if (!water) OntoFinishingPoint(cube, d, p, crossed);
       return;
-    }
     case CubeType::WaterNew: KnockOn(cube, d, p); return;
     case CubeType::WoodNew: {
       if (water) return;
@@ -525,6 +512,23 @@ void CubeController::PredictPath(Cube& cube, glm::ivec3 d, Crossed& crossed) {
     return;
   }
   recordDirection();
+}
+
+// A free finishing point is slid onto; a reached one is passed only when the cube resting there
+// is of the walking cube's group or a wood cube.
+void CubeController::OntoFinishingPoint(Cube& cube, glm::ivec3 d, glm::ivec3 p, Crossed& crossed) {
+  Cube* point = CubeAt(Vec3(p));
+  if (!point || point->cubeType != CubeType::FinishingPoint || !point->isEvent) {
+    PredictStep(cube, d, p, CubeType::FinishingPoint, crossed);
+    return;
+  }
+  Cube* resting = Events() ? Events()->GetCubeByPosition(Vec3(p), true) : nullptr;
+  if (!resting) return;
+  engine::Log::Info(ToString(resting->cubeType));
+  engine::Log::Info(resting->cubeData.CubeGroupName);
+  engine::Log::Info(cube.cubeData.CubeGroupName);
+  if (resting->cubeData.CubeGroupName != cube.cubeData.CubeGroupName && resting->cubeType != CubeType::WoodNew) return;
+  PassThrough(cube, d, p, crossed);
 }
 
 void CubeController::PredictStep(Cube& cube, glm::ivec3 d, glm::ivec3 p, CubeType event, Crossed& crossed) {

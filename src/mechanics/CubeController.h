@@ -134,6 +134,7 @@ class CubeController : public engine::Component {
   // Prediction
   void PredictPath(Cube& cube, glm::ivec3 d, Crossed& crossed);
   void PredictStep(Cube& cube, glm::ivec3 d, glm::ivec3 p, CubeType event, Crossed& crossed);
+  void OntoFinishingPoint(Cube& cube, glm::ivec3 d, glm::ivec3 p, Crossed& crossed);
   void PassThrough(Cube& cube, glm::ivec3 d, glm::ivec3 p, Crossed& crossed);
   void KnockOn(Cube& cube, glm::ivec3 d, glm::ivec3 p);
   void EnterPortal(Cube& cube, glm::ivec3 d, glm::ivec3 p, Crossed& crossed);

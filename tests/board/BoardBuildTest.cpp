@@ -186,9 +186,10 @@ TEST_F(BoardBuild, StageIsSizedToItsEdge) {
     float middleRadius;
   };
   const Case cases[] = {
-      {3, 1.7f, 0.0f, 4.0f, 7.25f, 10.0f},
-      {4, 2.2f, 0.5f, 5.0f, 9.25f, 12.0f},
-      {5, 2.7f, 1.0f, 6.0f, 11.25f, 13.0f},
+      {3, 1.7f, 0.0f, 4.0f, 7.25f, 10.0f},   {4, 2.2f, 0.5f, 5.0f, 9.25f, 12.0f},
+      {5, 2.7f, 1.0f, 6.0f, 11.25f, 13.0f},  {6, 3.2f, 1.5f, 7.0f, 12.25f, 14.0f},
+      {7, 3.7f, 2.0f, 8.0f, 13.25f, 16.0f},  {8, 4.2f, 2.5f, 10.0f, 15.25f, 19.0f},
+      {9, 4.7f, 3.0f, 11.0f, 17.25f, 20.0f}, {10, 5.2f, 3.5f, 12.0f, 18.25f, 22.0f},
   };
   auto* settings = board.stage->GetComponent<StageSettings>();
   auto* rig = board.camera->GetComponent<engine::FollowCamera>();

@@ -140,7 +140,7 @@ TEST_F(CubeObject, PriorityIsSetOnlyForKindsWithABase) {
   }
 }
 
-// Both punches act on the first non-zero axis of the last direction, towards it.
+// Both punches act on the first non-zero axis of the last direction, towards it, after their delay.
 TEST_F(CubeObject, PunchesFollowTheLastDirection) {
   struct Case {
     Vec3 direction;
@@ -163,14 +163,25 @@ TEST_F(CubeObject, PunchesFollowTheLastDirection) {
       else
         cube->StartPunchPosition();
       EXPECT_EQ(world.tweens.IsTweening(spot), c.axis >= 0);
+      const float delay = scale ? 0.05f : 0.075f;
+      const float time = scale ? 2.6f : 0.5f;
+      const double started = world.time.time;
+      std::optional<double> firstMove;
       Vec3 rest = scale ? Vec3(1.0f) : Vec3(0.0f);
       Vec3 extreme(0.0f);
       world.RunUntil([&] {
         Vec3 offset = (scale ? spot.localScale() : spot.localPosition()) - rest;
+        if (!firstMove && offset != Vec3(0.0f)) firstMove = world.time.time - started;
         for (int a = 0; a < 3; ++a)
           if (std::fabs(offset[a]) > std::fabs(extreme[a])) extreme[a] = offset[a];
         return !world.tweens.IsTweening(spot);
       }, 3.0f);
+      if (c.axis >= 0) {
+        ASSERT_TRUE(firstMove);
+        EXPECT_GE(*firstMove, delay - 1e-5);
+        EXPECT_LE(*firstMove, delay + 2.0 / 60);
+        EXPECT_NEAR(world.time.time - started, delay + time, 1.0 / 60 + 1e-5);
+      }
       for (int a = 0; a < 3; ++a) {
         if (a == c.axis) {
           EXPECT_GT(extreme[a] * c.sign, 0.0f) << a;

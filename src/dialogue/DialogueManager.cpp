@@ -336,7 +336,9 @@ engine::Routine DialogueManager::ShowDialogue() {
 }
 
 void DialogueManager::ShowPortraits(const std::string& speaker) {
-  auto place = std::find(nameCurrent.begin(), nameCurrent.end(), speaker) - nameCurrent.begin();
+  auto found = std::find(nameCurrent.begin(), nameCurrent.end(), speaker);
+  if (found == nameCurrent.end()) return;  // an unlisted speaker leaves the portraits as they are
+  auto place = found - nameCurrent.begin();
   if (place == 0) {
     SetActive(leftSticker, true);
     Tint(leftSticker, kWhite);
@@ -507,9 +509,11 @@ void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, 
         ShowDialogueMOK(static_cast<MOK_Types>(engine::Random::Range(0, 3)), "", false);
         return;
       }
-      PlayMoodSound(mood);
       const std::vector<std::string>& lines = *MoodLines(mood);
-      if (specificLine.empty() && lines.empty()) return;  // nothing to say: the box keeps its text
+      // Nothing to say: the box keeps its text and stays silent, or the idle timer, not reset, would
+      // sound the mood every frame.
+      if (specificLine.empty() && lines.empty()) return;
+      PlayMoodSound(mood);
       currenLineMOK = !specificLine.empty()
                           ? std::move(specificLine)
                           : lines[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lines.size())))];

@@ -69,6 +69,7 @@ TEST_F(DialoguePresentationTest, ASentenceIsTypedAndContinueFirstCompletesItThen
 
 TEST_F(DialoguePresentationTest, TheSpeakersPlaceInTheNameListChoosesThePortraits) {
   struct Case {
+    std::vector<std::string> names;
     std::string speaker;
     std::string name;  // in the name box
     bool leftActive, rightActive;
@@ -76,18 +77,23 @@ TEST_F(DialoguePresentationTest, TheSpeakersPlaceInTheNameListChoosesThePortrait
     std::string rightPicture;
   };
   const Colour unset{0.5f, 0.5f, 0.5f, 0.5f};
+  const std::vector<std::string> three = {"Mok", "Ivy", "Bram"};
   const Case cases[] = {
-      {"Mok", "Mok", true, false, kWhite, kGrey, "none"},
-      {"Ivy", "Ivy", false, true, kGrey, kWhite, "Portraits/Second"},
-      {"Bram", "Bram", false, true, kGrey, kWhite, "Portraits/Third"},
-      {"#", "", false, false, unset, unset, "none"},  // no name, portraits as they were
-      {"?", "", false, false, unset, unset, "none"},
-      {"Stranger", "Stranger", false, false, unset, unset, "none"},
+      {three, "Mok", "Mok", true, false, kWhite, kGrey, "none"},
+      {three, "Ivy", "Ivy", false, true, kGrey, kWhite, "Portraits/Second"},
+      {three, "Bram", "Bram", false, true, kGrey, kWhite, "Portraits/Third"},
+      {three, "#", "", false, false, unset, unset, "none"},  // no name, portraits as they were
+      {three, "?", "", false, false, unset, unset, "none"},
+      {three, "Stranger", "Stranger", false, false, unset, unset, "none"},
+      // A shorter list gives no portrait to the places it lacks.
+      {{"Mok", "Ivy"}, "Bram", "Bram", false, false, unset, unset, "none"},
+      {{"Mok"}, "Ivy", "Ivy", false, false, unset, unset, "none"},
+      {{}, "Mok", "Mok", false, false, unset, unset, "none"},
   };
   StartScene();
-  dialogue->nameCurrent = {"Mok", "Ivy", "Bram"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.speaker);
+    SCOPED_TRACE(c.speaker + " of " + std::to_string(c.names.size()) + " names");
+    dialogue->nameCurrent = c.names;
     dialogue->leftSticker->gameObject().SetActive(false);
     dialogue->rightSticker->gameObject().SetActive(false);
     dialogue->leftSticker->colour = dialogue->rightSticker->colour = unset;

@@ -129,16 +129,24 @@ TEST_F(GuideCharacterTest, AfterTheTutorialATapEmptiesTheTextBox) {
   EXPECT_EQ(Spoken(), "");
 }
 
-TEST_F(GuideCharacterTest, AnEmptyMoodListSaysNothing) {
+// The idle timer is not reset without a line, so it asks again every frame: a sound each time
+// would repeat at frame rate.
+TEST_F(GuideCharacterTest, AnEmptyMoodListSaysNothingAndStaysSilent) {
   dialogue->lineType = Line_Types::Null;
   dialogue->linesAngry = {};
+  ArmSounds({"MOK_angry"});
   dialogue->dialogueTextMOK->text = "previous";
   tasks->timerMOK = 12.0f;
   dialogue->ShowDialogueMOK(MOK_Types::angry, "", false);
+  EXPECT_FALSE(SoundPlayed());
   world.Frames(5);
   EXPECT_EQ(TypedLine(), "previous");
   EXPECT_EQ(tasks->timerMOK, 12.0f);
   EXPECT_EQ(dialogue->lineRandomCount, 0);
+
+  dialogue->ShowDialogueMOK(MOK_Types::angry, "Time is running out!", false);  // a given line still speaks
+  EXPECT_TRUE(SoundPlayed());
+  EXPECT_EQ(Spoken(), "Time is running out!");
 }
 
 TEST_F(GuideCharacterTest, FewerFixedLinesAfterALanguageChangeStartFromTheFirst) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "events/BoardFixture.h"
 
 namespace {
@@ -235,6 +237,21 @@ TEST_F(WaterTest, GrimeDissolvesIntoWhatLayUnderIt) {
   EXPECT_FALSE(grimeBody);
   EXPECT_FALSE(overGold.isAnimation);
   EXPECT_EQ(overGold.cubeType, CubeType::Gold);
+}
+
+TEST_F(WaterTest, GrimeOverWoodOfTheSelectedGroupJoinsItsWoodFacingItsDirection) {
+  Build({{CubeType::WaterNew, {1, 1, 1}, "W"},
+         {CubeType::Grimy, {2, 1, 1}, "A", 0, CubeDirection::LEFT, CubeType::WoodNew},
+         {CubeType::Grimy, {0, 1, 1}, "B", 0, CubeDirection::LEFT, CubeType::WoodNew}});
+  CubeController::nowSelectCubeGroup = data->GetCubeGroupByName("A");
+  Cube& ours = Get(CubeType::Grimy, {2, 1, 1});
+  events->OnMoveUseCubeEvent(Get(CubeType::WaterNew, {1, 1, 1}));
+  Frames(kWaterFrames + 1);
+  EXPECT_EQ(Find(CubeType::WoodNew, {2, 1, 1}), &ours);
+  EXPECT_TRUE(Find(CubeType::WoodNew, {0, 1, 1}));
+  ASSERT_EQ(CubeController::WoodCubes.size(), 1u) << "only the selected group's wood moves with it";
+  EXPECT_EQ(CubeController::WoodCubes[0], &ours);
+  EXPECT_LT(glm::distance(ours.prototypeCube->up(), glm::vec3(-1, 0, 0)), 1e-4f) << "the new body faces left";
 }
 
 TEST_F(WaterTest, GrimeAlreadyDissolvingIsLeftAlone) {

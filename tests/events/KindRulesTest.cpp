@@ -2,6 +2,7 @@
 
 #include "events/BoardFixture.h"
 #include "platform/Widgets.h"
+#include "presentation/ParticleManager.h"
 
 namespace {
 
@@ -180,6 +181,34 @@ TEST_F(KindRulesTest, KindChangeKeepsGroupDirectionAndPlace) {
   EXPECT_TRUE(cube.prototypeCube_old) << "the old body is the caller's to remove";
   EXPECT_EQ(cube.gameObject().Find("MoveSpot/Water(Clone)")->GetComponent<engine::Animator>()->currentState(),
             "TransferBlue");
+}
+
+TEST_F(KindRulesTest, EachNewKindPlaysItsChangeEffect) {
+  ParticleManager::RegisterEffectTemplates();
+  world.CreateObject("Effects")->AddComponent<ParticleManager>()->AssignEffectTemplates();
+  struct Case {
+    CubeType kind;
+    const char* state;
+    bool flash;
+  };
+  const Case cases[] = {{CubeType::Gold, "TransferGold", false},
+                        {CubeType::LimitGoldM, "TransferGold", false},
+                        {CubeType::Fire, "TransferRed", true},
+                        {CubeType::Water, "TransferBlue", false},
+                        {CubeType::Wood, "Idle", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.kind));
+    Build({{CubeType::TestCube, {1, 1, 1}}});
+    Cube& cube = Get(CubeType::TestCube, {1, 1, 1});
+    events->ChangeCubeType(cube, c.kind, false, true);
+    engine::GameObject* body = cube.gameObject().Find(fmt::format("MoveSpot/{}(Clone)", ToString(c.kind)));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetComponent<engine::Animator>()->currentState(), c.state);
+    bool flashed = false;
+    for (engine::GameObject* child : cube.gameObject().children())
+      flashed = flashed || child->name.starts_with("ExplosionToFire");
+    EXPECT_EQ(flashed, c.flash);
+  }
 }
 
 TEST_F(KindRulesTest, StartShowsCountersPortalsAndBeams) {

@@ -151,6 +151,9 @@ TEST_F(LaserTest, GoldInTheBeamIsDestroyedAndTheBatchRechecked) {
   ASSERT_EQ(Line().size(), 2u);
   EXPECT_EQ(Line()[0], glm::vec3(0, 1, 1));
   EXPECT_NEAR(Line()[1].x, 2.55f, 1e-4f) << "the beam ends on the cube's face";
+  EXPECT_LT(glm::distance(Beam().HitEffect->position(), glm::vec3(2.55f - Beam().HitOffset, 1, 1)), 1e-4f)
+      << "the hit effect is lifted off the face toward the trap";
+  for (const auto& effect : Beam().Effects) EXPECT_FALSE(effect->IsStopped());
   EXPECT_TRUE(Beam().Laser->enabled());
   EXPECT_TRUE(Beam().LaserSaver);
 }

@@ -640,24 +640,22 @@ void CubeController::MoveAllCubes() {
   if (Tick()) predictTimer = 0.0f;
 }
 
+// One tick of the water or wood cubes moving with the push; by index, as a step may change the list.
+void CubeController::AdvanceSideCubes(const std::vector<engine::Handle<Cube>>& cubes, bool water) {
+  for (size_t i = 0; i < cubes.size(); ++i) {
+    Cube* cube = cubes[i].get();
+    if (!cube || cube->moveDone) continue;
+    if (cube->movePrediction.empty())
+      SideCubeStops(*cube, water);
+    else
+      AdvanceOneStep(*cube, !water);
+  }
+}
+
 bool CubeController::Tick() {
   DynamicPredict();
-  for (size_t i = 0; i < WaterCubes.size(); ++i) {
-    Cube* water = WaterCubes[i].get();
-    if (!water || water->moveDone) continue;
-    if (water->movePrediction.empty())
-      SideCubeStops(*water, true);
-    else
-      AdvanceOneStep(*water, false);
-  }
-  for (size_t i = 0; i < WoodCubes.size(); ++i) {
-    Cube* wood = WoodCubes[i].get();
-    if (!wood || wood->moveDone) continue;
-    if (wood->movePrediction.empty())
-      SideCubeStops(*wood, false);
-    else
-      AdvanceOneStep(*wood, true);
-  }
+  AdvanceSideCubes(WaterCubes, true);
+  AdvanceSideCubes(WoodCubes, false);
   if (Cube* selected = SelectedCube(); selected && !selected->moveDone) {
     if (selected->movePrediction.empty())
       SelectedCubeStops(*selected);

@@ -147,6 +147,7 @@ class CubeController : public engine::Component {
 
   // Move step engine
   bool Tick();  // false when the tick ends early
+  void AdvanceSideCubes(const std::vector<engine::Handle<Cube>>& cubes, bool water);
   void SideCubeStops(Cube& cube, bool water);
   void SelectedCubeStops(Cube& cube);
   void AdvanceOneStep(Cube& cube, bool finishingCheck);

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/WindowedGame.h"
 #include "data/Enums.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -35,6 +36,16 @@ void AddReplay(CLI::App& app, ReplayOptions& replay) {
   command->add_option("--seed", replay.seed, "Seed of the random draws")->capture_default_str();
 }
 
+// The window's own options: screenshots, frame figures, a size, a level and scripted inputs.
+void AddWindowOptions(CLI::App& app, WindowedOptions& window, std::string& size) {
+  app.add_option("--screenshot", window.screenshot, "Run the frames in the window, save the last one as a PNG and exit");
+  app.add_option("--size", size, "Window size WxH for this run, such as 1280x720");
+  app.add_option("--level", window.level, "Go straight into this level")->check(CLI::PositiveNumber);
+  app.add_option("--inputs", window.inputs, "Scripted tokens, as replay takes them");
+  app.add_option("--frame-stats", window.frameStats, "Run this many frames and print frame-time percentiles and peak memory")
+      ->check(CLI::PositiveNumber);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +55,9 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", game.headless, "Run the game without a window or sound device");
   app.add_option("--frames", game.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--mode", game.mode, "Development mode, over the configuration file's")->check(kModeName);
+  WindowedOptions window;
+  std::string size;
+  AddWindowOptions(app, window, size);
   ReplayOptions replay;
   AddReplay(app, replay);
   try {
@@ -62,7 +76,16 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
-  std::printf("cubeshift %s: running headless (the window is not built yet)%s\n", CUBESHIFT_VERSION,
+  if (!game.headless) {
+    if (!size.empty() && !(window.size = ParseWindowSize(size))) {
+      std::fprintf(stderr, "cubeshift: --size wants WIDTHxHEIGHT, such as 1280x720\n");
+      return 1;
+    }
+    window.mode = game.mode;
+    window.frames = game.frames;
+    return RunWindowed(window);
+  }
+  std::printf("cubeshift %s: running headless%s\n", CUBESHIFT_VERSION,
               game.frames ? "" : "; press Ctrl-C to quit");
   std::fflush(stdout);
   return RunGame(game);

@@ -30,17 +30,26 @@ class Signal {
   std::vector<std::function<void(Args...)>> listeners_;
 };
 
-// Placement on the screen, in pixels from the anchor.
+// Placement on the screen, in pixels of the 1920 × 1080 reference screen: the widget's centre sits
+// at the anchor point of its parent's rectangle, moved by anchoredPosition and by the object's local
+// position (x, y); the object's local scale scales it and its children. An object without a
+// RectTransform takes its parent's rectangle, moved by its local position.
 class RectTransform : public Component {
  public:
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 size{100.0f, 30.0f};
   glm::vec2 anchor{0.5f, 0.5f};
+  bool fillParent = false;  // covers the parent's rectangle (moved by the offsets) whatever its size
 };
 
+enum class TextAlignment { Left, Centre, Right };
+
 // Text and rich text. Inline sprite tags such as <sprite name="W"> are kept in the text as written.
+// On a widget it wraps within its rectangle; on a scene object it is drawn in the object's x-y
+// plane, readable from -z, fontSize / 48 units high.
 class Text : public Component {
  public:
+  TextAlignment alignment = TextAlignment::Centre;
   std::string text;
   Colour colour{1.0f};
   float fontSize = 24.0f;
@@ -95,6 +104,38 @@ class Slider : public Component {
  private:
   float Clamp(float v) const;
   float value_ = 0.0f;
+};
+
+// A root of widgets. Roots are drawn by sortingOrder (then in creation order): those below 0 behind
+// the 3D scene (backdrops), the others over it. The screen look's bloom covers the scene and the
+// roots marked `bloom`. A root object with widgets below it and no Canvas is drawn as a bloom root
+// of order 0.
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+  bool bloom = true;
+};
+
+// Arranges the children of its object in rows, left to right and top to bottom, in child order,
+// ignoring their own positions.
+class GridLayout : public Component {
+ public:
+  glm::vec2 cellSize{100.0f, 100.0f};
+  glm::vec2 spacing{0.0f};
+  int columns = 1;
+};
+
+// The pointer over a widget: enter and exit as it moves over the widget's rectangle, down when a
+// press starts on it, up when that press ends (wherever), click when it ends over the widget.
+// Buttons, toggles and sliders react to the pointer by themselves.
+class PointerEvents : public Component {
+ public:
+  Signal<> onEnter;
+  Signal<> onExit;
+  Signal<> onDown;
+  Signal<> onUp;
+  Signal<> onClick;
+  Signal<glm::vec2> onDrag;  // movement in reference pixels while a press that began here lasts
 };
 
 // A group of widgets shown and hidden together.

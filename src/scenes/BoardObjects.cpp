@@ -3,6 +3,7 @@
 #include "data/ObjectManager.h"
 #include "data/StageSettings.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PinchZoom.h"
 #include "platform/Collider.h"
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
@@ -77,6 +78,7 @@ BoardObjects BuildBoardObjects(engine::World& world) {
   rig->follow = &outline;  // the stage's centre
   rig->lookAt = &outline;
   camera.AddComponent<engine::Camera>()->fieldOfView = rig->fieldOfView;
+  camera.AddComponent<PinchZoom>()->cameraRig = rig;
   auto* walls = camera.AddComponent<CameraPosition>();
   BuildWalls(world, *walls);
 

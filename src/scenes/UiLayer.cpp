@@ -5,6 +5,7 @@
 #include "dialogue/DialogueManager.h"
 #include "platform/Animator.h"
 #include "platform/Render.h"
+#include "platform/UiEventSystem.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "ui/MenuController.h"
@@ -17,6 +18,7 @@ using engine::GameObject;
 struct UiRoots {
   GameObject* canvas;
   GameObject* canvasNoBloom;
+  GameObject* backdrop;  // the background picture, behind the 3D scene
 };
 
 template <class Widget>
@@ -40,14 +42,22 @@ GameObject& AddPanel(engine::World& world, std::string name, GameObject& parent,
 }
 
 UiRoots BuildRoots(engine::World& world, ScenesManager& scenes) {
-  UiRoots roots{world.CreateObject("Canvas"), world.CreateObject("CanvasNoBloom")};
+  UiRoots roots{world.CreateObject("Canvas"), world.CreateObject("CanvasNoBloom"), world.CreateObject("CanvasBackdrop")};
+  roots.backdrop->persistent = true;
+  roots.backdrop->AddComponent<engine::Canvas>()->sortingOrder = -10;
   GameObject& cam = *world.CreateObject("UICamera");
   auto* camera = cam.AddComponent<engine::Camera>();
   camera->orthographic = true;
   camera->clearColor = {0.0f, 0.0f, 0.0f, 0.0f};
   scenes.Canvas = roots.canvas;
   scenes.CanvasNoBloom = roots.canvasNoBloom;
+  roots.canvas->AddComponent<engine::Canvas>();
+  // Over the bloom root and the play scene's controls: the fade covers everything.
+  auto* foreground = roots.canvasNoBloom->AddComponent<engine::Canvas>();
+  foreground->sortingOrder = 10;
+  foreground->bloom = false;
   scenes.EventSystem = world.CreateObject("EventSystem");
+  scenes.EventSystem->AddComponent<engine::UiEventSystem>();
   scenes.Cam = &cam;
   return roots;
 }
@@ -56,6 +66,7 @@ UiRoots BuildRoots(engine::World& world, ScenesManager& scenes) {
 void BuildFade(engine::World& world, ScenesManager& scenes, const UiRoots& roots) {
   scenes.curve = engine::Curve{{0.0f, 0.0f}, {1.0f, 1.0f}};
   auto* fade = AddWidget<engine::Image>(world, "FadeImage", *roots.canvasNoBloom);
+  fade->gameObject().GetComponent<engine::RectTransform>()->fillParent = true;
   fade->colour = {0.0f, 0.0f, 0.0f, 0.0f};
   fade->gameObject().SetActive(false);
   scenes.img = fade;
@@ -115,13 +126,29 @@ void BuildResultPopup(engine::World& world, MenuController& menu) {
   menu.returnToLevelMapButton = AddWidget<engine::Button>(world, "ReturnToLevelMapButton", popup);
 }
 
+// The three looks the menus move between: the main menu and level map glow warmly, the options and
+// the end panel sit back behind their panels, play is clear with a light glow.
+void AddScreenLooks(GameObject& volumes) {
+  auto* effects = volumes.AddComponent<engine::ScreenEffects>();
+  effects->looks = {
+      {0.0f, {.bloomIntensity = 0.9f, .bloomThreshold = 0.6f, .exposure = 1.05f, .saturation = 1.1f, .vignette = 0.35f,
+              .tint = {1.04f, 1.0f, 0.94f}}},
+      {2.0f, {.bloomIntensity = 0.6f, .bloomThreshold = 0.65f, .exposure = 0.85f, .saturation = 0.75f, .vignette = 0.5f,
+              .tint = {0.95f, 0.97f, 1.05f}}},
+      {4.0f, {.bloomIntensity = 0.35f, .bloomThreshold = 0.9f, .exposure = 1.0f, .saturation = 1.05f, .vignette = 0.2f,
+              .tint = {1.0f, 1.0f, 1.0f}}},
+  };
+}
+
 void BuildMenus(engine::World& world, const UiRoots& roots) {
   GameObject& owner = *world.CreateObject("MenuController");
   auto* menu = owner.AddComponent<MenuController>();
-  // Behind everything else on the main root.
-  menu->gameBackground = AddWidget<engine::Image>(world, "GameBackground", *roots.canvas);
+  menu->gameBackground = AddWidget<engine::Image>(world, "GameBackground", *roots.backdrop);
+  menu->gameBackground->gameObject().GetComponent<engine::RectTransform>()->fillParent = true;
+  menu->gameBackground->sprite = "Sprites/Background/Meadow_blur";
   BuildGroups(world, *menu, roots);
   menu->Volumes = world.CreateObject("Volumes", &owner);
+  AddScreenLooks(*menu->Volumes);
   BuildIngameOverlay(world, *menu);
   BuildResultPopup(world, *menu);
 }
@@ -143,6 +170,7 @@ void BuildDialogue(engine::World& world, const UiRoots& roots) {
   dialogue->rightSticker->gameObject().SetActive(false);
 
   auto* black = AddWidget<engine::Image>(world, "BlackScreen", *roots.canvasNoBloom);
+  black->gameObject().GetComponent<engine::RectTransform>()->fillParent = true;
   black->colour = {0.0f, 0.0f, 0.0f, 0.0f};
   black->gameObject().SetActive(false);
   dialogue->blackScreenImage = black;

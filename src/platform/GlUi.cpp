@@ -1,0 +1,160 @@
+#include "platform/GlUi.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Localization.h"
+#include "platform/RichText.h"
+#include "platform/UiEventSystem.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace engine {
+namespace {
+
+// A picture that is named but missing is drawn as a quiet plain shape.
+const glm::vec4 kMissingTint{0.3f, 0.33f, 0.4f, 1.0f};
+const glm::vec4 kButtonFallback{0.18f, 0.24f, 0.36f, 0.9f};
+const glm::vec4 kTrackFallback{0.2f, 0.2f, 0.25f, 0.9f};
+const glm::vec4 kKnobFallback{0.95f, 0.85f, 0.45f, 1.0f};
+
+glm::vec4 Faded(glm::vec4 colour, float alpha) { return {colour.r, colour.g, colour.b, colour.a * alpha}; }
+
+bool ChineseLanguage() {
+  const std::string& language = Localization::Language();
+  return language.find("Chinese") != std::string::npos || language.find("chinese") != std::string::npos;
+}
+
+struct Line {
+  std::vector<const TextAtom*> atoms;
+  std::vector<float> widths;
+  float width = 0.0f;
+};
+
+}  // namespace
+
+void GlUi::Draw(const World& world, const std::vector<UiNode>& nodes, Layer layer, glm::ivec2 size) {
+  projection_ = glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y));
+  scale_ = UiLayout::Scale(glm::vec2(size));
+  const UiEventSystem* events = world.FindComponent<UiEventSystem>();
+  const GameObject* hovered = events ? events->hovered() : nullptr;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  auto layerOf = [](const UiNode& node) {
+    return node.backdrop ? Layer::Backdrop : node.bloom ? Layer::Bloom : Layer::Foreground;
+  };
+  for (const UiNode& node : nodes)
+    if (layerOf(node) == layer && node.alpha > 0.0f) DrawNode(node, hovered);
+}
+
+void GlUi::DrawNode(const UiNode& node, const GameObject* hovered) {
+  const GameObject& object = *node.object;
+  const float dim = node.interactable ? 1.0f : 0.55f;
+  const Image* image = object.GetComponent<Image>();
+  if (image && image->enabled()) {
+    const glm::vec4 colour = Faded(image->colour, node.alpha);
+    Picture(node.rect, image->sprite, colour, image->sprite.empty() ? colour : colour * kMissingTint, image->fillAmount);
+  }
+  if (const Button* button = object.GetComponent<Button>(); button && !image) {
+    const bool hover = &object == hovered && button->interactable;
+    Picture(node.rect, hover ? "Sprites/UI/ButtonHover" : "Sprites/UI/Button",
+            Faded(glm::vec4(1.0f), node.alpha * (button->interactable ? 1.0f : dim)),
+            Faded(hover ? kButtonFallback * 1.3f : kButtonFallback, node.alpha * dim));
+  }
+  if (const Toggle* toggle = object.GetComponent<Toggle>(); toggle && !image) {
+    const float side = node.rect.size().y;
+    const UiRect box{node.rect.min, node.rect.min + glm::vec2(side)};
+    Picture(box, toggle->isOn() ? "Sprites/UI/ToggleOn" : "Sprites/UI/ToggleOff", Faded(glm::vec4(1.0f), node.alpha * dim),
+            Faded(toggle->isOn() ? kKnobFallback : kTrackFallback, node.alpha * dim));
+  }
+  if (const Slider* slider = object.GetComponent<Slider>()) {
+    const float span = slider->maxValue - slider->minValue;
+    const float t = span != 0.0f ? (slider->value() - slider->minValue) / span : 0.0f;
+    const glm::vec2 centre = node.rect.centre();
+    const float h = node.rect.size().y;
+    Picture({{node.rect.min.x, centre.y - h / 6}, {node.rect.max.x, centre.y + h / 6}}, "Sprites/UI/SliderTrack",
+            Faded(glm::vec4(1.0f), node.alpha * dim), Faded(kTrackFallback, node.alpha * dim));
+    const glm::vec2 knob{node.rect.min.x + t * node.rect.size().x, centre.y};
+    Picture({knob - h / 2, knob + h / 2}, "Sprites/UI/SliderKnob", Faded(glm::vec4(1.0f), node.alpha * dim),
+            Faded(kKnobFallback, node.alpha * dim));
+  }
+  if (const Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty())
+    DrawText(*text, node);
+}
+
+void GlUi::Picture(const UiRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill) {
+  const GlTexture* texture = images_.Get(sprite);
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  UiRect cut = rect;
+  cut.max.x = rect.min.x + rect.size().x * fill;
+  if (texture)
+    Quad(cut, texture->id, colour, {0, 0, fill, 1});
+  else
+    Quad(cut, images_.White().id, fallback);
+}
+
+void GlUi::Quad(const UiRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv) {
+  if (colour.a <= 0.0f) return;
+  const glm::vec2 min = rect.min * scale_, size = rect.size() * scale_;
+  glm::mat4 placed = glm::translate(projection_, glm::vec3(min, 0.0f));
+  placed = glm::scale(placed, glm::vec3(size, 1.0f));
+  sprites_.DrawTextured(texture, placed, colour, uv);
+}
+
+void GlUi::DrawText(const Text& text, const UiNode& node) {
+  const int pixels = std::max(4, static_cast<int>(std::lround(text.fontSize * node.scale * scale_)));
+  const bool chinese = ChineseLanguage();
+  const std::vector<TextAtom> atoms = FirstCharacters(SplitRichText(text.text, text.richText), text.maxVisibleCharacters);
+  const float maxWidth = std::max(1.0f, node.rect.size().x * scale_);
+  auto widthOf = [&](const TextAtom& atom) {
+    if (atom.kind == TextAtom::Kind::Picture) return static_cast<float>(pixels);
+    return static_cast<float>(text_.Measure(atom.text, pixels, chinese || HasCjk(atom.text)).x);
+  };
+  std::vector<Line> lines(1);
+  for (const TextAtom& atom : atoms) {
+    if (atom.kind == TextAtom::Kind::Break) {
+      lines.emplace_back();
+      continue;
+    }
+    const float w = widthOf(atom);
+    if (!lines.back().atoms.empty() && lines.back().width + w > maxWidth) lines.emplace_back();
+    lines.back().atoms.push_back(&atom);
+    lines.back().widths.push_back(w);
+    lines.back().width += w;
+  }
+  const float lineHeight = static_cast<float>(text_.LineHeight(pixels, chinese));
+  const glm::vec2 rectMin = node.rect.min * scale_, rectSize = node.rect.size() * scale_;
+  float top = rectMin.y + rectSize.y * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
+  const float saved = scale_;
+  scale_ = 1.0f;  // from here on rectangles are in pixels
+  for (const Line& line : lines) {
+    float x = rectMin.x;
+    if (text.alignment == TextAlignment::Centre) x += (rectSize.x - line.width) * 0.5f;
+    if (text.alignment == TextAlignment::Right) x += rectSize.x - line.width;
+    const float bottom = top - lineHeight;
+    for (size_t i = 0; i < line.atoms.size(); ++i) {
+      const TextAtom& atom = *line.atoms[i];
+      const glm::vec4 colour = Faded(atom.colour.value_or(text.colour), node.alpha);
+      if (atom.kind == TextAtom::Kind::Picture) {
+        const float side = static_cast<float>(pixels);
+        const float y = bottom + (lineHeight - side) * 0.5f;
+        Picture({{x, y}, {x + side, y + side}}, atom.text, Faded(glm::vec4(1.0f), node.alpha), colour);
+      } else if (const GlTexture* piece = text_.Get(atom.text, pixels, chinese || HasCjk(atom.text))) {
+        const glm::vec2 size(piece->size);
+        Quad({{x, top - size.y}, {x + size.x, top}}, piece->id, colour);
+      }
+      if (text.underline || atom.underline) {
+        const float thickness = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
+        Quad({{x, bottom}, {x + line.widths[i], bottom + thickness}}, images_.White().id, colour);
+      }
+      x += line.widths[i];
+    }
+    top = bottom;
+  }
+  scale_ = saved;
+}
+
+}  // namespace engine

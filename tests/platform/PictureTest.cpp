@@ -105,14 +105,16 @@ TEST_F(PictureTest, EveryPictureFileIsListed) {
     }
 }
 
-// Silently ignored by the rasteriser, so the picture would look broken in the game only.
+// Silently ignored by the rasteriser, so the picture would look broken in the game only. Every SVG
+// of the assets, the listed pictures and the video frames alike.
 TEST_F(PictureTest, PicturesUseOnlyWhatTheRasteriserDraws) {
   const std::regex ignored(R"(<(text|filter|use|image|style|clipPath|mask|pattern)\b)");
   const std::regex gradient(R"(<(linear|radial)Gradient[^>]*>)");
   const std::regex fraction(R"(\b(x1|y1|x2|y2|cx|cy|r|fx|fy)="[0-9.]+")");
-  for (const auto& [path, size] : pictures_) {
-    SCOPED_TRACE(path);
-    std::string svg = ReadFile(Resources::LoadImage(path)->path);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets)) {
+    if (entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::string svg = ReadFile(entry.path());
     EXPECT_FALSE(std::regex_search(svg, ignored));
     for (std::sregex_iterator it(svg.begin(), svg.end(), gradient), end; it != end; ++it) {
       std::string tag = it->str();

@@ -11,8 +11,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/ScriptedPlay.h"
+#include "data/DataManager.h"
 #include "data/GameConfig.h"
+#include "data/ProgressRecords.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
@@ -23,6 +24,10 @@
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ScriptPlayer.h"
+#include "scenes/ScriptTokens.h"
+#include "tasks/TaskManager.h"
+#include "ui/ScenesManager.h"
 
 namespace {
 
@@ -103,67 +108,103 @@ std::optional<std::vector<ReplayToken>> Tokens(const WindowedOptions& options) {
   return tokens;
 }
 
+bool LevelStarted() {
+  const TaskManager* tasks = TaskManager::instance.get();
+  return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
+}
+
+// Every frame is drawn and shown as it ends, whoever runs it: the free-running loop of a player,
+// or the scripted steps of a screenshot run.
 class Session {
  public:
-  Session(const WindowedOptions& options, engine::Window& window, engine::Renderer& renderer,
-          std::vector<ReplayToken> tokens)
-      : options_(options), window_(window), renderer_(renderer), script_(options.level, std::move(tokens)) {}
+  Session(const WindowedOptions& options, engine::Window& window, engine::Renderer& renderer)
+      : options_(options), window_(window), renderer_(renderer) {
+    world_.onFrameEnd = [this] { EndFrame(); };
+    window_.PumpEvents(world_.input);
+  }
 
-  int Run() {
+  int Play() {
     LaunchGame(world_, GameConfig::Read(options_.mode));
     Clock::time_point last = Clock::now();
-    int counted = 0;
-    while (!engine::Application::IsQuitRequested()) {
-      const Clock::time_point start = Clock::now();
-      if (!window_.PumpEvents(world_.input)) break;
-      script_.BeforeFrame(world_);
-      world_.Frame(Scripted() ? engine::Time::kDefaultStep : MeasuredStep(last, start));
-      renderer_.Draw(world_, window_.DrawableSize());
-      const bool counting = script_.done() && Scripted();
-      if (counting && ++counted >= Limit()) return Finish();
-      if (window_.ScreenshotRequested()) SaveToDataFolder(renderer_);
-      window_.Present();
-      Measure(start, counting);
-      Pace(start);
+    while (!engine::Application::IsQuitRequested()) world_.Frame(MeasuredStep(last));
+    return 0;
+  }
+
+  // The launch, the level, the tokens and then the frames asked for, at the fixed step.
+  int PlayScript(const std::vector<ReplayToken>& tokens) {
+    LaunchGame(world_, GameConfig::Read(options_.mode));
+    world_.Frames(2);  // the launch scene loads, then its components start
+    if (options_.level && !StartLevel(*options_.level)) return 1;
+    ScriptPlayer player(world_, engine::Time::kDefaultStep);
+    for (const ReplayToken& token : tokens) {
+      std::string error;
+      const ScriptPlayer::Outcome outcome = player.Apply(token, error);
+      if (outcome == ScriptPlayer::Outcome::NoSuchWidget) {
+        std::fprintf(stderr, "cubeshift: %s\n", error.c_str());
+        return 1;
+      }
+      if (outcome == ScriptPlayer::Outcome::PushNeverEnded) {
+        std::fprintf(stderr, "cubeshift: a push had not ended after %g s of game time\n", ScriptPlayer::kPushLimitSeconds);
+        return 3;
+      }
     }
+    counting_ = true;
+    world_.Frames(options_.frameStats.value_or(options_.frames.value_or(1)));
+    if (options_.screenshot && !Save(renderer_, *options_.screenshot)) return 1;
+    if (options_.frameStats) PrintFrameStats(frameMs_, firstFrameMs_.value_or(0.0));
     return 0;
   }
 
  private:
-  bool Scripted() const { return options_.screenshot || options_.frameStats || options_.frames; }
-  int Limit() const { return options_.frameStats.value_or(options_.frames.value_or(1)); }
+  bool StartLevel(int32_t level) {
+    DataManager* data = DataManager::instance.get();
+    ScenesManager* scenes = ScenesManager::instance.get();
+    if (!data || !scenes) return false;
+    // Unlocked for this run; nothing is saved unless the level is won.
+    data->currentUnlockLevelNum = std::max(data->currentUnlockLevelNum, level);
+    AppendMissingRecords(data->levelRecords, level);
+    data->MAX_STAGE_NUM = std::max(data->MAX_STAGE_NUM, level);
+    data->currentLevel = level;
+    scenes->ChangeScene(kPlayScene);
+    if (world_.RunUntil(LevelStarted, ScenesManager::kSceneFadeSeconds + 3.0f)) return true;
+    std::fprintf(stderr, "cubeshift: level %d did not start\n", level);
+    return false;
+  }
 
-  static float MeasuredStep(Clock::time_point& last, Clock::time_point now) {
+  static float MeasuredStep(Clock::time_point& last) {
+    const Clock::time_point now = Clock::now();
     const float step = std::chrono::duration<float>(now - last).count();
     last = now;
     return std::clamp(step, 0.0f, kLongestFrame);
   }
 
-  void Measure(Clock::time_point start, bool counting) {
+  void EndFrame() {
+    renderer_.Draw(world_, window_.DrawableSize());
+    if (window_.ScreenshotRequested()) SaveToDataFolder(renderer_);
+    window_.Present();
     const Clock::time_point end = Clock::now();
     if (!firstFrameMs_) firstFrameMs_ = std::chrono::duration<double, std::milli>(end - options_.processStart).count();
-    if (counting) frameMs_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (counting_) frameMs_.push_back(std::chrono::duration<double, std::milli>(end - frameStart_).count());
+    Pace();
+    if (!window_.PumpEvents(world_.input)) engine::Application::Quit();
+    frameStart_ = Clock::now();
   }
 
-  void Pace(Clock::time_point start) {
+  bool Scripted() const { return options_.screenshot || options_.frameStats || options_.frames; }
+
+  void Pace() {
     window_.SetVSync(engine::Application::IsVSync() && !Scripted());
     const int fps = engine::Application::TargetFrameRate();
     if (Scripted() || fps <= 0) return;
-    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
-  }
-
-  int Finish() {
-    if (options_.screenshot && !Save(renderer_, *options_.screenshot)) return 1;
-    window_.Present();
-    if (options_.frameStats) PrintFrameStats(frameMs_, firstFrameMs_.value_or(0.0));
-    return 0;
+    std::this_thread::sleep_until(frameStart_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
   }
 
   const WindowedOptions& options_;
   engine::Window& window_;
   engine::Renderer& renderer_;
-  ScriptedPlay script_;
   engine::World world_;
+  bool counting_ = false;
+  Clock::time_point frameStart_ = Clock::now();
   std::vector<double> frameMs_;
   std::optional<double> firstFrameMs_;
 };
@@ -203,8 +244,9 @@ int RunWindowed(const WindowedOptions& options) {
   engine::Audio::Init(false);
   int status = 0;
   {
-    Session session(options, *window, *renderer, std::move(*tokens));
-    status = session.Run();
+    Session session(options, *window, *renderer);
+    const bool scripted = options.screenshot || options.frameStats || options.frames || options.inputs || options.level;
+    status = scripted ? session.PlayScript(*tokens) : session.Play();
   }
   if (!options.size && !options.screenshot && !options.frameStats) Remember(*window);
   engine::Audio::Shutdown();

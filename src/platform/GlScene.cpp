@@ -134,7 +134,7 @@ GlScene::GlScene(GlSprites& sprites, GlText& text, std::string& error)
 void GlScene::Clear(const World& world) {
   const Camera* camera = SceneCamera(world);
   const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.05f, 0.05f, 0.08f, 1.0f);
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, 0.0f);  // alpha marks what glows: nothing yet
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -159,21 +159,20 @@ void GlScene::Draw(const World& world, glm::ivec2 size) {
   cameraUp_ = eye.rotation() * glm::vec3(0, 1, 0);
 
   for (const GameObject* root : world.Roots())
-    if (root->activeSelf() && !UiLayout::IsUiRoot(*root)) Collect(*root, glm::mat4(1.0f));
+    if (root->activeSelf() && !IsUiRoot(*root)) Collect(*root, glm::mat4(1.0f));
 
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   DrawItems(opaque_, false);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawItems(transparent_, true);
   DrawLabels();
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
   sprites_.DrawEffects(beams_, viewProj_, 1, time_);
   sprites_.DrawEffects(dots_, viewProj_, 0, time_);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }

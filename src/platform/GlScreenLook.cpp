@@ -17,7 +17,8 @@ uniform sampler2D uSource;
 uniform float uThreshold;
 out vec4 fragColour;
 void main() {
-  vec3 c = texture(uSource, vUv).rgb;
+  vec4 source = texture(uSource, vUv);
+  vec3 c = source.rgb * clamp(source.a, 0.0, 1.0);
   float brightness = max(c.r, max(c.g, c.b));
   float k = clamp((brightness - uThreshold) / max(1.0 - uThreshold, 0.05), 0.0, 1.0);
   fragColour = vec4(c * k, 1.0);

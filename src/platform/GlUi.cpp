@@ -7,7 +7,6 @@
 
 #include "platform/Localization.h"
 #include "platform/RichText.h"
-#include "platform/UiEventSystem.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -27,6 +26,11 @@ bool ChineseLanguage() {
   return language.find("Chinese") != std::string::npos || language.find("chinese") != std::string::npos;
 }
 
+bool HasWidget(const GameObject& object) {
+  return object.GetComponent<Image>() || object.GetComponent<Text>() || object.GetComponent<Button>() ||
+         object.GetComponent<Toggle>() || object.GetComponent<Slider>();
+}
+
 struct Line {
   std::vector<const TextAtom*> atoms;
   std::vector<float> widths;
@@ -35,22 +39,44 @@ struct Line {
 
 }  // namespace
 
-void GlUi::Draw(const World& world, const std::vector<UiNode>& nodes, Layer layer, glm::ivec2 size) {
-  projection_ = glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y));
-  scale_ = UiLayout::Scale(glm::vec2(size));
-  const UiEventSystem* events = world.FindComponent<UiEventSystem>();
-  const GameObject* hovered = events ? events->hovered() : nullptr;
+void GlUi::Collect(const World& world, glm::ivec2 size) {
+  nodes_.clear();
+  screen_ = glm::vec2(size);
+  projection_ = glm::ortho(0.0f, screen_.x, 0.0f, screen_.y);
+  scale_ = std::min(screen_.x / kCanvasSize.x, screen_.y / kCanvasSize.y);
+  for (const GameObject* root : UiRootsInOrder(world)) {
+    if (!root->activeSelf() || !IsUiRoot(*root)) continue;
+    const Canvas* canvas = root->GetComponent<Canvas>();
+    const Layer layer = canvas && canvas->sortingOrder < 0 ? Layer::Backdrop
+                        : !canvas || canvas->bloom         ? Layer::Bloom
+                                                           : Layer::Foreground;
+    Visit(*root, 1.0f, true, layer);
+  }
+}
+
+void GlUi::Visit(const GameObject& object, float alpha, bool interactable, Layer layer) {
+  if (const PanelGroup* group = object.GetComponent<PanelGroup>()) {
+    alpha *= group->alpha;
+    interactable = interactable && group->interactable;
+  }
+  if (alpha <= 0.0f) return;
+  if (HasWidget(object)) nodes_.push_back({&object, UiRect(object, screen_), alpha, interactable, layer});
+  for (const GameObject* child : object.children())
+    if (child->activeSelf()) Visit(*child, alpha, interactable, layer);
+}
+
+void GlUi::Draw(Layer layer) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  auto layerOf = [](const UiNode& node) {
-    return node.backdrop ? Layer::Backdrop : node.bloom ? Layer::Bloom : Layer::Foreground;
-  };
-  for (const UiNode& node : nodes)
-    if (layerOf(node) == layer && node.alpha > 0.0f) DrawNode(node, hovered);
+  // The backdrop leaves the target's alpha at 0, so it does not glow.
+  if (layer == Layer::Backdrop) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  for (const Node& node : nodes_)
+    if (node.layer == layer) DrawNode(node);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlUi::DrawNode(const UiNode& node, const GameObject* hovered) {
+void GlUi::DrawNode(const Node& node) {
   const GameObject& object = *node.object;
   const float dim = node.interactable ? 1.0f : 0.55f;
   const Image* image = object.GetComponent<Image>();
@@ -59,25 +85,25 @@ void GlUi::DrawNode(const UiNode& node, const GameObject* hovered) {
     Picture(node.rect, image->sprite, colour, image->sprite.empty() ? colour : colour * kMissingTint, image->fillAmount);
   }
   if (const Button* button = object.GetComponent<Button>(); button && !image) {
-    const bool hover = &object == hovered && button->interactable;
+    const bool hover = button->pointerInside && button->interactable && node.interactable;
     Picture(node.rect, hover ? "Sprites/UI/ButtonHover" : "Sprites/UI/Button",
             Faded(glm::vec4(1.0f), node.alpha * (button->interactable ? 1.0f : dim)),
             Faded(hover ? kButtonFallback * 1.3f : kButtonFallback, node.alpha * dim));
   }
   if (const Toggle* toggle = object.GetComponent<Toggle>(); toggle && !image) {
-    const float side = node.rect.size().y;
-    const UiRect box{node.rect.min, node.rect.min + glm::vec2(side)};
+    const float side = node.rect.Size().y;
+    const ScreenRect box{node.rect.min, node.rect.min + glm::vec2(side)};
     Picture(box, toggle->isOn() ? "Sprites/UI/ToggleOn" : "Sprites/UI/ToggleOff", Faded(glm::vec4(1.0f), node.alpha * dim),
             Faded(toggle->isOn() ? kKnobFallback : kTrackFallback, node.alpha * dim));
   }
   if (const Slider* slider = object.GetComponent<Slider>()) {
     const float span = slider->maxValue - slider->minValue;
     const float t = span != 0.0f ? (slider->value() - slider->minValue) / span : 0.0f;
-    const glm::vec2 centre = node.rect.centre();
-    const float h = node.rect.size().y;
+    const glm::vec2 centre = node.rect.Center();
+    const float h = node.rect.Size().y;
     Picture({{node.rect.min.x, centre.y - h / 6}, {node.rect.max.x, centre.y + h / 6}}, "Sprites/UI/SliderTrack",
             Faded(glm::vec4(1.0f), node.alpha * dim), Faded(kTrackFallback, node.alpha * dim));
-    const glm::vec2 knob{node.rect.min.x + t * node.rect.size().x, centre.y};
+    const glm::vec2 knob{node.rect.min.x + t * node.rect.Size().x, centre.y};
     Picture({knob - h / 2, knob + h / 2}, "Sprites/UI/SliderKnob", Faded(glm::vec4(1.0f), node.alpha * dim),
             Faded(kKnobFallback, node.alpha * dim));
   }
@@ -85,30 +111,30 @@ void GlUi::DrawNode(const UiNode& node, const GameObject* hovered) {
     DrawText(*text, node);
 }
 
-void GlUi::Picture(const UiRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill) {
+void GlUi::Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill) {
   const GlTexture* texture = images_.Get(sprite);
   fill = std::clamp(fill, 0.0f, 1.0f);
-  UiRect cut = rect;
-  cut.max.x = rect.min.x + rect.size().x * fill;
+  ScreenRect cut = rect;
+  cut.max.x = rect.min.x + rect.Size().x * fill;
   if (texture)
     Quad(cut, texture->id, colour, {0, 0, fill, 1});
   else
     Quad(cut, images_.White().id, fallback);
 }
 
-void GlUi::Quad(const UiRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv) {
+void GlUi::Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv) {
   if (colour.a <= 0.0f) return;
-  const glm::vec2 min = rect.min * scale_, size = rect.size() * scale_;
+  const glm::vec2 min = rect.min, size = rect.Size();
   glm::mat4 placed = glm::translate(projection_, glm::vec3(min, 0.0f));
   placed = glm::scale(placed, glm::vec3(size, 1.0f));
   sprites_.DrawTextured(texture, placed, colour, uv);
 }
 
-void GlUi::DrawText(const Text& text, const UiNode& node) {
-  const int pixels = std::max(4, static_cast<int>(std::lround(text.fontSize * node.scale * scale_)));
+void GlUi::DrawText(const Text& text, const Node& node) {
+  const int pixels = std::max(4, static_cast<int>(std::lround(text.fontSize * scale_)));
   const bool chinese = ChineseLanguage();
   const std::vector<TextAtom> atoms = FirstCharacters(SplitRichText(text.text, text.richText), text.maxVisibleCharacters);
-  const float maxWidth = std::max(1.0f, node.rect.size().x * scale_);
+  const float maxWidth = std::max(1.0f, node.rect.Size().x * scale_);
   auto widthOf = [&](const TextAtom& atom) {
     if (atom.kind == TextAtom::Kind::Picture) return static_cast<float>(pixels);
     return static_cast<float>(text_.Measure(atom.text, pixels, chinese || HasCjk(atom.text)).x);
@@ -126,10 +152,8 @@ void GlUi::DrawText(const Text& text, const UiNode& node) {
     lines.back().width += w;
   }
   const float lineHeight = static_cast<float>(text_.LineHeight(pixels, chinese));
-  const glm::vec2 rectMin = node.rect.min * scale_, rectSize = node.rect.size() * scale_;
+  const glm::vec2 rectMin = node.rect.min * scale_, rectSize = node.rect.Size() * scale_;
   float top = rectMin.y + rectSize.y * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
-  const float saved = scale_;
-  scale_ = 1.0f;  // from here on rectangles are in pixels
   for (const Line& line : lines) {
     float x = rectMin.x;
     if (text.alignment == TextAlignment::Centre) x += (rectSize.x - line.width) * 0.5f;
@@ -154,7 +178,6 @@ void GlUi::DrawText(const Text& text, const UiNode& node) {
     }
     top = bottom;
   }
-  scale_ = saved;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 class World;
+class GameObject;
 class Text;
 
 // The widgets of the UI roots: pictures (or their plain stand-ins), texts with inline icons,
@@ -18,19 +19,34 @@ class GlUi {
  public:
   GlUi(GlSprites& sprites, GlImages& images, GlText& text) : sprites_(sprites), images_(images), text_(text) {}
 
+  // Backdrop roots (sorting order below 0) lie behind the 3D scene; bloom roots under the screen
+  // look; the others over it.
   enum class Layer { Backdrop, Bloom, Foreground };
-  // The nodes of one layer, into the bound target of `size` pixels.
-  void Draw(const World& world, const std::vector<UiNode>& nodes, Layer layer, glm::ivec2 size);
+
+  // The widgets on the screen this frame, in drawing order.
+  void Collect(const World& world, glm::ivec2 size);
+  // Those of one layer, into the bound target.
+  void Draw(Layer layer);
 
  private:
-  void DrawNode(const UiNode& node, const GameObject* hovered);
-  void Picture(const UiRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill = 1.0f);
-  void Quad(const UiRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
-  void DrawText(const Text& text, const UiNode& node);
+  struct Node {
+    const GameObject* object;
+    ScreenRect rect;  // pixels
+    float alpha;
+    bool interactable;
+    Layer layer;
+  };
+  void Visit(const GameObject& object, float alpha, bool interactable, Layer layer);
+  void DrawNode(const Node& node);
+  void Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill = 1.0f);
+  void Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
+  void DrawText(const Text& text, const Node& node);
 
   GlSprites& sprites_;
   GlImages& images_;
   GlText& text_;
+  std::vector<Node> nodes_;
+  glm::vec2 screen_{1.0f};
   glm::mat4 projection_{1.0f};
   float scale_ = 1.0f;
 };

@@ -26,12 +26,12 @@ class GlRenderer final : public Renderer {
     target_.Resize(size, true);
     target_.Bind();
     scene_.Clear(world);
-    const std::vector<UiNode> nodes = UiLayout::Build(world, glm::vec2(size));
-    ui_.Draw(world, nodes, GlUi::Layer::Backdrop, size);
+    ui_.Collect(world, size);
+    ui_.Draw(GlUi::Layer::Backdrop);
     scene_.Draw(world, size);
-    ui_.Draw(world, nodes, GlUi::Layer::Bloom, size);
+    ui_.Draw(GlUi::Layer::Bloom);
     look_.Apply(target_, CurrentLook(world), size);
-    ui_.Draw(world, nodes, GlUi::Layer::Foreground, size);
+    ui_.Draw(GlUi::Layer::Foreground);
     text_.EndFrame();
   }
 

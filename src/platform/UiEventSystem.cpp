@@ -1,100 +1,102 @@
 #include "platform/UiEventSystem.h"
 
-#include <algorithm>
-
+#include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
 namespace engine {
-namespace {
 
-bool ReactsToPointer(const GameObject& object) {
-  return object.GetComponent<Button>() || object.GetComponent<Toggle>() || object.GetComponent<Slider>() ||
-         object.GetComponent<PointerEvents>();
-}
-
-const UiNode* TopmostAt(const std::vector<UiNode>& nodes, glm::vec2 at) {
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-    if (it->blocksPointer && it->alpha > 0.0f && it->rect.Contains(at) && ReactsToPointer(*it->object)) return &*it;
+PointerHandler* PointerHandlerOf(const GameObject& object) {
+  for (const auto& component : object.components())
+    if (auto* handler = dynamic_cast<PointerHandler*>(component.get()); handler && component->IsAlive())
+      return handler;
   return nullptr;
 }
 
-template <class Member>
-void Raise(GameObject* target, Member signal) {
-  if (!target) return;
-  if (PointerEvents* events = target->GetComponent<PointerEvents>()) (events->*signal).Invoke();
+namespace {
+
+// Every handler of the object: a button may carry a hover look beside it.
+template <class Call>
+void ForEachHandler(GameObject& object, Call call) {
+  for (const auto& component : object.components())
+    if (auto* handler = dynamic_cast<PointerHandler*>(component.get()); handler && component->IsAlive()) call(*handler);
+}
+
+bool IsTarget(const GameObject& object) {
+  if (PointerHandlerOf(object)) return true;
+  const auto* image = object.GetComponent<Image>();
+  return image && image->raycastTarget;
+}
+
+// Depth first, so the last hit is the one drawn on top.
+void Hit(GameObject& object, glm::vec2 point, glm::vec2 screen, GameObject*& top) {
+  if (!object.activeSelf()) return;
+  if (const auto* group = object.GetComponent<PanelGroup>(); group && (!group->blocksPointer || group->alpha <= 0.0f))
+    return;
+  if (IsTarget(object) && UiRect(object, screen).Contains(point)) top = &object;
+  for (GameObject* child : object.children()) Hit(*child, point, screen, top);
 }
 
 }  // namespace
 
-std::optional<UiEventSystem::Pointer> UiEventSystem::ReadPointer() const {
+GameObject* UiEventSystem::TargetAt(glm::vec2 point) const {
   const Input& input = world().input;
-  const glm::vec2 screen(input.screenWidth(), input.screenHeight());
-  if (input.GetMouseButton(0) || input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0) || input.touchCount() == 0)
-    return Pointer{UiLayout::ToCanvas(input.mousePosition(), screen), input.GetMouseButtonDown(0),
-                   input.GetMouseButtonUp(0), input.GetMouseButton(0)};
-  const Touch& touch = input.touches().front();
-  const bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-  return Pointer{UiLayout::ToCanvas(touch.position, screen), touch.phase == TouchPhase::Began, ended, !ended};
+  const glm::vec2 screen{input.screenWidth(), input.screenHeight()};
+  GameObject* top = nullptr;
+  for (GameObject* root : UiRootsInOrder(world())) Hit(*root, point, screen, top);
+  return top;
 }
 
-void UiEventSystem::Update() {
+PointerHandler* UiEventSystem::HandlerAt(glm::vec2 point) const {
+  GameObject* target = TargetAt(point);
+  return target ? PointerHandlerOf(*target) : nullptr;
+}
+
+UiEventSystem::Pointer UiEventSystem::ReadPointer() const {
   const Input& input = world().input;
-  const std::optional<Pointer> pointer = ReadPointer();
-  if (!pointer) return;
-  const std::vector<UiNode> nodes = UiLayout::Build(world(), glm::vec2(input.screenWidth(), input.screenHeight()));
-  const UiNode* target = TopmostAt(nodes, pointer->position);
-  Hover(target ? target->object : nullptr);
-  if (pointer->down) Press(target, pointer->position);
-  if (pointer->held && pressed_) {
-    DragSlider(pointer->position);
-    if (PointerEvents* events = pressed_->GetComponent<PointerEvents>())
-      events->onDrag.Invoke(pointer->position - lastPosition_);
+  if (input.touchCount() > 0) {
+    const Touch& touch = input.touches().front();
+    return {touch.position, touch.phase == TouchPhase::Began,
+            touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled, true};
   }
-  if (pointer->up) Release(target ? target->object : nullptr);
-  lastPosition_ = pointer->position;
+  return {input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), input.GetMouseButton(0)};
 }
 
 void UiEventSystem::Hover(GameObject* target) {
   if (hovered_.get() == target) return;
-  Raise(hovered_.get(), &PointerEvents::onExit);
+  if (GameObject* old = hovered_.get()) ForEachHandler(*old, [](PointerHandler& h) {
+      h.pointerInside = false;
+      h.OnPointerExit();
+    });
   hovered_ = target;
-  Raise(target, &PointerEvents::onEnter);
+  if (target) ForEachHandler(*target, [](PointerHandler& h) {
+      h.pointerInside = true;
+      h.OnPointerEnter();
+    });
 }
 
-void UiEventSystem::Press(const UiNode* target, glm::vec2 at) {
-  pressed_ = target ? target->object : nullptr;
-  pressedUsable_ = target && target->interactable;
-  slider_ = nullptr;
-  if (!target) return;
-  Raise(target->object, &PointerEvents::onDown);
-  Slider* slider = target->object->GetComponent<Slider>();
-  if (slider && pressedUsable_ && slider->interactable) {
-    slider_ = slider;
-    sliderMin_ = target->rect.min;
-    sliderWidth_ = std::max(1.0f, target->rect.size().x);
-    DragSlider(at);
+void UiEventSystem::Update() {
+  const Pointer pointer = ReadPointer();
+  const bool moved = pointer.position != lastPosition_;
+  lastPosition_ = pointer.position;
+  if (!moved && !pointer.down && !pointer.up && !pointer.held) return;
+  if (hovered_ && !IsUiVisible(*hovered_)) hovered_.reset();
+  GameObject* target = TargetAt(pointer.position);
+  if (target && !PointerHandlerOf(*target)) target = nullptr;
+  Hover(target);
+  if (pointer.down) {
+    pressed_ = target;
+    if (target) ForEachHandler(*target, [&](PointerHandler& h) { h.OnPointerDown(pointer.position); });
+  } else if (pointer.held && moved && pressed_) {
+    ForEachHandler(*pressed_, [&](PointerHandler& h) { h.OnDrag(pointer.position); });
   }
-}
-
-void UiEventSystem::DragSlider(glm::vec2 at) const {
-  Slider* slider = slider_.get();
-  if (!slider) return;
-  const float t = std::clamp((at.x - sliderMin_.x) / sliderWidth_, 0.0f, 1.0f);
-  slider->SetValue(slider->minValue + (slider->maxValue - slider->minValue) * t);
-}
-
-void UiEventSystem::Release(GameObject* target) {
-  GameObject* pressed = pressed_.get();
-  pressed_ = nullptr;
-  slider_ = nullptr;
-  if (!pressed) return;
-  Raise(pressed, &PointerEvents::onUp);
-  if (pressed != target || !pressedUsable_) return;
-  if (Button* button = pressed->GetComponent<Button>()) button->Click();
-  if (Toggle* toggle = pressed->GetComponent<Toggle>(); toggle && toggle->interactable && toggle->IsActiveAndEnabled())
-    toggle->SetIsOn(!toggle->isOn());
-  Raise(pressed, &PointerEvents::onClick);
+  if (pointer.up && pressed_) {
+    GameObject* released = pressed_.get();
+    pressed_.reset();
+    ForEachHandler(*released, [](PointerHandler& h) { h.OnPointerUp(); });
+    if (released->IsAlive() && released == target)
+      ForEachHandler(*released, [](PointerHandler& h) { h.OnPointerClick(); });
+  }
 }
 
 }  // namespace engine

@@ -1,45 +1,42 @@
 #pragma once
-#include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/Object.h"
-#include "platform/UiLayout.h"
+#include "platform/PointerHandler.h"
 
 namespace engine {
 
-class Slider;
-
-// Turns the primary pointer (mouse button 0, or the first touch) into widget events: hover, press,
-// click, toggle, slider drag. The widget under the pointer is the topmost one that reacts to the
-// pointer and whose groups let it catch the pointer; a group that is not interactable still catches
-// it but nothing reacts. Runs in the frame's updates, so scripted pointer input acts like a player's.
+// Hands the pointer (mouse button 0, or the first finger) to the widgets: the topmost visible
+// widget under it that handles the pointer gets enter and exit, down, drag, up and click (down and
+// up on the same widget). Later siblings and later roots lie on top; a panel group that does not
+// block the pointer lets it through to what lies beneath, and so does an image that is no target.
 class UiEventSystem : public Component {
  public:
   void Update() override;
 
-  GameObject* hovered() const { return hovered_.get(); }
+  // The topmost handler at a point in screen pixels, or none.
+  PointerHandler* HandlerAt(glm::vec2 point) const;
+  // The object of the topmost widget or pointer target at a point, or none.
+  GameObject* TargetAt(glm::vec2 point) const;
 
  private:
   struct Pointer {
-    glm::vec2 position;  // reference pixels
-    bool down;
-    bool up;
-    bool held;
+    glm::vec2 position{0.0f};
+    bool down = false;
+    bool up = false;
+    bool held = false;
   };
-  std::optional<Pointer> ReadPointer() const;
+  Pointer ReadPointer() const;
   void Hover(GameObject* target);
-  void Press(const UiNode* target, glm::vec2 at);
-  void Release(GameObject* target);
-  void DragSlider(glm::vec2 at) const;
 
   Handle<GameObject> hovered_;
   Handle<GameObject> pressed_;
-  bool pressedUsable_ = false;
-  Handle<Slider> slider_;
-  glm::vec2 sliderMin_{0.0f};
-  float sliderWidth_ = 1.0f;
-  glm::vec2 lastPosition_{0.0f};
+  glm::vec2 lastPosition_{-1.0f};
 };
+
+// The pointer handler among an object's components, or none.
+PointerHandler* PointerHandlerOf(const GameObject& object);
 
 }  // namespace engine

@@ -3,51 +3,56 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/Object.h"
+
 namespace engine {
 
-class GameObject;
 class World;
 
-// A rectangle in reference pixels, origin at the bottom left of the canvas, y up.
-struct UiRect {
+// Where widgets sit on the screen. The UI roots fill a reference canvas of 1920 × 1080 units,
+// scaled evenly to fit the screen and centred. A widget with a RectTransform is placed from its
+// parent's rectangle by anchor, anchored position and size, then moved by its local position (what
+// slides and markers change); an object without one fills its parent. Children of a GridLayout
+// take its cells in child order instead.
+inline constexpr glm::vec2 kCanvasSize{1920.0f, 1080.0f};
+
+struct ScreenRect {
   glm::vec2 min{0.0f};
   glm::vec2 max{0.0f};
-
-  glm::vec2 size() const { return max - min; }
-  glm::vec2 centre() const { return (min + max) * 0.5f; }
+  glm::vec2 Center() const { return (min + max) * 0.5f; }
+  glm::vec2 Size() const { return max - min; }
   bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Overlaps(const ScreenRect& other) const {
+    return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y && other.min.y < max.y;
+  }
 };
 
-// One widget object on the screen as its groups leave it.
-struct UiNode {
-  GameObject* object = nullptr;
-  UiRect rect;
-  float scale = 1.0f;         // the local scales above it and its own, for text sizes
-  float alpha = 1.0f;         // the opacities of the groups above it and its own
-  bool interactable = true;   // no group above it forbids use
-  bool blocksPointer = true;  // no group above it lets the pointer through
-  bool bloom = true;          // on a root that the bloom covers
-  bool backdrop = false;      // on a root drawn behind the 3D scene
-};
-
-// Where the widgets are: the reference screen of 1920 × 1080 pixels is fitted into the real one,
-// centred, keeping its shape, and stretched along the longer side; the widgets' rectangles follow.
-// The same layout serves drawing (windowed) and pointer events (windowed and scripted).
-class UiLayout {
+// Lays its active children out in rows of `columns` cells, from the top left, the block centred.
+class GridLayout : public Component {
  public:
-  static constexpr glm::vec2 kReferenceSize{1920.0f, 1080.0f};
-
-  // Screen pixels per reference pixel on a screen of that size.
-  static float Scale(glm::vec2 screen);
-  // The whole screen in reference pixels.
-  static glm::vec2 CanvasSize(glm::vec2 screen);
-  static glm::vec2 ToCanvas(glm::vec2 screenPoint, glm::vec2 screen);
-
-  // Every active object with a widget below a UI root, in drawing order: roots by sorting order
-  // (then creation), each depth first in child order.
-  static std::vector<UiNode> Build(const World& world, glm::vec2 screen);
-  // A root drawn as widgets: it carries a Canvas, or its children are placed as widgets.
-  static bool IsUiRoot(const GameObject& root);
+  glm::vec2 cellSize{160.0f, 160.0f};
+  glm::vec2 spacing{24.0f, 24.0f};
+  int columns = 6;
 };
+
+// The roots by their Canvas's sorting order (0 without one), otherwise in creation order: the
+// order they are drawn in, the last on top.
+std::vector<GameObject*> UiRootsInOrder(const World& world);
+
+// A root whose objects are widgets, not scene objects: it carries a Canvas, or its children are
+// placed by RectTransforms.
+bool IsUiRoot(const GameObject& root);
+
+// In screen pixels for a screen of the given size.
+ScreenRect UiRect(const GameObject& object, glm::vec2 screenSize);
+// The screen's rectangle, for what lies off it.
+ScreenRect ScreenBounds(glm::vec2 screenSize);
+
+// Active, and no panel group on the way up is fully transparent.
+bool IsUiVisible(const GameObject& object);
+// Every panel group on the way up lets its widgets be used.
+bool IsUiInteractable(const GameObject& object);
+// Every panel group on the way up catches the pointer.
+bool BlocksPointer(const GameObject& object);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Object.h"
+#include "platform/PointerHandler.h"
 
 namespace engine {
 
@@ -30,10 +31,6 @@ class Signal {
   std::vector<std::function<void(Args...)>> listeners_;
 };
 
-// Placement on the screen, in pixels of the 1920 × 1080 reference screen: the widget's centre sits
-// at the anchor point of its parent's rectangle, moved by anchoredPosition and by the object's local
-// position (x, y); the object's local scale scales it and its children. An object without a
-// RectTransform takes its parent's rectangle, moved by its local position.
 class RectTransform : public Component {
  public:
   glm::vec2 anchoredPosition{0.0f};
@@ -60,23 +57,26 @@ class Text : public Component {
 
 class Image : public Component {
  public:
+  bool raycastTarget = false;  // catches the pointer, so widgets beneath it cannot be pressed
   std::string sprite;  // resource path of the picture; empty draws a plain rectangle
   Colour colour{1.0f};
   float fillAmount = 1.0f;
 };
 
-class Button : public Component {
+class Button : public Component, public PointerHandler {
  public:
   bool interactable = true;
   Signal<> onClick;
   void Click() {
     if (interactable && IsActiveAndEnabled()) onClick.Invoke();
   }
+  void OnPointerClick() override;
 };
 
-class Toggle : public Component {
+class Toggle : public Component, public PointerHandler {
  public:
   bool interactable = true;
+  void OnPointerClick() override;
   Signal<bool> onValueChanged;
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on) {
@@ -90,8 +90,11 @@ class Toggle : public Component {
   bool isOn_ = false;
 };
 
-class Slider : public Component {
+// Pressed or dragged, it takes the value under the pointer along its width.
+class Slider : public Component, public PointerHandler {
  public:
+  void OnPointerDown(glm::vec2 point) override { SetFromPointer(point); }
+  void OnDrag(glm::vec2 point) override { SetFromPointer(point); }
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
@@ -103,6 +106,7 @@ class Slider : public Component {
 
  private:
   float Clamp(float v) const;
+  void SetFromPointer(glm::vec2 point);
   float value_ = 0.0f;
 };
 
@@ -114,28 +118,6 @@ class Canvas : public Component {
  public:
   int sortingOrder = 0;
   bool bloom = true;
-};
-
-// Arranges the children of its object in rows, left to right and top to bottom, in child order,
-// ignoring their own positions.
-class GridLayout : public Component {
- public:
-  glm::vec2 cellSize{100.0f, 100.0f};
-  glm::vec2 spacing{0.0f};
-  int columns = 1;
-};
-
-// The pointer over a widget: enter and exit as it moves over the widget's rectangle, down when a
-// press starts on it, up when that press ends (wherever), click when it ends over the widget.
-// Buttons, toggles and sliders react to the pointer by themselves.
-class PointerEvents : public Component {
- public:
-  Signal<> onEnter;
-  Signal<> onExit;
-  Signal<> onDown;
-  Signal<> onUp;
-  Signal<> onClick;
-  Signal<glm::vec2> onDrag;  // movement in reference pixels while a press that began here lasts
 };
 
 // A group of widgets shown and hidden together.

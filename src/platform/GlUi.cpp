@@ -134,7 +134,7 @@ void GlUi::DrawText(const Text& text, const Node& node) {
   const int pixels = std::max(4, static_cast<int>(std::lround(text.fontSize * scale_)));
   const bool chinese = ChineseLanguage();
   const std::vector<TextAtom> atoms = FirstCharacters(SplitRichText(text.text, text.richText), text.maxVisibleCharacters);
-  const float maxWidth = std::max(1.0f, node.rect.Size().x * scale_);
+  const float maxWidth = std::max(1.0f, node.rect.Size().x);
   auto widthOf = [&](const TextAtom& atom) {
     if (atom.kind == TextAtom::Kind::Picture) return static_cast<float>(pixels);
     return static_cast<float>(text_.Measure(atom.text, pixels, chinese || HasCjk(atom.text)).x);
@@ -152,7 +152,7 @@ void GlUi::DrawText(const Text& text, const Node& node) {
     lines.back().width += w;
   }
   const float lineHeight = static_cast<float>(text_.LineHeight(pixels, chinese));
-  const glm::vec2 rectMin = node.rect.min * scale_, rectSize = node.rect.Size() * scale_;
+  const glm::vec2 rectMin = node.rect.min, rectSize = node.rect.Size();
   float top = rectMin.y + rectSize.y * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
   for (const Line& line : lines) {
     float x = rectMin.x;

@@ -4,16 +4,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
+#include "data/GameConfig.h"
 #include "platform/Renderer.h"
+#include "platform/UiLayout.h"
+#include "platform/World.h"
+#include "progress/TempFolders.h"
+#include "scenes/GameScenes.h"
+#include "ui/BuildSettings.h"
+#include "ui/MenuController.h"
 
 namespace {
 
@@ -55,29 +65,24 @@ class VirtualDisplay {
   std::string display_;
 };
 
-class WindowSmokeTest : public ::testing::Test {
+class WindowSmokeTest : public TempFolders {
  protected:
   void SetUp() override {
+    TempFolders::SetUp();
     if (Display().name().empty()) GTEST_FAIL() << "Xvfb did not start (scripts/install-deps installs it)";
-    folder_ = fs::temp_directory_path() / ("cubeshift-window-" + std::to_string(::getpid()));
-    fs::create_directories(folder_ / "data");
-    fs::create_directories(folder_ / "config");
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // The game's exit status; its output goes to a file that a failure shows.
   int Run(const std::string& arguments, const std::string& display) {
-    const std::string log = (folder_ / "run.log").string();
+    const std::string log = (rootDir() / "run.log").string();
     const std::string command = "env DISPLAY=" + display + " WAYLAND_DISPLAY= LIBGL_ALWAYS_SOFTWARE=1 " +
-                                "ASAN_OPTIONS=detect_leaks=0 CUBESHIFT_DATA_DIR=" + (folder_ / "data").string() +
-                                " CUBESHIFT_CONFIG_DIR=" + (folder_ / "config").string() + " " + CUBESHIFT_BIN +
-                                " " + arguments + " >" + log + " 2>&1";
+                                "ASAN_OPTIONS=detect_leaks=0 " + CUBESHIFT_BIN + " " + arguments + " >" + log + " 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   std::string Output() const {
-    std::ifstream in(folder_ / "run.log");
+    std::ifstream in(rootDir() / "run.log");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
@@ -96,13 +101,15 @@ class WindowSmokeTest : public ::testing::Test {
     static const VirtualDisplay display;
     return display;
   }
-
-  fs::path folder_;
 };
 
-TEST_F(WindowSmokeTest, PlaysALevelAndSavesTheLastFrame) {
-  const fs::path shot = folder_ / "level.png";
-  ASSERT_EQ(Run("--screenshot " + shot.string() + " --frames 20 --size 640x360 --level 2 --inputs \"select +x\"",
+TEST_F(WindowSmokeTest, OpensALevelThroughTheMenusPushesAndSavesTheLastFrame) {
+  const fs::path shot = rootDir() / "level.png";
+  // Level 2 is locked in a fresh save: the menus' unlock phrase opens it.
+  const std::string inputs = "text:" + std::string(build::kUnlockPhrase) +
+                             " click:startgameTMP wait:1.6 click:level:2 wait:0.5 click:levelConfirmButton wait:2.5"
+                             " select +x";
+  ASSERT_EQ(Run("--mode Release --screenshot " + shot.string() + " --frames 20 --size 640x360 --inputs \"" + inputs + "\"",
                 Display().name()),
             0)
       << Output();
@@ -113,6 +120,51 @@ TEST_F(WindowSmokeTest, PlaysALevelAndSavesTheLastFrame) {
   EXPECT_EQ(picture->height, 360);
   EXPECT_GT(Colours(*picture, 0, 0, 640, 360).size(), 1u) << "one flat colour";
   EXPECT_GT(Colours(*picture, 160, 60, 480, 300).size(), 200u) << "the stage area shows too few colours";
+}
+
+// Pixels that stand out from the middle colour of a rectangle (rows from the top): the strokes of
+// text over a calm background.
+int StandOut(const engine::Picture& picture, int x0, int y0, int x1, int y1) {
+  std::vector<int> luma;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+      luma.push_back(p[0] * 3 + p[1] * 6 + p[2]);
+    }
+  std::vector<int> sorted = luma;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+  const int middle = sorted[sorted.size() / 2];
+  return static_cast<int>(std::count_if(luma.begin(), luma.end(), [middle](int l) { return std::abs(l - middle) > 150; }));
+}
+
+// Where the main menu's entries lie on a screen of that size, laid out by the game itself.
+std::vector<engine::ScreenRect> EntryRects(glm::vec2 screen) {
+  engine::World world;
+  world.input.SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  LaunchGame(world, GameConfig::Read());
+  world.Frames(3);
+  std::vector<engine::ScreenRect> rects;
+  const MenuController* menu = MenuController::instance.get();
+  if (!menu) return rects;
+  for (const auto& entry : {menu->startgameTMP, menu->optionsTMP, menu->questionnaireTMP, menu->exitgameTMP})
+    if (entry) rects.push_back(engine::UiRect(entry->gameObject(), screen));
+  return rects;
+}
+
+TEST_F(WindowSmokeTest, TheMainMenuInTraditionalChineseShowsItsEntries) {
+  std::ofstream(configDir() / "preferences.json") << R"({"Language": "Tchinese"})";
+  const fs::path shot = rootDir() / "menu.png";
+  ASSERT_EQ(Run("--screenshot " + shot.string() + " --frames 30 --size 1280x720", Display().name()), 0) << Output();
+  std::string error;
+  const std::optional<engine::Picture> picture = engine::LoadPicture(shot, error);
+  ASSERT_TRUE(picture) << error;
+  const std::vector<engine::ScreenRect> entries = EntryRects({1280, 720});
+  ASSERT_EQ(entries.size(), 4u);
+  for (const engine::ScreenRect& entry : entries) {
+    const int x0 = std::max(0, static_cast<int>(entry.min.x)), x1 = std::min(1280, static_cast<int>(entry.max.x));
+    const int y0 = std::max(0, 720 - static_cast<int>(entry.max.y)), y1 = std::min(720, 720 - static_cast<int>(entry.min.y));
+    EXPECT_GT(StandOut(*picture, x0, y0, x1, y1), 150) << "no glyphs in the entry at " << x0 << ", " << y0;
+  }
 }
 
 TEST_F(WindowSmokeTest, WithoutADisplayNamesTheHeadlessMode) {

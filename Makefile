@@ -20,8 +20,9 @@ test: deps
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBESHIFT_TESTS=OFF -DCUBESHIFT_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target cubeshift_bench
+	cmake --build build-bench -j $(JOBS) --target cubeshift_bench cubeshift
 	./build-bench/bin/cubeshift_bench
+	bash scripts/window-figures build-bench/bin/cubeshift
 
 clean:
 	rm -rf build build-test build-bench

@@ -81,25 +81,21 @@ void GlScreenLook::Apply(const GlTarget& source, const ScreenLook& look, glm::iv
   glDisable(GL_BLEND);
   const bool glow = look.bloomIntensity > 0.0f;
   if (glow) {
-    half_.Resize(size / 2, false);
+    // A software renderer pays for every pixel: the glow is worked out at a quarter of the size.
     blurA_.Resize(size / 4, false);
     blurB_.Resize(size / 4, false);
-    half_.Bind();
+    blurB_.Bind();
     bright_.Use();
     bright_.Set("uThreshold", look.bloomThreshold);
     Pass(bright_, source.texture());
     const glm::vec2 texel = 1.0f / glm::vec2(blurA_.size());
-    GLuint from = half_.texture();
-    for (int round = 0; round < 2; ++round) {
-      blurA_.Bind();
-      blur_.Use();
-      blur_.Set("uStep", glm::vec2(texel.x, 0.0f));
-      Pass(blur_, from);
-      blurB_.Bind();
-      blur_.Set("uStep", glm::vec2(0.0f, texel.y));
-      Pass(blur_, blurA_.texture());
-      from = blurB_.texture();
-    }
+    blurA_.Bind();
+    blur_.Use();
+    blur_.Set("uStep", glm::vec2(texel.x, 0.0f) * 1.5f);
+    Pass(blur_, blurB_.texture());
+    blurB_.Bind();
+    blur_.Set("uStep", glm::vec2(0.0f, texel.y) * 1.5f);
+    Pass(blur_, blurA_.texture());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);

@@ -25,7 +25,6 @@ class GlScreenLook {
   GlProgram bright_;
   GlProgram blur_;
   GlProgram composite_;
-  GlTarget half_;
   GlTarget blurA_;
   GlTarget blurB_;
   GLuint vao_ = 0;

@@ -26,6 +26,19 @@ bool ChineseLanguage() {
   return language.find("Chinese") != std::string::npos || language.find("chinese") != std::string::npos;
 }
 
+// The frames that stretch by nine slices, with their edges (left, top, right, bottom) in pixels of
+// the picture.
+const glm::vec4* SliceEdges(std::string_view sprite) {
+  static const std::pair<std::string_view, glm::vec4> kSliced[] = {
+      {"Sprites/UI/Button", {40, 40, 40, 40}}, {"Sprites/UI/ButtonHover", {40, 40, 40, 40}},
+      {"Sprites/UI/Panel", {52, 52, 52, 52}},  {"Sprites/UI/PopUp", {48, 92, 48, 48}},
+      {"Sprites/UI/SliderTrack", {12, 12, 12, 12}},
+  };
+  for (const auto& [name, edges] : kSliced)
+    if (name == sprite) return &edges;
+  return nullptr;
+}
+
 bool HasWidget(const GameObject& object) {
   return object.GetComponent<Image>() || object.GetComponent<Text>() || object.GetComponent<Button>() ||
          object.GetComponent<Toggle>() || object.GetComponent<Slider>();
@@ -82,7 +95,10 @@ void GlUi::DrawNode(const Node& node) {
   const Image* image = object.GetComponent<Image>();
   if (image && image->enabled()) {
     const glm::vec4 colour = Faded(image->colour, node.alpha);
-    Picture(node.rect, image->sprite, colour, image->sprite.empty() ? colour : colour * kMissingTint, image->fillAmount);
+    // A negative x scale mirrors the picture, so one arrow serves both ways.
+    ScreenRect rect = node.rect;
+    if (object.localScale().x < 0.0f) std::swap(rect.min.x, rect.max.x);
+    Picture(rect, image->sprite, colour, image->sprite.empty() ? colour : colour * kMissingTint, image->fillAmount);
   }
   if (const Button* button = object.GetComponent<Button>(); button && !image) {
     const bool hover = button->pointerInside && button->interactable && node.interactable;
@@ -113,6 +129,7 @@ void GlUi::DrawNode(const Node& node) {
 
 void GlUi::Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill) {
   const GlTexture* texture = images_.Get(sprite);
+  if (const glm::vec4* edges = texture ? SliceEdges(sprite) : nullptr) return Sliced(rect, *texture, *edges, colour);
   fill = std::clamp(fill, 0.0f, 1.0f);
   ScreenRect cut = rect;
   cut.max.x = rect.min.x + rect.Size().x * fill;
@@ -120,6 +137,26 @@ void GlUi::Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 co
     Quad(cut, texture->id, colour, {0, 0, fill, 1});
   else
     Quad(cut, images_.White().id, fallback);
+}
+
+// Nine slices: the corners keep their size, the edges stretch along, the middle both ways.
+void GlUi::Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 edges, glm::vec4 colour) {
+  const glm::vec2 picture(texture.size);
+  const glm::vec2 size = rect.Size();
+  // Left, top, right, bottom on the screen, shrunk together when the rectangle is too small for them.
+  glm::vec4 screen = edges * scale_;
+  const float shrink = std::min({1.0f, size.x / std::max(screen.x + screen.z, 1e-3f), size.y / std::max(screen.y + screen.w, 1e-3f)});
+  screen *= shrink;
+  const float xs[4] = {rect.min.x, rect.min.x + screen.x, rect.max.x - screen.z, rect.max.x};
+  const float ys[4] = {rect.max.y, rect.max.y - screen.y, rect.min.y + screen.w, rect.min.y};  // top down
+  const float us[4] = {0.0f, edges.x / picture.x, 1.0f - edges.z / picture.x, 1.0f};
+  const float vs[4] = {0.0f, edges.y / picture.y, 1.0f - edges.w / picture.y, 1.0f};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const ScreenRect part{{xs[column], ys[row + 1]}, {xs[column + 1], ys[row]}};
+      if (part.Size().x <= 0.0f || part.Size().y <= 0.0f) continue;
+      Quad(part, texture.id, colour, {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]});
+    }
 }
 
 void GlUi::Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv) {

@@ -39,6 +39,7 @@ class GlUi {
   void Visit(const GameObject& object, float alpha, bool interactable, Layer layer);
   void DrawNode(const Node& node);
   void Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill = 1.0f);
+  void Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 edges, glm::vec4 colour);
   void Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
   void DrawText(const Text& text, const Node& node);
 

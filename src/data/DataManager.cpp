@@ -259,7 +259,7 @@ void DataManager::LoadUserData() {
     return;
   }
   engine::Log::Info("=== Loading User Data ===");
-  SaveFile::ReadResult read = SaveFile::Read();
+  SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
     currentUnlockLevelNum = lastSave.unlockLevel;
@@ -327,7 +327,7 @@ void DataManager::VersionUpdate() {
 }
 
 void DataManager::CheatUserData() {
-  SaveFile::ReadResult read = SaveFile::Read();
+  SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
   } else {

@@ -119,8 +119,8 @@ std::optional<std::string> DataManager::CurrentLevelText(std::string& error) con
     return std::nullopt;
   }
   std::filesystem::path file = OnlineLevelFolder() / name;
-  std::optional<std::string> text = engine::ReadFile(file);
-  if (!text) error = fmt::format("cannot read {}", file.string());
+  std::optional<std::string> text = engine::ReadFile(file, &error);
+  if (!text) error = "cannot read the level file: " + error;
   return text;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
+#include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
 
 class PlaySceneButtonManager;
@@ -103,6 +104,7 @@ class MenuController : public engine::Component {
   engine::Handle<engine::Image> backgroundTBC;
   bool isShowVideo = false;  // the end panel has just been shown
   engine::Handle<engine::GameObject> VideoObject;
+  engine::Handle<engine::VideoPlayer> videoPlayer;
   engine::Handle<engine::Image> gameBackground;
   std::string levelBlurBackground;  // picture for gameBackground while a level is played
 
@@ -188,6 +190,9 @@ class MenuController : public engine::Component {
   engine::Routine ToBeContinuedAnimation(std::string s);
   void PlayEndVideo();
   void OnVideoPrepared();
+  // Fades the music out, plays the end video nearly to its end, then back to the main menu. Nothing
+  // in the game plays it yet.
+  engine::Routine VideoPlayToEnd(engine::Handle<engine::VideoPlayer> video);
   void HideEndGameButtons();
   // Fades the level's blurred background in after a story scene changed the background.
   void ChangeBackgroundImage(bool reloadBackground);
@@ -213,7 +218,6 @@ class MenuController : public engine::Component {
   void MoveVolumes(float x);
   void StartPanelFade();
   void SetGameButtonsByName(bool active, bool interactable, std::string_view foundLog, std::string_view missingLog);
-  void SetStarsAndDots();
   void SetKeyButtonColour(const engine::Handle<engine::Button>& button, bool waiting);
 
   int32_t _nowMode = 0;

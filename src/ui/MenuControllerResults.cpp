@@ -113,6 +113,20 @@ void MenuController::PlayEndVideo() { ReturnToLevelmapPanel(); }
 
 void MenuController::OnVideoPrepared() { engine::Log::Info("videoprepared"); }
 
+engine::Routine MenuController::VideoPlayToEnd(engine::Handle<engine::VideoPlayer> video) {
+  engine::AudioSource* music = AudioManager::instance ? AudioManager::instance->musicPlayer.get() : nullptr;
+  const float volume = music ? music->volume() : 0.0f;
+  while (music && AudioManager::instance && music->volume() > 0.0f) {
+    music->SetVolume(music->volume() - volume * 0.5f * world().time.deltaTime);
+    co_await engine::NextFrame();
+  }
+  if (video) video->Play();
+  while (video && (!video->isPlaying() || video->length() - video->time >= 1.5)) co_await engine::NextFrame();
+  ui::SetActive(VideoObject, false);
+  if (music && AudioManager::instance) music->SetVolume(volume);
+  ToMainPanel();
+}
+
 void MenuController::RestartLevel() {
   ui::PlaySound("mouseClick");
   MoveVolumes(4.0f);

@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "mechanics/PlayState.h"
 #include "tasks/TaskManager.h"
 #include "ui/BuildSettings.h"
 #include "ui/ScenesManager.h"
@@ -26,6 +27,8 @@ std::string SceneName() { return ScenesManager::instance ? ScenesManager::instan
 
 void MenuController::Awake() {
   instance = this;
+  LevelMenus::instance = engine::Handle<LevelMenus>(this, *this);
+  LevelBackdrop::instance = engine::Handle<LevelBackdrop>(this, *this);
   gameObject().persistent = true;
 }
 
@@ -201,7 +204,7 @@ void MenuController::PlaySceneKeys() {
     if (helpOpen || optionsOpen) return;
     // After this frame's updates: the player control pauses on Escape while the game runs, and
     // must still find it paused in this frame, or the one press would resume and pause again.
-    if (TaskManager::instance && TaskManager::instance->isGamePause) {
+    if (PlayState::instance && PlayState::instance->isGamePause) {
       engine::Handle<MenuController> self(this);
       Invoke("PauseCancel", 0.0f, [self] {
         if (self) self->PauseCancel();

@@ -4,23 +4,26 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 #include "data/Enums.h"
+#include "dialogue/LevelBackdrop.h"
 #include "platform/Animator.h"
 #include "platform/Object.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
+#include "tasks/LevelMenus.h"
 
 class PlaySceneButtonManager;
 
 // The persistent owner of every menu: the main menu, the level map, the options, the play-scene
 // overlay with the pause menu, the result pop-up and the end panel. It lives across scene loads,
 // so the selected entry, the level-map page and the flags of the end sequence carry over.
-class MenuController : public engine::Component {
+class MenuController : public engine::Component, public LevelMenus, public LevelBackdrop {
  public:
   static engine::Handle<MenuController> instance;
 
@@ -171,17 +174,17 @@ class MenuController : public engine::Component {
   void OnSceneChanged(std::string_view sceneName);
   void StartGame();
   engine::Routine ReInitializeUIAndButtons();
-  void PauseGame();
+  void PauseGame() override;
   void PauseCancel();
   void ShowPauseUI();
   void SetHelpInfoWindow(bool isOpen);
-  void UpdateStepCountUi();
+  void UpdateStepCountUi() override;
   engine::Routine InitializePlayScene();
   engine::Routine InitializeButtonsAfterSceneLoad();
   engine::Routine ShowIngameUIWhenGameStarts();
 
   // ---- Level end and results ----
-  void LevelEnd(bool isSuccess);
+  void LevelEnd(bool isSuccess) override;
   void ToNextLevel(bool showQuestionnaire);
   void CloseIngameQuestionnaire();
   void RestartLevel();
@@ -195,7 +198,10 @@ class MenuController : public engine::Component {
   engine::Routine VideoPlayToEnd(engine::Handle<engine::VideoPlayer> video);
   void HideEndGameButtons();
   // Fades the level's blurred background in after a story scene changed the background.
-  void ChangeBackgroundImage(bool reloadBackground);
+  void ChangeBackgroundImage(bool reloadBackground) override;
+  LevelOverlay Overlay() const override;
+  engine::Handle<engine::Image> GameBackground() const override { return gameBackground; }
+  void SetLevelBlurBackground(std::string picture) override { levelBlurBackground = std::move(picture); }
   void SetBackgroundImage(std::string_view sprite);
 
  private:

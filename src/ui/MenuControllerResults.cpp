@@ -4,7 +4,7 @@
 
 #include "data/DataManager.h"
 #include "dialogue/DialogueManager.h"
-#include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -20,7 +20,7 @@ void MenuController::LevelEnd(bool isSuccess) {
   if (isSuccess) {
     const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
     if (timeUsedInGame) timeUsedInGame->text = fmt::format("{:.2f}s", timer);
-    if (stepUsedInGame) stepUsedInGame->text = std::to_string(CubeController::stepCount);
+    if (stepUsedInGame && PlayState::instance) stepUsedInGame->text = std::to_string(PlayState::instance->stepCount);
   }
   ui::SetShown(timeUsedInGame, isSuccess);
   ui::SetShown(stepUsedInGame, isSuccess);
@@ -141,6 +141,10 @@ void MenuController::HideEndGameButtons() {
   ui::SetShown(restartLevelButton_End, false);
   ui::SetShown(nextLevelButton, false);
   ui::SetShown(returnToLevelMapButton, false);
+}
+
+LevelOverlay MenuController::Overlay() const {
+  return {IngameUI, Volumes, ingameLevelText, TimerText, countDownObj, countDownText, maxStepText, EndUiPopup};
 }
 
 void MenuController::ChangeBackgroundImage(bool reloadBackground) {

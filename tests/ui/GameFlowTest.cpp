@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "mechanics/CubeController.h"
 #include "platform/Log.h"
 #include "ui/BuildSettings.h"

@@ -10,6 +10,7 @@
 #include "progress/TempFolders.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ScriptPlayer.h"
+#include "mechanics/PlayState.h"
 #include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 #include "ui/ScenesManager.h"
@@ -67,7 +68,7 @@ class MenuWorld : public TempFolders {
     return widget && widget->gameObject().activeInHierarchy();
   }
   std::string Scene() const { return ScenesManager::instance->GetSceneName(); }
-  bool Paused() const { return TaskManager::instance && TaskManager::instance->isGamePause; }
+  bool Paused() const { return PlayState::instance && PlayState::instance->isGamePause; }
   bool ControlShown(const char* name) const { return world.Find(name) != nullptr; }
 
   engine::World world;

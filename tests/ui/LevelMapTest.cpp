@@ -64,7 +64,7 @@ TEST_F(LevelMapTest, PagesSlideAndSnapAndStopAtTheEnds) {
   Click("level:25");
   EXPECT_EQ(data->currentLevel, 25);
   EXPECT_EQ(menu->levelText->text, "Level 25");
-  EXPECT_TRUE(menu->levelContents->text.empty()) << "no description record";
+  EXPECT_FALSE(menu->levelContents->text.empty()) << "the shipped level's description";
   Click("cancelContentButton");
   EXPECT_TRUE(Active(menu->levelMap));
   EXPECT_EQ(menu->rollDown->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition, glm::vec2(0, 1000));

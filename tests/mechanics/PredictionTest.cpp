@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCases.h"
 #include "mechanics/PlayBoard.h"
 #include "progress/TempFolders.h"
 
@@ -37,7 +38,7 @@ struct PredictCase {
   const char* logLine = nullptr;
 };
 
-std::string PrintName(const ::testing::TestParamInfo<PredictCase>& info) { return info.param.name; }
+using named_cases::PrintTo;
 
 const PredictCase kCases[] = {
     {"SlidesToTheEdge", 5, {{Gold, {0, 0, 0}}}, {0, 0, 0}, {1, 0, 0},
@@ -122,7 +123,7 @@ TEST_P(PredictionTest, WalksThePath) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PredictionTest, ::testing::ValuesIn(kCases), PrintName);
+INSTANTIATE_TEST_SUITE_P(Cases, PredictionTest, ::testing::ValuesIn(kCases), named_cases::ByName());
 
 // The walk reports why it stops at a reached finishing point: the resting cube's kind and group, then
 // the mover's group.

@@ -1,7 +1,7 @@
 #include "ui/ScenesManager.h"
 
+#include "mechanics/PlayState.h"
 #include "platform/World.h"
-#include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 
 engine::Handle<ScenesManager> ScenesManager::instance;
@@ -38,7 +38,7 @@ engine::Routine ScenesManager::FadeIn(float time, bool isChangeScene) {
 void ScenesManager::SceneChangeEndStep() {
   const std::string scene = GetSceneName();
   if (scene == "PlayScene") {
-    if (TaskManager::instance) TaskManager::instance->InitTask();
+    if (PlayState::instance) PlayState::instance->sceneLoaded.Invoke();
   } else if (scene == "EmptyScene") {
     MenuController* menu = MenuController::instance.get();
     if (menu && menu->isShowVideo) {

@@ -11,10 +11,11 @@
 #include "data/DataManager.h"
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -22,6 +23,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
+#include "platform/FollowCamera.h"
 #include "presentation/CameraPosition.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/BoardObjects.h"
@@ -57,7 +59,7 @@ class PlayBoard {
  public:
   PlayBoard(int32_t stageSize, const std::vector<Placed>& cubes) {
     engine::Log::SetEcho(false);
-    CubeController::ResetSharedState();
+    world.CreateObject("PlayState")->AddComponent<PlayState>();
     CameraPosition::camDir = CameraPosition::Dir::right;
     ParticleManager::RegisterEffectTemplates();
     data = world.CreateObject("DataManager")->AddComponent<DataManager>();
@@ -140,6 +142,13 @@ class PlayBoard {
     world.Frame();
   }
 
+  // Swings the camera rig round to that side of the stage and lets a frame place it there.
+  void LookFrom(CameraPosition::Dir side) {
+    static constexpr float kRigAngle[] = {90.0f, 270.0f, 180.0f, 0.0f};  // right, left, up, down
+    board.camera->GetComponent<engine::FollowCamera>()->xAxis.value = kRigAngle[static_cast<size_t>(side)];
+    world.Frame();
+  }
+
   // The key that pushes toward d from the side the camera now looks from.
   static engine::KeyCode KeyToward(glm::ivec3 d) {
     for (const KeyMove& row : kKeyMoves)
@@ -186,7 +195,7 @@ class PlayBoard {
   bool RunUntilSettled(float maxSeconds = 10.0f) {
     return world.RunUntil(
         [&] {
-          return !CubeController::staticPredict && !controller->isTweenMoving && world.tweens.Count() == 0 &&
+          return !PlayState::instance->staticPredict && !controller->isTweenMoving && world.tweens.Count() == 0 &&
                  world.scheduler.PendingRoutines() == 0 && world.scheduler.PendingInvokes() == 0;
         },
         maxSeconds);

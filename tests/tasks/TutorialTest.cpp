@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tasks/LevelScene.h"
+#include "mechanics/PlayState.h"
 
 using engine::Log;
 
@@ -50,7 +51,7 @@ TEST_F(TutorialTest, TheFirstStepHighlightsW) {
   ASSERT_EQ(guide->lineType, Line_Types::Tutorial);
   ASSERT_GE(guide->tutorialStrings.size(), 9u);
   EXPECT_TRUE(Log::Contains("Tutorial started"));
-  EXPECT_TRUE(CubeController::forceKeyboardLock);
+  EXPECT_TRUE(PlayState::instance->forceKeyboardLock);
   EXPECT_TRUE(guide->forceMOKLock);
   EXPECT_EQ(tasks->tutorialIndex, 0);
   EXPECT_EQ(Shown(), std::vector<std::string>{"W"});
@@ -85,7 +86,7 @@ TEST_F(TutorialTest, NineStepsThenTheControlsAreFree) {
     SCOPED_TRACE(kStepOrder[i]);
     EXPECT_EQ(tasks->tutorialIndex, static_cast<int32_t>(i));
     EXPECT_EQ(HighlightRect().anchoredPosition, Control(kStepOrder[i]).anchoredPosition);
-    EXPECT_TRUE(CubeController::forceKeyboardLock);
+    EXPECT_TRUE(PlayState::instance->forceKeyboardLock);
     TapThroughStep();
     EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[i + (i + 1 == kStepOrder.size())]);
   }
@@ -93,7 +94,7 @@ TEST_F(TutorialTest, NineStepsThenTheControlsAreFree) {
   EXPECT_EQ(tasks->tutorialIndex, 8);
   EXPECT_FALSE(Highlight().activeSelf());
   EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[8]);
-  EXPECT_FALSE(CubeController::forceKeyboardLock);
+  EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
   EXPECT_FALSE(guide->forceMOKLock);
   EXPECT_TRUE(Log::Contains("Tutorial completed"));
   EXPECT_EQ(Position(), 0) << "the level went on meanwhile";
@@ -123,7 +124,7 @@ TEST_F(TutorialTest, ARestartStopsTheRunningTutorialFirst) {
   EXPECT_EQ(Log::Count("Tutorial started"), 2);
   EXPECT_EQ(Highlight().localScale(), glm::vec3(1.0f)) << "the new pulse starts from the highlight's own scale";
   for (size_t i = 0; i < kStepOrder.size(); ++i) {
-    EXPECT_TRUE(CubeController::forceKeyboardLock) << kStepOrder[i];
+    EXPECT_TRUE(PlayState::instance->forceKeyboardLock) << kStepOrder[i];
     EXPECT_EQ(tasks->tutorialIndex, static_cast<int32_t>(i));
     TapThroughStep();
   }
@@ -131,7 +132,7 @@ TEST_F(TutorialTest, ARestartStopsTheRunningTutorialFirst) {
   shown.insert(shown.end(), kStepOrder.begin(), kStepOrder.end());
   EXPECT_EQ(Shown(), shown);
   EXPECT_EQ(Log::Count("Tutorial completed"), 1);
-  EXPECT_FALSE(CubeController::forceKeyboardLock);
+  EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
   EXPECT_FALSE(Highlight().activeSelf());
   EXPECT_EQ(Highlight().localScale(), glm::vec3(1.0f));
 }
@@ -154,7 +155,7 @@ TEST_F(TutorialTest, MissingPiecesAreSkippedButTheStepsGoOn) {
   EXPECT_TRUE(Log::Contains("Tutorial image, sprite, or RectTransform for button Q not found"));
   EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[1]) << "steps without a line show nothing new";
   EXPECT_TRUE(Log::Contains("Tutorial completed"));
-  EXPECT_FALSE(CubeController::forceKeyboardLock);
+  EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
   EXPECT_FALSE(guide->forceMOKLock);
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +6,7 @@
 
 #include "platform/Object.h"
 #include "platform/PointerHandler.h"
+#include "platform/Signal.h"
 
 namespace engine {
 
@@ -15,22 +15,7 @@ namespace engine {
 
 using Colour = glm::vec4;
 
-// A callback list, as widgets raise events to several listeners.
-template <class... Args>
-class Signal {
- public:
-  void AddListener(std::function<void(Args...)> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  void Invoke(Args... args) const {
-    auto copy = listeners_;  // a listener may add or remove listeners
-    for (auto& l : copy) l(args...);
-  }
-  size_t ListenerCount() const { return listeners_.size(); }
-
- private:
-  std::vector<std::function<void(Args...)>> listeners_;
-};
-
+// Placement on the screen, in pixels from the anchor.
 class RectTransform : public Component {
  public:
   glm::vec2 anchoredPosition{0.0f};

@@ -1,4 +1,5 @@
 #include "platform/Animator.h"
+#include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
@@ -95,6 +96,12 @@ void BuildEnding(UiBuilder& ui, MenuController& menu, GameObject& top) {
   GameObject& end = menu.endSceneGroup->gameObject();
   ui.Label("EndTitle", end, "end.title", {0, 120}, {1400, 140}, 80);
   ui.Label("EndText", end, "end.text", {0, -20}, {1400, 80}, 40);
+  GameObject& video = ui.Container("VideoObject", menu.endSceneGroup_NoBloom->gameObject(), false);
+  menu.VideoObject = &video;
+  auto* player = menu.gameObject().AddComponent<engine::VideoPlayer>();
+  player->clip = "Video/Ending";
+  player->targetImage = video.AddComponent<engine::Image>();
+  menu.videoPlayer = player;
   GameObject& black = ui.Container("backgroundTBC", top, false);
   menu.backgroundTBC = black.AddComponent<engine::Image>();
   menu.backgroundTBC->colour = {0.0f, 0.0f, 0.0f, 0.0f};

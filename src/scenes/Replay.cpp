@@ -16,11 +16,12 @@
 
 #include "data/DataManager.h"
 #include "data/LevelReader.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
@@ -181,10 +182,10 @@ class Run {
     const CubeController* controller = ScriptPlayer::Controller();
     nlohmann::ordered_json report;
     report["result"] = ScriptPlayer::Result();
-    report["stepCount"] = CubeController::stepCount;
+    report["stepCount"] = PlayState::instance ? PlayState::instance->stepCount : 0;
     report["timer"] = Tidy(tasks ? tasks->Timer : 0.0f);
     report["batch"] = tasks && data && tasks->proceedingBatch ? data->GetIndexOfBatchData(tasks->proceedingBatch) : -1;
-    report["cursor"] = Vector(controller ? controller->gameObject().position() : CubeController::PlayerPosition);
+    report["cursor"] = Vector(controller ? controller->gameObject().position() : PlayerPosition());
     const engine::GameObject* selected = controller ? controller->nowSelectCube.get() : nullptr;
     report["selected"] = selected ? Vector(selected->position()) : nlohmann::ordered_json();
     nlohmann::ordered_json cubes = nlohmann::ordered_json::array();
@@ -203,6 +204,9 @@ class Run {
   void Frame() { world_.Frame(options_.dt); }
   bool RunUntil(const std::function<bool()>& done, float seconds) { return world_.RunUntil(done, seconds, options_.dt); }
 
+  static bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
+  static glm::vec3 PlayerPosition() { return PlayState::instance ? PlayState::instance->PlayerPosition : glm::vec3(0.0f); }
+
   static bool LevelStarted() {
     const TaskManager* tasks = TaskManager::instance.get();
     return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
@@ -212,7 +216,7 @@ class Run {
     static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                      "WaterCubeDissolve"};
     const CubeController* controller = ScriptPlayer::Controller();
-    if (CubeController::staticPredict || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
+    if (Pushing() || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
       return false;
     const EventManager* events = EventManager::instance.get();
     return !events || std::none_of(std::begin(kTimedEffects), std::end(kTimedEffects),
@@ -227,8 +231,9 @@ class Run {
 
 std::optional<std::string> ReadScript(const ReplayOptions& options, std::ostream& err) {
   if (!options.inputsFile) return options.inputs.value_or(std::string());
-  std::optional<std::string> script = engine::ReadFile(*options.inputsFile);
-  if (!script) err << "cubeshift replay: cannot read the inputs file " << *options.inputsFile << "\n";
+  std::string error;
+  std::optional<std::string> script = engine::ReadFile(*options.inputsFile, &error);
+  if (!script) err << "cubeshift replay: cannot read the inputs file " << *options.inputsFile << ": " << error << "\n";
   return script;
 }
 
@@ -256,9 +261,10 @@ std::optional<std::vector<ReplayToken>> CheckedTokens(const ReplayOptions& optio
 
 // The level file's text once it reads as a level, or none with the reason written to `err`.
 std::optional<std::string> PlayableLevelText(const std::string& levelFile, std::ostream& err) {
-  std::optional<std::string> levelText = engine::ReadFile(levelFile);
+  std::string error;
+  std::optional<std::string> levelText = engine::ReadFile(levelFile, &error);
   if (!levelText) {
-    err << "cubeshift replay: cannot read the level file " << levelFile << "\n";
+    err << "cubeshift replay: cannot read the level file " << levelFile << ": " << error << "\n";
     return std::nullopt;
   }
   if (LevelReadResult read = ReadLevelFile(*levelText); !read.file) {

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "data/ObjectManager.h"
+#include "mechanics/PlayState.h"
+#include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "platform/Application.h"
 #include "platform/Localization.h"
@@ -28,6 +29,8 @@ engine::KeyCode KeyOf(char32_t c) {
   }
   return engine::KeyCode::None;
 }
+
+bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
 
 size_t CharacterEnd(const std::string& text, size_t at) {
   size_t next = at + 1;
@@ -69,7 +72,6 @@ void ScriptPlayer::ResetProcessState(uint32_t seed, bool trace) {
   engine::Localization::Reset();
   engine::Application::ResetQuit();
   engine::Application::SetHeadless(true);
-  CubeController::ResetSharedState();
   CameraPosition::camDir = CameraPosition::Dir::right;
   DialogueManager::isEndDialogues = false;
 }
@@ -96,10 +98,10 @@ std::string ScriptPlayer::Result() {
 // A cursor step, or a push followed to its end and judged.
 bool ScriptPlayer::Move(glm::ivec3 d) {
   if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
-  const bool pushed = CubeController::staticPredict;
+  const bool pushed = Pushing();
   Frame();
   if (!pushed) return true;
-  if (!world_.RunUntil([] { return !CubeController::staticPredict; }, kPushLimitSeconds, dt_)) return false;
+  if (!world_.RunUntil([] { return !Pushing(); }, kPushLimitSeconds, dt_)) return false;
   Frame();
   return true;
 }

@@ -6,7 +6,7 @@
 
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
-#include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Files.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
@@ -14,7 +14,6 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Replay.h"
 #include "scenes/ScriptPlayer.h"
-#include "tasks/TaskManager.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -30,14 +29,13 @@ nlohmann::ordered_json UiReport(const engine::World& world) {
   nlohmann::ordered_json panels = nlohmann::ordered_json::array();
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
   for (engine::GameObject* root : world.Roots()) CollectShown(*root, panels, texts);
-  const TaskManager* tasks = TaskManager::instance.get();
   nlohmann::ordered_json report;
   report["scene"] = ScenesManager::instance ? ScenesManager::instance->GetSceneName() : std::string();
   report["level"] = DataManager::instance ? DataManager::instance->currentLevel : 0;
-  report["paused"] = tasks && tasks->isGamePause;
+  report["paused"] = PlayState::instance && PlayState::instance->isGamePause;
   report["panels"] = std::move(panels);
   report["texts"] = std::move(texts);
-  report["stepCount"] = CubeController::stepCount;
+  report["stepCount"] = PlayState::instance ? PlayState::instance->stepCount : 0;
   report["result"] = ScriptPlayer::Result();
   return report;
 }

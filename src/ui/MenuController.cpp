@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "mechanics/PlayState.h"
 #include "tasks/TaskManager.h"
 #include "ui/BuildSettings.h"
 #include "ui/ScenesManager.h"
@@ -26,10 +27,19 @@ std::string SceneName() { return ScenesManager::instance ? ScenesManager::instan
 
 void MenuController::Awake() {
   instance = this;
+  LevelMenus::instance = engine::Handle<LevelMenus>(this, *this);
+  LevelBackdrop::instance = engine::Handle<LevelBackdrop>(this, *this);
   gameObject().persistent = true;
 }
 
 void MenuController::Start() {
+  if (videoPlayer) {
+    engine::Handle<MenuController> self(this);
+    videoPlayer->prepareCompleted.AddListener([self](engine::VideoPlayer&) {
+      if (self) self->OnVideoPrepared();
+    });
+    videoPlayer->Prepare();
+  }
   currentLevelPage = 0;
   _nowMode = 0;
   cheatCode.clear();
@@ -192,7 +202,14 @@ void MenuController::PlaySceneKeys() {
     const bool helpOpen = HelpInfoUi && HelpInfoUi->activeSelf();
     const bool optionsOpen = optionsSceneGroup_NoBloom && optionsSceneGroup_NoBloom->alpha == 1.0f;
     if (helpOpen || optionsOpen) return;
-    if (TaskManager::instance && TaskManager::instance->isGamePause) PauseCancel();
+    // After this frame's updates: the player control pauses on Escape while the game runs, and
+    // must still find it paused in this frame, or the one press would resume and pause again.
+    if (PlayState::instance && PlayState::instance->isGamePause) {
+      engine::Handle<MenuController> self(this);
+      Invoke("PauseCancel", 0.0f, [self] {
+        if (self) self->PauseCancel();
+      });
+    }
   }
   if (input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
 }

@@ -4,22 +4,26 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 #include "data/Enums.h"
+#include "dialogue/LevelBackdrop.h"
 #include "platform/Animator.h"
 #include "platform/Object.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
+#include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
+#include "tasks/LevelMenus.h"
 
 class PlaySceneButtonManager;
 
 // The persistent owner of every menu: the main menu, the level map, the options, the play-scene
 // overlay with the pause menu, the result pop-up and the end panel. It lives across scene loads,
 // so the selected entry, the level-map page and the flags of the end sequence carry over.
-class MenuController : public engine::Component {
+class MenuController : public engine::Component, public LevelMenus, public LevelBackdrop {
  public:
   static engine::Handle<MenuController> instance;
 
@@ -103,6 +107,7 @@ class MenuController : public engine::Component {
   engine::Handle<engine::Image> backgroundTBC;
   bool isShowVideo = false;  // the end panel has just been shown
   engine::Handle<engine::GameObject> VideoObject;
+  engine::Handle<engine::VideoPlayer> videoPlayer;
   engine::Handle<engine::Image> gameBackground;
   std::string levelBlurBackground;  // picture for gameBackground while a level is played
 
@@ -169,17 +174,17 @@ class MenuController : public engine::Component {
   void OnSceneChanged(std::string_view sceneName);
   void StartGame();
   engine::Routine ReInitializeUIAndButtons();
-  void PauseGame();
+  void PauseGame() override;
   void PauseCancel();
   void ShowPauseUI();
   void SetHelpInfoWindow(bool isOpen);
-  void UpdateStepCountUi();
+  void UpdateStepCountUi() override;
   engine::Routine InitializePlayScene();
   engine::Routine InitializeButtonsAfterSceneLoad();
   engine::Routine ShowIngameUIWhenGameStarts();
 
   // ---- Level end and results ----
-  void LevelEnd(bool isSuccess);
+  void LevelEnd(bool isSuccess) override;
   void ToNextLevel(bool showQuestionnaire);
   void CloseIngameQuestionnaire();
   void RestartLevel();
@@ -188,9 +193,15 @@ class MenuController : public engine::Component {
   engine::Routine ToBeContinuedAnimation(std::string s);
   void PlayEndVideo();
   void OnVideoPrepared();
+  // Fades the music out, plays the end video nearly to its end, then back to the main menu. Nothing
+  // in the game plays it yet.
+  engine::Routine VideoPlayToEnd(engine::Handle<engine::VideoPlayer> video);
   void HideEndGameButtons();
   // Fades the level's blurred background in after a story scene changed the background.
-  void ChangeBackgroundImage(bool reloadBackground);
+  void ChangeBackgroundImage(bool reloadBackground) override;
+  LevelOverlay Overlay() const override;
+  engine::Handle<engine::Image> GameBackground() const override { return gameBackground; }
+  void SetLevelBlurBackground(std::string picture) override { levelBlurBackground = std::move(picture); }
   void SetBackgroundImage(std::string_view sprite);
 
  private:
@@ -213,7 +224,6 @@ class MenuController : public engine::Component {
   void MoveVolumes(float x);
   void StartPanelFade();
   void SetGameButtonsByName(bool active, bool interactable, std::string_view foundLog, std::string_view missingLog);
-  void SetStarsAndDots();
   void SetKeyButtonColour(const engine::Handle<engine::Button>& button, bool waiting);
 
   int32_t _nowMode = 0;

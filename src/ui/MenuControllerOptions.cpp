@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
-#include "tasks/TaskManager.h"
+#include "mechanics/PlayState.h"
 #include "ui/MenuController.h"
 #include "ui/ScenesManager.h"
 #include "ui/UiHelpers.h"
@@ -73,7 +73,7 @@ void MenuController::OptionsCancel() {
   } else {
     if (playSceneGroup) playSceneGroup->Show(true);
     if (playSceneGroup_NoBloom) playSceneGroup_NoBloom->Show(true);
-    if (TaskManager::instance && TaskManager::instance->isGamePause)
+    if (PlayState::instance && PlayState::instance->isGamePause)
       ShowPauseUI();
     else
       SetIngameUIVisibility(true);

@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
-#include "mechanics/CubeController.h"
+#include "mechanics/Board.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 #include "ui/PlaySceneButtonManager.h"
 #include "ui/ScenesManager.h"
@@ -135,8 +134,8 @@ void MenuController::PauseGame() {
   MoveVolumes(0.0f);
   ui::SetActive(LevelPauseUi, true);
   ui::SetActive(LevelPauseUi_Bloom, true);
-  if (ObjectManager::instance) ObjectManager::instance->HideAllObjects();
-  if (TaskManager::instance) TaskManager::instance->isGamePause = true;
+  if (Board::instance) Board::instance->HideAllObjects();
+  if (PlayState::instance) PlayState::instance->isGamePause = true;
   if (PlaySceneButtonManager* manager = playSceneButtonManager.get())
     manager->SetButtonsActive(false);
   else
@@ -151,8 +150,8 @@ void MenuController::PauseCancel() {
   MoveVolumes(4.0f);
   ui::SetActive(LevelPauseUi, false);
   ui::SetActive(LevelPauseUi_Bloom, false);
-  if (ObjectManager::instance) ObjectManager::instance->ShowAllObjects();
-  if (TaskManager::instance) TaskManager::instance->isGamePause = false;
+  if (Board::instance) Board::instance->ShowAllObjects();
+  if (PlayState::instance) PlayState::instance->isGamePause = false;
   if (ScenesManager::instance && ScenesManager::instance->GetSceneName() == "PlayScene") {
     ShowIngameUIAndButtons();
     ActivateGameButtons();
@@ -171,11 +170,11 @@ void MenuController::ShowPauseUI() {
 void MenuController::SetHelpInfoWindow(bool isOpen) {
   ui::PlaySound("mouseClick");
   ui::SetActive(HelpInfoUi, isOpen);
-  if (!TaskManager::instance || !TaskManager::instance->isGamePause) SetIngameUIVisibility(true);
+  if (!PlayState::instance || !PlayState::instance->isGamePause) SetIngameUIVisibility(true);
 }
 
 void MenuController::UpdateStepCountUi() {
-  if (stepText) stepText->text = std::to_string(CubeController::stepCount);
+  if (stepText && PlayState::instance) stepText->text = std::to_string(PlayState::instance->stepCount);
 }
 
 engine::Routine MenuController::InitializePlayScene() {

@@ -4,7 +4,7 @@
 
 #include "data/DataManager.h"
 #include "dialogue/DialogueManager.h"
-#include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -20,7 +20,7 @@ void MenuController::LevelEnd(bool isSuccess) {
   if (isSuccess) {
     const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
     if (timeUsedInGame) timeUsedInGame->text = fmt::format("{:.2f}s", timer);
-    if (stepUsedInGame) stepUsedInGame->text = std::to_string(CubeController::stepCount);
+    if (stepUsedInGame && PlayState::instance) stepUsedInGame->text = std::to_string(PlayState::instance->stepCount);
   }
   ui::SetShown(timeUsedInGame, isSuccess);
   ui::SetShown(stepUsedInGame, isSuccess);
@@ -113,6 +113,20 @@ void MenuController::PlayEndVideo() { ReturnToLevelmapPanel(); }
 
 void MenuController::OnVideoPrepared() { engine::Log::Info("videoprepared"); }
 
+engine::Routine MenuController::VideoPlayToEnd(engine::Handle<engine::VideoPlayer> video) {
+  engine::AudioSource* music = AudioManager::instance ? AudioManager::instance->musicPlayer.get() : nullptr;
+  const float volume = music ? music->volume() : 0.0f;
+  while (music && AudioManager::instance && music->volume() > 0.0f) {
+    music->SetVolume(music->volume() - volume * 0.5f * world().time.deltaTime);
+    co_await engine::NextFrame();
+  }
+  if (video) video->Play();
+  while (video && (!video->isPlaying() || video->length() - video->time >= 1.5)) co_await engine::NextFrame();
+  ui::SetActive(VideoObject, false);
+  if (music && AudioManager::instance) music->SetVolume(volume);
+  ToMainPanel();
+}
+
 void MenuController::RestartLevel() {
   ui::PlaySound("mouseClick");
   MoveVolumes(4.0f);
@@ -127,6 +141,10 @@ void MenuController::HideEndGameButtons() {
   ui::SetShown(restartLevelButton_End, false);
   ui::SetShown(nextLevelButton, false);
   ui::SetShown(returnToLevelMapButton, false);
+}
+
+LevelOverlay MenuController::Overlay() const {
+  return {IngameUI, Volumes, ingameLevelText, TimerText, countDownObj, countDownText, maxStepText, EndUiPopup};
 }
 
 void MenuController::ChangeBackgroundImage(bool reloadBackground) {

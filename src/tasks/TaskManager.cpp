@@ -39,10 +39,10 @@ bool CleanIndexNames(size_t index, CubeType cubeType) {
 
 // "mm:ss" of whole seconds; minutes take as many digits as they need.
 // At least two digits, the sign in front of them: -1 gives "-01".
-std::string TwoDigits(int32_t n) { return n < 0 ? fmt::format("-{:02}", -static_cast<int64_t>(n)) : fmt::format("{:02}", n); }
+std::string TwoDigits(int64_t n) { return n < 0 ? fmt::format("-{:02}", -n) : fmt::format("{:02}", n); }
 
-std::string ClockText(float seconds) {
-  const auto whole = static_cast<int32_t>(seconds);
+std::string ClockText(double seconds) {
+  const auto whole = static_cast<int64_t>(seconds);
   return TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
 }
 
@@ -434,7 +434,7 @@ engine::Routine TaskManager::CountDownEvent() {
     // Nothing is shown or counted while paused.
     while (Play().isGamePause) co_await engine::Seconds(0.2f);
     co_await engine::Seconds(0.1f);
-    remaining = static_cast<float>(countDownNum) - Timer;
+    remaining = static_cast<float>(countDownNum - Timer);
     if (remaining <= static_cast<float>(warningAt)) {
       if (warningAt == 10) GuideSays(MOK_Types::angry, "");
       PlaySound("timeCountDown");
@@ -493,8 +493,8 @@ void TaskManager::RandomCube() {
 }
 
 void TaskManager::TimerStart() {
-  Timer = 0.0f;
-  timerMOK = 0.0f;
+  Timer = 0.0;
+  timerMOK = 0.0;
   engine::Text* text = Overlay().TimerText.get();
   if (!text) return;
   text->gameObject().SetActive(true);
@@ -521,13 +521,13 @@ std::string TaskManager::FormatTime() const { return ClockText(Timer); }
 // ---- Tutorial ----
 
 void TaskManager::TutorialTask() {
+  StopTutorial();
   tutorialIndex = 0;
   Play().forceKeyboardLock = true;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = true;
   StartRoutine(Tutorial(), "Tutorial");
 }
 
-// A restart on the first level starts another run beside this one.
 engine::Routine TaskManager::Tutorial() {
   engine::Log::Info("Tutorial started");
   for (size_t i = 0; i < kTutorialSteps.size(); ++i) {
@@ -551,6 +551,16 @@ engine::Routine TaskManager::Tutorial() {
   Play().forceKeyboardLock = false;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
   engine::Log::Info("Tutorial completed");
+}
+
+// A restart on the first level: the run under way would share the highlight and the locks with the
+// new one, and free the keyboard when it ends, mid-way through the new one.
+void TaskManager::StopTutorial() {
+  if (!IsRoutineRunning("Tutorial")) return;
+  StopRoutine("Tutorial");
+  if (tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
+  pulseRestScale_.reset();
+  HideTutorialImage();
 }
 
 // A missing line comes through as no line, which the lock keeps silent.
@@ -610,6 +620,7 @@ engine::Routine TaskManager::PulseImage() {
   constexpr float kDuration = 0.5f;
   constexpr float kHalf = kDuration / 2.0f;
   const glm::vec3 rest = tutorialImage ? tutorialImage->gameObject().localScale() : glm::vec3(1.0f);
+  pulseRestScale_ = rest;
   const glm::vec3 peak = rest * 1.2f;
   float t = 0.0f;
   while (t < kDuration) {
@@ -620,6 +631,7 @@ engine::Routine TaskManager::PulseImage() {
     t += world().time.deltaTime;
   }
   if (tutorialImage) tutorialImage->gameObject().SetLocalScale(rest);
+  pulseRestScale_.reset();
 }
 
 // Ends in the frame after the tap.

@@ -155,7 +155,7 @@ TEST_F(DataManagerTest, GridsHoldTheCubesOfEveryGroup) {
   WriteResource("Levels(Release)/1",
                 R"({"stageSize": 4, "cubeGroupList": [
                      {"isInitItem": true, "cubeList": [{"cubeType": 0}, {"PosX": 3, "PosY": 3, "PosZ": 3, "cubeType": 4},
-                                                       {"PosX": 1, "cubeType": 5}]},
+                                                       {"PosX": 1, "cubeType": 3}]},
                      {"isInitItem": false, "cubeList": [{"PosX": 1, "cubeType": 7}]}]})");
   ASSERT_TRUE(Load(1));
   ASSERT_TRUE(manager->CreateArrayData());
@@ -163,7 +163,7 @@ TEST_F(DataManagerTest, GridsHoldTheCubesOfEveryGroup) {
   OccupancyGrid expected(4);
   expected.Set({0, 0, 0}, CubeType::Gold);
   expected.Set({3, 3, 3}, CubeType::Fire);
-  expected.Set({1, 0, 0}, CubeType::Soil);  // the later record at a cell wins
+  expected.Set({1, 0, 0}, CubeType::Soil);  // the later record at a shared cell wins
   EXPECT_EQ(grid, expected);
 
   manager->CopyArrayData();

@@ -77,20 +77,21 @@ void BuildMainScene(engine::World& world, const GameConfig& config) {
 void BuildControlButtons(engine::World& world, GameObject& canvas, CubeController& controller) {
   struct Control {
     const char* name;
+    const char* picture;
     void (ButtonHandlers::*press)();
     glm::vec2 anchor;
     glm::vec2 position;
     float size;
   };
   const Control controls[] = {
-      {"Button W", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
-      {"Button A", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
-      {"Button S", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
-      {"Button D", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
-      {"Button Q", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
-      {"Button E", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
-      {"Button Space", nullptr, {1, 0}, {-160, 140}, 120},
-      {"Button Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
+      {"Button W", "Sprites/TextIcons/15", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
+      {"Button A", "Sprites/TextIcons/16", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
+      {"Button S", "Sprites/TextIcons/14", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
+      {"Button D", "Sprites/TextIcons/17", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
+      {"Button Q", "Sprites/TextIcons/9", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
+      {"Button E", "Sprites/TextIcons/11", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
+      {"Button Space", "Sprites/UI/Hand", nullptr, {1, 0}, {-160, 140}, 120},
+      {"Button Steps", "TutorialImages/Button_Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
   };
   std::vector<engine::Button*> buttons;
   for (const Control& control : controls) {
@@ -99,7 +100,7 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
     rect->anchor = control.anchor;
     rect->anchoredPosition = control.position;
     rect->size = glm::vec2(control.size);
-    object.AddComponent<engine::Image>();
+    object.AddComponent<engine::Image>()->sprite = control.picture;
     buttons.push_back(object.AddComponent<engine::Button>());
     controller.buttons.emplace_back(&object);
   }
@@ -108,6 +109,8 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
   handlers->cubeController = &controller;
   handlers->myButton = buttons[6];
   controller.goldCubeIconChanger = select.AddComponent<GoldCubeIconChanger>();
+  controller.goldCubeIconChanger->normalIcon = "Sprites/UI/Hand";
+  controller.goldCubeIconChanger->grabbingIcon = "Sprites/UI/Grab";
   engine::Handle<ButtonHandlers> handler(handlers);
   for (size_t i = 0; i < buttons.size(); ++i) {
     void (ButtonHandlers::*press)() = controls[i].press;

@@ -77,6 +77,7 @@ void BuildMap(UiBuilder& ui, MenuController& menu) {
   menu.nextPageButton = ui.Button("nextPageButton", map, "", {830, 0}, {120, 120});
   for (const auto& arrow : {menu.lastPageButton, menu.nextPageButton})
     arrow->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Arrow";
+  menu.lastPageButton->gameObject().SetLocalScale({-1.0f, 1.0f, 1.0f});  // the arrow points back
   menu.levelBackButton = ui.Button("levelBackButton", map, "levelmap.back", {-740, 460}, {300, 90});
 }
 

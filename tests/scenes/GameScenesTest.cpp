@@ -189,14 +189,16 @@ TEST_F(GameScenesTest, PausingHidesTheBoardTheOverlayAndTheControls) {
 }
 
 int RunGame(const std::string& arguments) {
-  const int status = std::system((std::string(CUBESHIFT_BIN) + " " + arguments + " >/dev/null 2>&1").c_str());
+  const int status = std::system(
+      ("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CUBESHIFT_BIN) + " " + arguments + " >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // What the game prints on its standard output.
 std::string GameOutput(const std::string& arguments) {
   std::string out;
-  if (FILE* pipe = popen((std::string(CUBESHIFT_BIN) + " " + arguments + " 2>/dev/null").c_str(), "r")) {
+  if (FILE* pipe = popen(("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CUBESHIFT_BIN) + " " + arguments +
+                          " 2>/dev/null").c_str(), "r")) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     pclose(pipe);
@@ -204,12 +206,14 @@ std::string GameOutput(const std::string& arguments) {
   return out;
 }
 
-TEST_F(GameScenesTest, GameSaysWhetherItRunsHeadlessOrOnlyWithoutAWindow) {
+// Without --headless the game wants a window; where there is no display it says how to run
+// without one, and runs nothing.
+TEST_F(GameScenesTest, GameSaysWhetherItRunsHeadlessOrNeedsADisplay) {
   const std::string headless = GameOutput("--headless --frames 1");
   EXPECT_NE(headless.find("running headless"), std::string::npos) << headless;
-  const std::string windowless = GameOutput("--frames 1");
-  EXPECT_NE(windowless.find("running without a window"), std::string::npos) << windowless;
-  EXPECT_EQ(windowless.find("headless"), std::string::npos) << windowless;
+  const std::string noDisplay = GameOutput("--frames 1");
+  EXPECT_EQ(noDisplay.find("running"), std::string::npos) << noDisplay;
+  EXPECT_EQ(RunGame("--frames 1"), 1);
 }
 
 TEST_F(GameScenesTest, GameRunsHeadlessFromLaunch) {

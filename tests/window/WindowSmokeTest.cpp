@@ -167,10 +167,13 @@ TEST_F(WindowSmokeTest, TheMainMenuInTraditionalChineseShowsItsEntries) {
   }
 }
 
+// No display named, or one that no server answers (the game must not run unseen on a fallback).
 TEST_F(WindowSmokeTest, WithoutADisplayNamesTheHeadlessMode) {
-  EXPECT_EQ(Run("--frames 5", ""), 1);
-  EXPECT_NE(Output().find("--headless"), std::string::npos) << Output();
-  EXPECT_EQ(Output().find("Sanitizer"), std::string::npos) << Output();
+  for (const char* display : {"", ":5987"}) {
+    EXPECT_EQ(Run("--frames 5", display), 1) << display;
+    EXPECT_NE(Output().find("--headless"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("Sanitizer"), std::string::npos) << Output();
+  }
 }
 
 TEST_F(WindowSmokeTest, RefusesAMalformedSize) {

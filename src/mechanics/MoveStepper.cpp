@@ -1,5 +1,6 @@
 #include "mechanics/MoveStepper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -180,11 +181,19 @@ void MoveStepper::MoveAllCubes() {
   if (Tick()) predictTimer = 0.0f;
 }
 
-// One tick of the water or wood cubes moving with the push; by index, as a step may change the list.
+// One tick of the water or wood cubes moving with the push. A step may add cubes to the list or take
+// stopped ones out of it, so each turn looks for the first cube not yet visited in this tick.
 void MoveStepper::AdvanceSideCubes(const std::vector<engine::Handle<Cube>>& cubes, bool water) {
-  for (size_t i = 0; i < cubes.size(); ++i) {
-    Cube* cube = cubes[i].get();
-    if (!cube || cube->moveDone) continue;
+  std::vector<const Cube*> visited;
+  auto unvisited = [&]() -> Cube* {
+    for (const auto& handle : cubes)
+      if (Cube* cube = handle.get(); cube && std::find(visited.begin(), visited.end(), cube) == visited.end())
+        return cube;
+    return nullptr;
+  };
+  while (Cube* cube = unvisited()) {
+    visited.push_back(cube);
+    if (cube->moveDone) continue;
     if (cube->movePrediction.empty())
       SideCubeStops(*cube, water);
     else

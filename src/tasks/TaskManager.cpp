@@ -521,13 +521,13 @@ std::string TaskManager::FormatTime() const { return ClockText(Timer); }
 // ---- Tutorial ----
 
 void TaskManager::TutorialTask() {
+  StopTutorial();
   tutorialIndex = 0;
   Play().forceKeyboardLock = true;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = true;
   StartRoutine(Tutorial(), "Tutorial");
 }
 
-// A restart on the first level starts another run beside this one.
 engine::Routine TaskManager::Tutorial() {
   engine::Log::Info("Tutorial started");
   for (size_t i = 0; i < kTutorialSteps.size(); ++i) {
@@ -551,6 +551,16 @@ engine::Routine TaskManager::Tutorial() {
   Play().forceKeyboardLock = false;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
   engine::Log::Info("Tutorial completed");
+}
+
+// A restart on the first level: the run under way would share the highlight and the locks with the
+// new one, and free the keyboard when it ends, mid-way through the new one.
+void TaskManager::StopTutorial() {
+  if (!IsRoutineRunning("Tutorial")) return;
+  StopRoutine("Tutorial");
+  if (tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
+  pulseRestScale_.reset();
+  HideTutorialImage();
 }
 
 // A missing line comes through as no line, which the lock keeps silent.
@@ -610,6 +620,7 @@ engine::Routine TaskManager::PulseImage() {
   constexpr float kDuration = 0.5f;
   constexpr float kHalf = kDuration / 2.0f;
   const glm::vec3 rest = tutorialImage ? tutorialImage->gameObject().localScale() : glm::vec3(1.0f);
+  pulseRestScale_ = rest;
   const glm::vec3 peak = rest * 1.2f;
   float t = 0.0f;
   while (t < kDuration) {
@@ -620,6 +631,7 @@ engine::Routine TaskManager::PulseImage() {
     t += world().time.deltaTime;
   }
   if (tutorialImage) tutorialImage->gameObject().SetLocalScale(rest);
+  pulseRestScale_.reset();
 }
 
 // Ends in the frame after the tap.

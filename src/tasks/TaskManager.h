@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,5 +106,8 @@ class TaskManager : public engine::Component, public DialogueListener {
   void PushLoopsAtProceedingBatch();
   engine::Routine EndLevel(bool isWin);
   engine::Routine Tutorial();
+  void StopTutorial();
   void SayTutorialLine(size_t index);
+
+  std::optional<glm::vec3> pulseRestScale_;  // the highlight's own scale while a pulse runs
 };

@@ -22,15 +22,17 @@ void ScenesManager::ChangeScene(std::string_view sceneName) {
 void ScenesManager::ChangeUIPanel(float time) { StartRoutine(FadeIn(time, false), "FadeIn"); }
 
 engine::Routine ScenesManager::FadeIn(float time, bool isChangeScene) {
+  const uint64_t fade = ++fadeOwner_;
+  auto owns = [this, fade] { return fade == fadeOwner_; };
   float t = time;
   ShowFadeImage(true);
   while (t > 0.0f) {
     t -= world().time.deltaTime;
-    if (img) img->colour = engine::Colour(0.0f, 0.0f, 0.0f, curve.Evaluate(t));
+    if (img && owns()) img->colour = engine::Colour(0.0f, 0.0f, 0.0f, curve.Evaluate(t));
     co_await engine::NextFrame();
   }
   if (isChangeScene) SceneChangeEndStep();
-  ShowFadeImage(false);
+  if (owns()) ShowFadeImage(false);
 }
 
 void ScenesManager::SceneChangeEndStep() {

@@ -363,6 +363,26 @@ TEST_F(MoveEngineTest, PushWithAWaterCubeEndsOnceTheWaterIsGone) {
   EXPECT_EQ(Faults(b), std::vector<std::string>{});
 }
 
+// The gold cube knocks the first water cube on, and that one the second, which waits out the first's
+// path and stops in its last tick. The first leaves the list as it stops: the second must still be
+// seen in that same tick.
+TEST_F(MoveEngineTest, TwoWaterCubesKnockedInOnePushStopInTheSameTick) {
+  PlayBoard b(7, {{Gold, {0, 0, 0}}, {WaterNew, {2, 0, 0}, "w"}, {WaterNew, {4, 0, 0}, "w"}});
+  b.Pick({0, 0, 0});
+  b.controller->MoveToNext(1, 0, 0);
+  ASSERT_EQ(PlayState::instance->WaterCubes.size(), 2u);
+  engine::Handle<Cube> first = PlayState::instance->WaterCubes[0];
+  engine::Handle<Cube> second = PlayState::instance->WaterCubes[1];
+  ASSERT_EQ(second->gameObject().position(), vec3(4, 0, 0));
+  EXPECT_EQ(second->movePrediction.size(), first->movePrediction.size());
+  ASSERT_TRUE(b.world.RunUntil([&] { return !first; }, 5.0f));
+  EXPECT_FALSE(second) << "the second cube was skipped in the tick the first one stopped";
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_TRUE(PlayState::instance->WaterCubes.empty());
+  EXPECT_EQ(b.At({1, 0, 0})->cubeType, Gold);
+  EXPECT_EQ(Faults(b), std::vector<std::string>{});
+}
+
 // The pair animation loses its cube: its notices never come, and play must not stay locked.
 TEST_F(MoveEngineTest, PushEndsWhenTheSelectedCubeIsDestroyedMidSlide) {
   PlayBoard b(5, {{Gold, {0, 0, 0}}});

@@ -128,6 +128,17 @@ TEST_F(ReplayTest, PortalSendsTheCubeOutOfItsTwin) {
   EXPECT_FALSE(CubeAt(report, {0, 3, 3}, "Gold").is_null()) << run.out;
 }
 
+// The cube in the twin's exit has stood there since the start: the portal is shut, and the pushed
+// cube stops in front of the entry.
+TEST_F(ReplayTest, CubeStandingInTheExitFromTheStartShutsThePortal) {
+  const Outcome run = Play("portal_blocked", "select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "playing");
+  EXPECT_FALSE(CubeAt(report, {1, 0, 0}, "Gold").is_null()) << run.out;
+  EXPECT_FALSE(CubeAt(report, {0, 1, 3}, "Soil").is_null()) << run.out;
+}
+
 TEST_F(ReplayTest, ShippedLevelsCanBeWon) {
   struct Case {
     int level;
@@ -176,7 +187,8 @@ TEST_F(ReplayTest, TheFirstLevelRunsTheTutorial) {
 }
 
 TEST_F(ReplayTest, KeysGoThroughTheKeyboardRoutine) {
-  const Outcome run = Play("finish", "key:E key:Space key:E");
+  // The camera starts on the -z side, where D steps toward +x.
+  const Outcome run = Play("finish", "key:D key:Space key:D");
   ASSERT_EQ(run.status, kReplayDone) << run.err;
   EXPECT_EQ(run.report()["result"], "won");
 }

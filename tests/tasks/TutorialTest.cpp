@@ -113,17 +113,28 @@ TEST_F(TutorialTest, TheGuideKeepsToTheTutorialsLines) {
   EXPECT_EQ(tasks->tutorialIndex, 0) << "still waiting for the tap";
 }
 
-// A restart on the first level starts a second run; the first one goes on at its own pace.
-TEST_F(TutorialTest, ARestartRunsASecondTutorialBesideTheFirst) {
+// A restart mid-way, during a pulse: the run under way stops, so only the new one moves the highlight
+// and frees the keyboard, at its own end.
+TEST_F(TutorialTest, ARestartStopsTheRunningTutorialFirst) {
   StartLevelOne();
-  Run(0.3f);
+  for (int i = 0; i < 3; ++i) TapThroughStep();
+  Run(0.25f);
+  ASSERT_GT(Highlight().localScale().x, 1.1f);
   tasks->StartTask();
   EXPECT_EQ(Log::Count("Tutorial started"), 2);
-  Run(0.25f);
-  EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[0]) << "the first run's pulse is over";
-  for (size_t i = 0; i < kStepOrder.size(); ++i) TapThroughStep();
-  EXPECT_EQ(Log::Count("Tutorial completed"), 2);
+  EXPECT_EQ(Highlight().localScale(), glm::vec3(1.0f)) << "the new pulse starts from the highlight's own scale";
+  for (size_t i = 0; i < kStepOrder.size(); ++i) {
+    EXPECT_TRUE(PlayState::instance->forceKeyboardLock) << kStepOrder[i];
+    EXPECT_EQ(tasks->tutorialIndex, static_cast<int32_t>(i));
+    TapThroughStep();
+  }
+  std::vector<std::string> shown = {"W", "S", "D", "A"};
+  shown.insert(shown.end(), kStepOrder.begin(), kStepOrder.end());
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(Log::Count("Tutorial completed"), 1);
   EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
+  EXPECT_FALSE(Highlight().activeSelf());
+  EXPECT_EQ(Highlight().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(TutorialTest, MissingPiecesAreSkippedButTheStepsGoOn) {

@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "events/EventManager.h"
 #include "mechanics/ButtonHandlers.h"
+#include "mechanics/ControlButtons.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "mechanics/PlayState.h"
@@ -61,30 +62,31 @@ void BuildMainScene(engine::World& world, const GameConfig& config) {
   BuildBackdrop(world);
 }
 
-// The eight on-screen controls, in the order the menus and the tutorial name them: the six
-// directions bottom left, select and the step display bottom right. One handler serves them all,
-// so the select key is seen once per frame.
+// The eight on-screen controls, in the order of their names: the six directions bottom left, select
+// and the step display bottom right. One handler serves them all, so the select key is seen once per
+// frame.
 void BuildControlButtons(engine::World& world, GameObject& canvas, CubeController& controller) {
   struct Control {
-    const char* name;
     void (ButtonHandlers::*press)();
     glm::vec2 anchor;
     glm::vec2 position;
     float size;
   };
   const Control controls[] = {
-      {"Button W", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
-      {"Button A", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
-      {"Button S", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
-      {"Button D", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
-      {"Button Q", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
-      {"Button E", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
-      {"Button Space", nullptr, {1, 0}, {-160, 140}, 120},
-      {"Button Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
+      {&ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
+      {&ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
+      {&ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
+      {&ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
+      {&ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
+      {&ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
+      {nullptr, {1, 0}, {-160, 140}, 120},
+      {&ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
   };
   std::vector<engine::Button*> buttons;
-  for (const Control& control : controls) {
-    GameObject& object = *world.CreateObject(control.name, &canvas);
+  static_assert(std::size(controls) == kControlNames.size());
+  for (size_t i = 0; i < kControlNames.size(); ++i) {
+    const Control& control = controls[i];
+    GameObject& object = *world.CreateObject(ControlObjectName(kControlNames[i]), &canvas);
     auto* rect = object.AddComponent<engine::RectTransform>();
     rect->anchor = control.anchor;
     rect->anchoredPosition = control.position;

@@ -8,6 +8,7 @@
 
 #include "dialogue/DialogueManager.h"
 #include "mechanics/Board.h"
+#include "mechanics/ControlButtons.h"
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -32,7 +33,6 @@ void PlaySound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
 }
 
-constexpr std::array<std::string_view, 8> kGameButtonNames = {"W", "A", "S", "D", "Q", "E", "Space", "Steps"};
 
 }  // namespace
 
@@ -59,19 +59,19 @@ void MenuController::PauseGame() {
 }
 
 engine::GameObject* MenuController::FindGameButton(std::string_view name) const {
-  return world().Find("Button " + std::string(name));
+  return world().Find(ControlObjectName(name));
 }
 
 void MenuController::HideGameButtons() {
-  for (std::string_view name : kGameButtonNames)
+  for (std::string_view name : kControlNames)
     if (engine::GameObject* button = FindGameButton(name)) button->SetActive(false);
 }
 
 void MenuController::UpdateButtonsVisibility(bool isVisible) {
-  for (std::string_view name : kGameButtonNames) {
+  for (std::string_view name : kControlNames) {
     engine::GameObject* button = FindGameButton(name);
     if (!button) {
-      engine::Log::Warning("Button " + std::string(name) + " not found");
+      engine::Log::Warning(ControlObjectName(name) + " not found");
       continue;
     }
     button->SetActive(isVisible);

@@ -89,13 +89,13 @@ class CubeController : public engine::Component {
   // ---- Move step engine (the stepper's) ----
   void MoveAllCubes();
 
-  // ---- Synchronised motion of the selected cube and the cursor ----
-  void MoveObjectsInSync(engine::GameObject& cube, engine::GameObject& cursor, Vec3 targetPosition,
-                         std::string_view easeType, float moveTime);
+  // ---- Synchronised motion of the selected cube and the cursor (the stepper's) ----
   void OnCubeMoveComplete();
   void OnCursorMoveComplete();
   void CheckMovesComplete();
   void ProcessMoveCompletion();
+  void MoveObjectsInSync(engine::GameObject& cube, engine::GameObject& cursor, Vec3 targetPosition,
+                         std::string_view easeType, float moveTime);
 
   static void CheckNullCubeList();
   void ShowWoodCubes() const;

@@ -108,18 +108,19 @@ void CubeController::TouchCamera() {
 // Level set-up
 
 void CubeController::PlayerInit() {
-  State().MAX_NUM = DataManager::instance ? DataManager::instance->stageSize : 0;
-  State().PlayerCanMove = true;
+  PlayState& state = State();
+  state.MAX_NUM = DataManager::instance ? DataManager::instance->stageSize : 0;
+  state.PlayerCanMove = true;
   hoverCube.reset();
   nowSelectCube.reset();
-  State().nowSelectCubeGroup.reset();
-  State().stepCount = 0;
-  State().staticPredict = false;
-  State().dynamicPredict = false;
+  state.nowSelectCubeGroup.reset();
+  state.stepCount = 0;
+  state.staticPredict = false;
+  state.dynamicPredict = false;
   // A pair still animating belongs to the board being replaced.
   stepper.AbandonSyncMove();
   gameObject().SetPosition(Vec3(0.0f));
-  State().PlayerPosition = Vec3(0.0f);
+  state.PlayerPosition = Vec3(0.0f);
 }
 
 void CubeController::PlayerStart() {
@@ -169,7 +170,8 @@ void CubeController::OnTriggerExit(engine::Collider& other) {
 Cube* CubeController::SelectedCube() const { return nowSelectCube ? nowSelectCube->GetComponent<Cube>() : nullptr; }
 
 void CubeController::SelectCube() {
-  if (!State().PlayerCanMove || !hoverCube) return;
+  PlayState& state = State();
+  if (!state.PlayerCanMove || !hoverCube) return;
   Cube* candidate = hoverCube->GetComponent<Cube>();
   if (!candidate) return;
   if (!candidate->canMove) {
@@ -179,23 +181,23 @@ void CubeController::SelectCube() {
   }
   if (hoverCube == nowSelectCube) {
     nowSelectCube.reset();
-    State().nowSelectCubeGroup.reset();
+    state.nowSelectCubeGroup.reset();
     CubeSound("cubeDrop");
     if (goldCubeIconChanger) goldCubeIconChanger->SetNormalIcon();
     return;
   }
   CubeSound("cubePick");
   nowSelectCube = hoverCube;
-  State().WoodCubes.clear();
-  State().WaterCubes.clear();
-  State().nowSelectCubeGroup = DataManager::instance ? DataManager::instance->GetCubeGroupByCube(candidate->cubeData) : nullptr;
+  state.WoodCubes.clear();
+  state.WaterCubes.clear();
+  state.nowSelectCubeGroup = DataManager::instance ? DataManager::instance->GetCubeGroupByCube(candidate->cubeData) : nullptr;
   engine::GameObject* cubeParent = Board::instance ? Board::instance->CubeGroups() : nullptr;
-  if (State().nowSelectCubeGroup && cubeParent)
+  if (state.nowSelectCubeGroup && cubeParent)
     for (engine::GameObject* group : cubeParent->children()) {
-      if (group->name != State().nowSelectCubeGroup->groupName) continue;
+      if (group->name != state.nowSelectCubeGroup->groupName) continue;
       for (engine::GameObject* member : group->children())
         if (Cube* cube = member->GetComponent<Cube>(); cube && cube->cubeType == CubeType::WoodNew)
-          State().WoodCubes.emplace_back(cube);
+          state.WoodCubes.emplace_back(cube);
     }
   if (goldCubeIconChanger) goldCubeIconChanger->SetGrabbingIcon();
 }
@@ -250,8 +252,8 @@ void CubeController::KeyControl() {
   }
   if (state.isGamePause || !DataManager::instance) return;
   const DataManager& data = *DataManager::instance;
-  auto forbidden = [](engine::KeyCode key) { return State().forceKeyboardLock && State().allowKeycode != key; };
-  if (input.GetKeyDown(data.selectKey) && State().PlayerCanMove) {
+  auto forbidden = [&state](engine::KeyCode key) { return state.forceKeyboardLock && state.allowKeycode != key; };
+  if (input.GetKeyDown(data.selectKey) && state.PlayerCanMove) {
     if (forbidden(data.selectKey)) return;
     SelectCube();
   }
@@ -346,7 +348,6 @@ void CubeController::ShowWaterCubes() const { engine::Log::Info(fmt::format("{}"
 
 PlayState& CubeController::State() { return *PlayState::instance; }
 
-CubeRules* CubeController::Events() { return CubeRules::instance.get(); }
 
 void CubeController::CubeSound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->CubeSoundEffectPlayOneShot(key);

@@ -21,7 +21,6 @@ struct Material;
 }  // namespace engine
 
 class Cube;
-class CubeRules;
 class GoldCubeIconChanger;
 class PlayState;
 
@@ -108,7 +107,6 @@ class CubeController : public engine::Component {
   // A selected cube that can no longer move is let go when its push ends.
   void LetGoOfSpentCube();
   static PlayState& State();
-  static CubeRules* Events();
 
   // Sounds and effects
   static void CubeSound(std::string_view key);

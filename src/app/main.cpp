@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "scenes/Replay.h"
+#include "scenes/ScriptedLaunch.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", game.headless, "Run the game without a window or sound device");
   app.add_option("--frames", game.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--mode", game.mode, "Development mode, over the configuration file's")->check(kModeName);
+  ScriptedLaunchOptions scripted;
+  app.add_option("--inputs", scripted.inputs,
+                 "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME");
+  app.add_option("--inputs-file", scripted.inputsFile, "Play from launch with the tokens of this file");
+  app.add_flag("--ui-json", scripted.uiJson, "After the inputs, print what the interface shows as JSON");
   ReplayOptions replay;
   AddReplay(app, replay);
   try {
@@ -60,9 +66,19 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  if (scripted.inputs || scripted.inputsFile) {
+    scripted.frames = game.frames.value_or(0);
+    scripted.mode = game.mode;
+    engine::Audio::Init(true);
+    const int status = RunScriptedLaunch(scripted, std::cout, std::cerr);
+    engine::Audio::Shutdown();
+    return status;
+  }
+
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
-  std::printf("cubeshift %s: running headless (the window is not built yet)%s\n", CUBESHIFT_VERSION,
+  std::printf("cubeshift %s: %s%s\n", CUBESHIFT_VERSION,
+              game.headless ? "running headless" : "running without a window (the window is not built yet)",
               game.frames ? "" : "; press Ctrl-C to quit");
   std::fflush(stdout);
   return RunGame(game);

@@ -11,6 +11,7 @@ class Board {
   virtual bool InitGame() = 0;
   virtual void StartGame() = 0;
   virtual void HideAllObjects() = 0;
+  virtual void ShowAllObjects() = 0;
   // Turns a cube's body to face its direction (and its portal exit and laser beam with it).
   virtual void CubeSpin(engine::GameObject* Obj, CubeDirection direction) = 0;
   // Clears a fragment of a broken cube away after a while.

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Object.h"
+#include "platform/PointerHandler.h"
 #include "platform/Signal.h"
 
 namespace engine {
@@ -35,23 +36,26 @@ class Text : public Component {
 
 class Image : public Component {
  public:
+  bool raycastTarget = false;  // catches the pointer, so widgets beneath it cannot be pressed
   std::string sprite;  // resource path of the picture; empty draws a plain rectangle
   Colour colour{1.0f};
   float fillAmount = 1.0f;
 };
 
-class Button : public Component {
+class Button : public Component, public PointerHandler {
  public:
   bool interactable = true;
   Signal<> onClick;
   void Click() {
     if (interactable && IsActiveAndEnabled()) onClick.Invoke();
   }
+  void OnPointerClick() override;
 };
 
-class Toggle : public Component {
+class Toggle : public Component, public PointerHandler {
  public:
   bool interactable = true;
+  void OnPointerClick() override;
   Signal<bool> onValueChanged;
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on) {
@@ -65,8 +69,11 @@ class Toggle : public Component {
   bool isOn_ = false;
 };
 
-class Slider : public Component {
+// Pressed or dragged, it takes the value under the pointer along its width.
+class Slider : public Component, public PointerHandler {
  public:
+  void OnPointerDown(glm::vec2 point) override { SetFromPointer(point); }
+  void OnDrag(glm::vec2 point) override { SetFromPointer(point); }
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
@@ -78,6 +85,7 @@ class Slider : public Component {
 
  private:
   float Clamp(float v) const;
+  void SetFromPointer(glm::vec2 point);
   float value_ = 0.0f;
 };
 

@@ -19,6 +19,7 @@
 #include "scenes/BoardObjects.h"
 #include "scenes/UiLayer.h"
 #include "tasks/TaskManager.h"
+#include "ui/PlaySceneButtonManager.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -124,7 +125,14 @@ void BuildPlayScene(engine::World& world) {
   auto* tasks = world.CreateObject("TaskManager")->AddComponent<TaskManager>();
   BoardObjects board = BuildBoardObjects(world);
   GameObject& canvas = *world.CreateObject("PlayCanvas");
-  BuildControlButtons(world, canvas, *board.player->GetComponent<CubeController>());
+  auto& controller = *board.player->GetComponent<CubeController>();
+  BuildControlButtons(world, canvas, controller);
+  // The menus show the controls again through it after hiding them.
+  auto* buttons = canvas.AddComponent<PlaySceneButtonManager>();
+  engine::Handle<GameObject>* slots[] = {&buttons->buttonW, &buttons->buttonA, &buttons->buttonS, &buttons->buttonD,
+                                         &buttons->buttonQ, &buttons->buttonE, &buttons->buttonSpace,
+                                         &buttons->buttonSteps};
+  for (size_t i = 0; i < controller.buttons.size() && i < std::size(slots); ++i) *slots[i] = controller.buttons[i];
   tasks->tutorialImage = BuildTutorialImage(world, canvas);
 }
 

@@ -28,7 +28,7 @@ class ObjectManager : public engine::Component, public Board {
   bool InitGame() override;
   bool CreateAllCube();
   void StartGame() override;
-  void ShowAllObjects();
+  void ShowAllObjects() override;
   void HideAllObjects() override;
 
   void CleanAllFragments();

@@ -32,58 +32,17 @@
 #include "platform/World.h"
 #include "presentation/CameraPosition.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ScriptPlayer.h"
 #include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 #include "ui/ScenesManager.h"
 
 namespace {
 
-constexpr float kPushLimitSeconds = 30.0f;
 constexpr float kSettleLimitSeconds = 30.0f;
-constexpr float kLongestWait = 3600.0f;
 constexpr float kShortestFrame = 0.001f;
 // The confirming fade, then the frame of the level load and the one in which the tasks start.
 constexpr float kLevelStartLimitSeconds = ScenesManager::kSceneFadeSeconds + 3.0f;
-
-// ---- Tokens ----
-
-std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error) {
-  static constexpr std::pair<std::string_view, glm::ivec3> kMoves[] = {
-      {"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}}, {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}},
-  };
-  ReplayToken token;
-  for (const auto& [name, direction] : kMoves)
-    if (word == name) {
-      token.kind = ReplayToken::Kind::Move;
-      token.direction = direction;
-      return token;
-    }
-  if (word == "select") return token;
-  if (word.starts_with("wait:")) {
-    const std::string_view number = word.substr(5);
-    float seconds = -1.0f;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-    if (ec != std::errc() || end != number.data() + number.size() || !(seconds >= 0.0f && seconds <= kLongestWait)) {
-      error = fmt::format("bad token \"{}\": the wait must be a number of seconds from 0 to {}", word, kLongestWait);
-      return std::nullopt;
-    }
-    token.kind = ReplayToken::Kind::Wait;
-    token.seconds = seconds;
-    return token;
-  }
-  if (word.starts_with("key:")) {
-    std::optional<engine::KeyCode> key = engine::ParseKeyCode(word.substr(4));
-    if (!key || *key == engine::KeyCode::None) {
-      error = fmt::format("bad token \"{}\": \"{}\" is not a key name", word, word.substr(4));
-      return std::nullopt;
-    }
-    token.kind = ReplayToken::Kind::Key;
-    token.key = *key;
-    return token;
-  }
-  error = fmt::format("bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, wait:SECONDS or key:NAME", word);
-  return std::nullopt;
-}
 
 // ---- A data and configuration folder of the run's own ----
 
@@ -134,19 +93,6 @@ class Sandbox {
   bool ready_ = false;
   std::string error_;
 };
-
-// State that outlives a world; a run starts from what a fresh start of the program has.
-void ResetProcessState(const ReplayOptions& options) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  engine::Log::SetCaptureLimit(options.trace ? 0 : engine::Log::kDefaultCaptureLimit);  // a trace holds every line
-  engine::Random::Seed(options.seed);
-  engine::Localization::Reset();
-  engine::Application::ResetQuit();
-  engine::Application::SetHeadless(true);
-  CameraPosition::camDir = CameraPosition::Dir::right;
-  DialogueManager::isEndDialogues = false;
-}
 
 // ---- The report ----
 
@@ -223,40 +169,19 @@ class Run {
     return RunUntil(LevelStarted, kLevelStartLimitSeconds);
   }
 
-  // False when a push never ended.
-  bool Apply(const ReplayToken& token) {
-    switch (token.kind) {
-      case ReplayToken::Kind::Move: return Move(token.direction);
-      case ReplayToken::Kind::Select:
-        if (CubeController* controller = Controller()) controller->SelectCube();
-        Frame();
-        return true;
-      case ReplayToken::Kind::Wait: {
-        const double frames = std::ceil(static_cast<double>(token.seconds) / options_.dt - 1e-6);
-        world_.Frames(std::max(1, static_cast<int>(frames)), options_.dt);
-        return true;
-      }
-      case ReplayToken::Kind::Key:
-        world_.input.QueueKeyDown(token.key);
-        world_.input.QueueKeyUp(token.key);
-        Frame();
-        Frame();
-        return true;
-    }
-    return true;
-  }
+  ScriptPlayer::Outcome Apply(const ReplayToken& token, std::string& error) { return player_.Apply(token, error); }
 
   void Settle() {
     RunUntil([this] { return Settled(); }, kSettleLimitSeconds);
-    if (TaskManager::instance && TaskManager::instance->isGameEnd) RunUntil(ResultShown, kSettleLimitSeconds);
+    if (TaskManager::instance && TaskManager::instance->isGameEnd) RunUntil(ScriptPlayer::ResultShown, kSettleLimitSeconds);
   }
 
   nlohmann::ordered_json Report() const {
     const TaskManager* tasks = TaskManager::instance.get();
     const DataManager* data = DataManager::instance.get();
-    const CubeController* controller = Controller();
+    const CubeController* controller = ScriptPlayer::Controller();
     nlohmann::ordered_json report;
-    report["result"] = Result();
+    report["result"] = ScriptPlayer::Result();
     report["stepCount"] = PlayState::instance ? PlayState::instance->stepCount : 0;
     report["timer"] = Tidy(tasks ? tasks->Timer : 0.0f);
     report["batch"] = tasks && data && tasks->proceedingBatch ? data->GetIndexOfBatchData(tasks->proceedingBatch) : -1;
@@ -279,12 +204,6 @@ class Run {
   void Frame() { world_.Frame(options_.dt); }
   bool RunUntil(const std::function<bool()>& done, float seconds) { return world_.RunUntil(done, seconds, options_.dt); }
 
-  static CubeController* Controller() {
-    ObjectManager* objects = ObjectManager::instance.get();
-    engine::GameObject* player = objects ? objects->Player.get() : nullptr;
-    return player ? player->GetComponent<CubeController>() : nullptr;
-  }
-
   static bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
   static glm::vec3 PlayerPosition() { return PlayState::instance ? PlayState::instance->PlayerPosition : glm::vec3(0.0f); }
 
@@ -293,32 +212,10 @@ class Run {
     return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
   }
 
-  static bool ResultShown() {
-    const MenuController* menu = MenuController::instance.get();
-    return menu && menu->LevelEndUi && menu->LevelEndUi->activeSelf();
-  }
-
-  static std::string Result() {
-    if (!ResultShown()) return "playing";
-    const MenuController& menu = *MenuController::instance;
-    return menu.levelEndTextWin && menu.levelEndTextWin->gameObject().activeSelf() ? "won" : "lost";
-  }
-
-  // A cursor step, or a push followed to its end and judged.
-  bool Move(glm::ivec3 d) {
-    if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
-    const bool pushed = Pushing();
-    Frame();
-    if (!pushed) return true;
-    if (!RunUntil([] { return !Pushing(); }, kPushLimitSeconds)) return false;
-    Frame();
-    return true;
-  }
-
   bool Settled() const {
     static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                      "WaterCubeDissolve"};
-    const CubeController* controller = Controller();
+    const CubeController* controller = ScriptPlayer::Controller();
     if (Pushing() || (controller && controller->stepper.isTweenMoving) || world_.tweens.Count() > 0)
       return false;
     const EventManager* events = EventManager::instance.get();
@@ -329,6 +226,7 @@ class Run {
   const ReplayOptions& options_;
   std::string levelText_;
   engine::World world_;
+  ScriptPlayer player_{world_, options_.dt};
 };
 
 std::optional<std::string> ReadScript(const ReplayOptions& options, std::ostream& err) {
@@ -338,31 +236,6 @@ std::optional<std::string> ReadScript(const ReplayOptions& options, std::ostream
   if (!script) err << "cubeshift replay: cannot read the inputs file " << *options.inputsFile << ": " << error << "\n";
   return script;
 }
-
-}  // namespace
-
-std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view script, std::string& error) {
-  std::vector<ReplayToken> tokens;
-  size_t at = 0;
-  while (at < script.size()) {
-    const size_t lineEnd = std::min(script.find('\n', at), script.size());
-    std::string_view line = script.substr(at, lineEnd - at);
-    at = lineEnd + 1;
-    line = line.substr(0, line.find('#'));
-    for (size_t start = 0; start < line.size();) {
-      const size_t end = std::min(line.find_first_of(" ,\t\r", start), line.size());
-      if (end > start) {
-        std::optional<ReplayToken> token = ParseToken(line.substr(start, end - start), error);
-        if (!token) return std::nullopt;
-        tokens.push_back(*token);
-      }
-      start = end + 1;
-    }
-  }
-  return tokens;
-}
-
-namespace {
 
 // The options checked and the tokens read, or none with the reason written to `err`.
 std::optional<std::vector<ReplayToken>> CheckedTokens(const ReplayOptions& options, std::ostream& err) {
@@ -414,7 +287,7 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     err << "cubeshift replay: " << sandbox.error() << "\n";
     return kReplayBadArguments;
   }
-  ResetProcessState(options);
+  ScriptPlayer::ResetProcessState(options.seed, options.trace);
 
   Run run(options, std::move(*levelText));
   if (!run.StartLevel()) {
@@ -425,12 +298,18 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
         << (lastError != lines.rend() ? ": " + lastError->text : std::string()) << "\n";
     return kReplayLevelNotLoaded;
   }
-  for (const ReplayToken& token : *tokens)
-    if (!run.Apply(token)) {
-      out << run.Report().dump() << "\n";
-      err << "cubeshift replay: a push had not ended after " << kPushLimitSeconds << " s of game time\n";
-      return kReplayPushNeverEnded;
+  for (const ReplayToken& token : *tokens) {
+    std::string error;
+    switch (run.Apply(token, error)) {
+      case ScriptPlayer::Outcome::Done: continue;
+      case ScriptPlayer::Outcome::NoSuchWidget: err << "cubeshift replay: " << error << "\n"; return kReplayBadArguments;
+      case ScriptPlayer::Outcome::PushNeverEnded:
+        out << run.Report().dump() << "\n";
+        err << "cubeshift replay: a push had not ended after " << ScriptPlayer::kPushLimitSeconds
+            << " s of game time\n";
+        return kReplayPushNeverEnded;
     }
+  }
   run.Settle();
   out << run.Report().dump() << "\n";
   return kReplayDone;

@@ -108,6 +108,8 @@ class LevelScene : public TempFolders {
     tasks->InitializeButtonSprites();
     tasks->InitializeButtonRects();
     world().Frame();
+    // The menus hide the controls as they start; in the game they start before any play scene.
+    for (auto it = controls.end() - 8; it != controls.end(); ++it) (*it)->gameObject().SetActive(true);
     engine::Log::Clear();
   }
 

@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+#include "platform/Object.h"
+#include "presentation/AudioManager.h"
+
+// Small steps every menu takes; each leaves a missing widget alone.
+namespace ui {
+
+inline void PlaySound(std::string_view key) {
+  if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
+}
+
+inline void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+template <class Widget>
+void SetShown(const engine::Handle<Widget>& widget, bool shown) {
+  if (widget) widget->gameObject().SetActive(shown);
+}
+
+}  // namespace ui

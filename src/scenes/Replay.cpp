@@ -216,7 +216,7 @@ class Run {
     static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                      "WaterCubeDissolve"};
     const CubeController* controller = ScriptPlayer::Controller();
-    if (Pushing() || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
+    if (Pushing() || (controller && controller->stepper.isTweenMoving) || world_.tweens.Count() > 0)
       return false;
     const EventManager* events = EventManager::instance.get();
     return !events || std::none_of(std::begin(kTimedEffects), std::end(kTimedEffects),

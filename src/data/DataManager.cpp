@@ -17,7 +17,6 @@
 #include "platform/Paths.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
-#include "presentation/AudioManager.h"
 
 engine::Handle<DataManager> DataManager::instance;
 
@@ -397,10 +396,7 @@ void DataManager::PlayerPrefInit() {
   for (size_t i = 0; i < kKeyBindings.size(); ++i)
     keyNames[i] = Preferences::GetString(this->*kKeyBindings[i].pref, engine::KeyCodeName(kKeyBindings[i].defaultKey));
 
-  if (AudioManager* audio = AudioManager::instance.get()) {
-    audio->ChangeMusicValue(static_cast<float>(music));
-    audio->ChangeSoundValue(static_cast<float>(sound));
-  }
+  volumesRead.Invoke(static_cast<float>(music), static_cast<float>(sound));
   cameraValue = static_cast<float>(camera);
   Preferences::SetInt(cameraValuePref, camera);
   Preferences::Flush();

@@ -22,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/Signal.h"
 
 // The long-lived owner of the game's data. The latest one created is the instance.
 class DataManager : public engine::Component {
@@ -137,6 +138,9 @@ class DataManager : public engine::Component {
   engine::KeyCode backKey = engine::KeyCode::Q;
   engine::KeyCode showStepKey = engine::KeyCode::LeftAlt;
   engine::KeyCode selectKey = engine::KeyCode::Space;
+
+  // Raised by PlayerPrefInit with the stored music and sound volumes, for the audio to apply.
+  engine::Signal<float, float> volumesRead;
 
   void PlayerPrefInit();
   // Binds a control and stores the key's name; a value outside ControlKeys binds nothing.

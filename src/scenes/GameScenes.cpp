@@ -8,6 +8,7 @@
 #include "mechanics/ButtonHandlers.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
+#include "mechanics/PlayState.h"
 #include "platform/Audio.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -45,6 +46,7 @@ void BuildServices(engine::World& world, const GameConfig& config) {
   audio->musicPlayer = world.CreateObject("Music", &sound)->AddComponent<engine::AudioSource>();
   audio->soundEffectPlayer = world.CreateObject("SoundEffects", &sound)->AddComponent<engine::AudioSource>();
   audio->LoadClips("Audio");
+  audio->FollowVolumesOf(*data);
 
   ParticleManager::RegisterEffectTemplates();
   PersistentObject(world, "ParticleManager").AddComponent<ParticleManager>()->AssignEffectTemplates();
@@ -116,6 +118,7 @@ engine::Image* BuildTutorialImage(engine::World& world, GameObject& canvas) {
 }
 
 void BuildPlayScene(engine::World& world) {
+  world.CreateObject("PlayState")->AddComponent<PlayState>();
   world.CreateObject("EventManager")->AddComponent<EventManager>();
   auto* tasks = world.CreateObject("TaskManager")->AddComponent<TaskManager>();
   BoardObjects board = BuildBoardObjects(world);

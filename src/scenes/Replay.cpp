@@ -16,11 +16,12 @@
 
 #include "data/DataManager.h"
 #include "data/LevelReader.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
@@ -143,7 +144,6 @@ void ResetProcessState(const ReplayOptions& options) {
   engine::Localization::Reset();
   engine::Application::ResetQuit();
   engine::Application::SetHeadless(true);
-  CubeController::ResetSharedState();
   CameraPosition::camDir = CameraPosition::Dir::right;
   DialogueManager::isEndDialogues = false;
 }
@@ -257,10 +257,10 @@ class Run {
     const CubeController* controller = Controller();
     nlohmann::ordered_json report;
     report["result"] = Result();
-    report["stepCount"] = CubeController::stepCount;
+    report["stepCount"] = PlayState::instance ? PlayState::instance->stepCount : 0;
     report["timer"] = Tidy(tasks ? tasks->Timer : 0.0f);
     report["batch"] = tasks && data && tasks->proceedingBatch ? data->GetIndexOfBatchData(tasks->proceedingBatch) : -1;
-    report["cursor"] = Vector(controller ? controller->gameObject().position() : CubeController::PlayerPosition);
+    report["cursor"] = Vector(controller ? controller->gameObject().position() : PlayerPosition());
     const engine::GameObject* selected = controller ? controller->nowSelectCube.get() : nullptr;
     report["selected"] = selected ? Vector(selected->position()) : nlohmann::ordered_json();
     nlohmann::ordered_json cubes = nlohmann::ordered_json::array();
@@ -285,6 +285,9 @@ class Run {
     return player ? player->GetComponent<CubeController>() : nullptr;
   }
 
+  static bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
+  static glm::vec3 PlayerPosition() { return PlayState::instance ? PlayState::instance->PlayerPosition : glm::vec3(0.0f); }
+
   static bool LevelStarted() {
     const TaskManager* tasks = TaskManager::instance.get();
     return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
@@ -304,10 +307,10 @@ class Run {
   // A cursor step, or a push followed to its end and judged.
   bool Move(glm::ivec3 d) {
     if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
-    const bool pushed = CubeController::staticPredict;
+    const bool pushed = Pushing();
     Frame();
     if (!pushed) return true;
-    if (!RunUntil([] { return !CubeController::staticPredict; }, kPushLimitSeconds)) return false;
+    if (!RunUntil([] { return !Pushing(); }, kPushLimitSeconds)) return false;
     Frame();
     return true;
   }
@@ -316,7 +319,7 @@ class Run {
     static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                      "WaterCubeDissolve"};
     const CubeController* controller = Controller();
-    if (CubeController::staticPredict || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
+    if (Pushing() || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
       return false;
     const EventManager* events = EventManager::instance.get();
     return !events || std::none_of(std::begin(kTimedEffects), std::end(kTimedEffects),

@@ -134,6 +134,17 @@ TEST_F(ReplayTest, PortalSendsTheCubeOutOfItsTwin) {
   EXPECT_FALSE(CubeAt(report, {0, 3, 3}, "Gold").is_null()) << run.out;
 }
 
+// The cube in the twin's exit has stood there since the start: the portal is shut, and the pushed
+// cube stops in front of the entry.
+TEST_F(ReplayTest, CubeStandingInTheExitFromTheStartShutsThePortal) {
+  const Outcome run = Play("portal_blocked", "select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "playing");
+  EXPECT_FALSE(CubeAt(report, {1, 0, 0}, "Gold").is_null()) << run.out;
+  EXPECT_FALSE(CubeAt(report, {0, 1, 3}, "Soil").is_null()) << run.out;
+}
+
 TEST_F(ReplayTest, ShippedLevelsCanBeWon) {
   struct Case {
     int level;

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
@@ -132,7 +133,7 @@ TEST_F(GameScenesTest, ResultPopupShowsWhatTheLevelEndCalls) {
   ConfirmLevel(2);
   RunFor(2.5f);
   TaskManager::instance->Timer = 83.4f;
-  CubeController::stepCount = 12;
+  PlayState::instance->stepCount = 12;
   const std::vector<engine::Handle<engine::GameObject>> controls = ControlButtons();
   for (bool won : {true, false}) {
     menu->LevelEnd(won);
@@ -158,7 +159,7 @@ TEST_F(GameScenesTest, PausingHidesTheBoardTheOverlayAndTheControls) {
   RunFor(2.5f);
   const std::vector<engine::Handle<engine::GameObject>> controls = ControlButtons();
   menu->PauseGame();
-  EXPECT_TRUE(TaskManager::instance->isGamePause);
+  EXPECT_TRUE(PlayState::instance->isGamePause);
   EXPECT_TRUE(menu->LevelPauseUi->activeSelf() && menu->LevelPauseUi_Bloom->activeSelf());
   EXPECT_FALSE(ObjectManager::instance->CubeParent->activeSelf());
   EXPECT_FALSE(menu->IngameUI->activeSelf());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/OccupancyGrid.h"
+#include "mechanics/PlayState.h"
 #include "tasks/LevelScene.h"
 
 using engine::Log;
@@ -94,7 +95,7 @@ TEST_F(LevelEventsTest, PausingStopsEveryClock) {
   const double timer = tasks->Timer, idle = tasks->timerMOK;
   const std::string clock = Clock(), countDown = CountDownText();
 
-  tasks->isGamePause = true;
+  PlayState::instance->isGamePause = true;
   Run(20.0f);
   EXPECT_EQ(tasks->Timer, timer);
   EXPECT_EQ(tasks->timerMOK, idle) << "no idle remark either";
@@ -102,7 +103,7 @@ TEST_F(LevelEventsTest, PausingStopsEveryClock) {
   EXPECT_EQ(CountDownText(), countDown);
   EXPECT_FALSE(tasks->isGameEnd);
 
-  tasks->isGamePause = false;
+  PlayState::instance->isGamePause = false;
   Run(0.5f);
   EXPECT_NEAR(tasks->Timer, timer + 0.5f, 0.02f);
   EXPECT_NEAR(tasks->timerMOK, idle + 0.5f, 0.02f);
@@ -148,7 +149,7 @@ TEST_F(LevelEventsTest, RandomCubesAppearAfterEveryThirdCountedMove) {
   StartWith({Event(EventName::MoveRandom, 3, Kinds({RandomCubeType::Soil}))});
   const std::pair<int32_t, size_t> moves[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {9, 3}};
   for (auto [count, cubes] : moves) {
-    CubeController::stepCount = count;
+    PlayState::instance->stepCount = count;
     world().Frames(3);
     EXPECT_EQ(RandomCubes().size(), cubes) << "after move " << count;
   }
@@ -167,7 +168,7 @@ TEST_F(LevelEventsTest, ACountedPushBringsARandomCube) {
   board->controller->MoveToNext(1, 0, 0);
   ASSERT_TRUE(board->RunUntilSettled());
   world().Frame();
-  ASSERT_EQ(CubeController::stepCount, 1);
+  ASSERT_EQ(PlayState::instance->stepCount, 1);
   ASSERT_EQ(RandomCubes().size(), 1u);
   const CubeType kind = RandomCubes()[0]->cubeType;
   EXPECT_TRUE(kind == CubeType::WoodNew || kind == CubeType::Grimy);
@@ -182,7 +183,7 @@ TEST_F(LevelEventsTest, AFullBoardCannotRespawn) {
         if (x || y || z) cubes.push_back({CubeType::Soil, {x, y, z}});
   Build(cubes, 3);
   StartWith({Event(EventName::MoveRandom, 1, Kinds({RandomCubeType::FireNew}))});
-  CubeController::stepCount = 1;
+  PlayState::instance->stepCount = 1;
   world().Frame();
   EXPECT_TRUE(Log::Contains("cannot respawn"));
   EXPECT_TRUE(RandomCubes().empty());
@@ -191,7 +192,7 @@ TEST_F(LevelEventsTest, AFullBoardCannotRespawn) {
 
 TEST_F(LevelEventsTest, AMoveRandomEventWithoutKindsPlacesNothing) {
   StartWith({Event(EventName::MoveRandom, 1, Kinds({}))});
-  CubeController::stepCount = 1;
+  PlayState::instance->stepCount = 1;
   world().Frames(2);
   EXPECT_TRUE(RandomCubes().empty());
 }

@@ -59,6 +59,16 @@ std::optional<std::string_view> DataManager::LevelFolder(DevelopmentMode mode) {
   return std::nullopt;
 }
 
+std::optional<std::string> DataManager::ShippedLevelText(DevelopmentMode mode, int32_t n, std::string& path) {
+  std::optional<std::string_view> folder = LevelFolder(mode);
+  if (!folder) return std::nullopt;
+  path = fmt::format("{}{}", *folder, n);
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  if (!text && mode != DevelopmentMode::Release)
+    text = engine::Resources::LoadText(fmt::format("{}{}", *LevelFolder(DevelopmentMode::Release), n));
+  return text;
+}
+
 void DataManager::ChooseLevel(int32_t n) { currentLevel = n; }
 
 bool DataManager::ToNextLevel() {
@@ -94,13 +104,12 @@ bool DataManager::LoadCurrentLevel() {
 std::optional<std::string> DataManager::CurrentLevelText(std::string& error) const {
   if (levelTextOverride) return levelTextOverride;
   if (developmentMode != DevelopmentMode::InnerTest_cloud) {
-    std::optional<std::string_view> folder = LevelFolder(developmentMode);
-    if (!folder) {
+    if (!LevelFolder(developmentMode)) {
       error = fmt::format("unknown development mode {}", static_cast<int32_t>(developmentMode));
       return std::nullopt;
     }
-    std::string path = fmt::format("{}{}", *folder, currentLevel);
-    std::optional<std::string> text = engine::Resources::LoadText(path);
+    std::string path;
+    std::optional<std::string> text = ShippedLevelText(developmentMode, currentLevel, path);
     if (!text) error = fmt::format("no resource \"{}\"", path);
     return text;
   }

@@ -90,24 +90,33 @@ TEST_F(DataManagerTest, ToNextLevelStopsAtTheLastLevel) {
   }
 }
 
-TEST_F(DataManagerTest, EachModeReadsItsOwnFolder) {
+// Demo and test builds play the release set unless their own folder holds the level.
+TEST_F(DataManagerTest, EachModeReadsItsOwnFolderElseTheReleaseOne) {
   WriteResource("Levels(Release)/3", Level(3));
   WriteResource("Levels(Demo)/3", Level(4));
   WriteResource("Levels(Test)/3", Level(5));
   WriteResource("Levels(Release)/33", Level(6));
+  WriteResource("Levels(Release)/4", Level(7));
   struct Case {
     DevelopmentMode mode;
+    int level;
     int32_t stageSize;
   };
-  const Case cases[] = {{DevelopmentMode::Release, 3}, {DevelopmentMode::Demo, 4}, {DevelopmentMode::InnerTest_local, 5}};
+  const Case cases[] = {{DevelopmentMode::Release, 3, 3}, {DevelopmentMode::Demo, 3, 4},
+                        {DevelopmentMode::InnerTest_local, 3, 5}, {DevelopmentMode::Demo, 4, 7},
+                        {DevelopmentMode::InnerTest_local, 4, 7}};
   for (const Case& c : cases) {
     manager->developmentMode = c.mode;
     Log::Clear();
-    ASSERT_TRUE(Load(3)) << ToString(c.mode);
-    EXPECT_EQ(manager->stageSize, c.stageSize);
+    ASSERT_TRUE(Load(c.level)) << ToString(c.mode) << " " << c.level;
+    EXPECT_EQ(manager->stageSize, c.stageSize) << ToString(c.mode) << " " << c.level;
     EXPECT_EQ(Log::Count("=== Load ==="), 1);
     EXPECT_FALSE(manager->isLoadingLevel);
   }
+  manager->developmentMode = DevelopmentMode::Demo;
+  Log::Clear();
+  EXPECT_FALSE(Load(5));
+  EXPECT_TRUE(Log::Contains("Level 5 not loaded: no resource \"Levels(Demo)/5\""));
 }
 
 TEST_F(DataManagerTest, CloudModeReadsTheDownloadedFileNamedOnline) {

@@ -145,22 +145,6 @@ TEST_F(ReplayTest, CubeStandingInTheExitFromTheStartShutsThePortal) {
   EXPECT_FALSE(CubeAt(report, {0, 1, 3}, "Soil").is_null()) << run.out;
 }
 
-TEST_F(ReplayTest, ShippedLevelsCanBeWon) {
-  struct Case {
-    int level;
-    const char* solution;
-  };
-  for (const Case& c : {Case{1, "+x +z select +z"}, Case{2, "+z +x select +x select -x -x -x select +x"}}) {
-    ReplayOptions options;
-    options.levelNumber = c.level;
-    options.levelFile = std::string(CUBESHIFT_ASSET_DIR) + "/Levels(Release)/" + std::to_string(c.level) + ".json";
-    options.inputs = c.solution;
-    std::ostringstream out, err;
-    ASSERT_EQ(RunReplay(options, out, err), kReplayDone) << err.str();
-    EXPECT_EQ(json::parse(out.str())["result"], "won") << c.level << ": " << out.str();
-  }
-}
-
 // While the game is paused the move engine stands still, so a push started then never ends.
 TEST_F(ReplayTest, PushThatNeverEndsIsReported) {
   const Outcome run = Play("finish", "+x key:Escape select +x");

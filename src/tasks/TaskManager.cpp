@@ -100,7 +100,7 @@ void TaskManager::ListenTo(PlayState& state) {
 
 void TaskManager::OnDialogueEnded(bool hasDialogue) { isReloadBackground = hasDialogue; }
 
-void TaskManager::OnGuideSpoke() { timerMOK = 0.0f; }
+void TaskManager::OnGuideSpoke() { timerMOK = 0.0; }
 
 PlayState& TaskManager::Play() { return *PlayState::instance; }
 

@@ -56,6 +56,10 @@ class DataManager : public engine::Component {
 
   // The resource folder of a mode's level files ("Levels(Release)/"); none for the cloud mode.
   static std::optional<std::string_view> LevelFolder(DevelopmentMode mode);
+  // The text of level n in a mode that ships its levels: the mode's own file, else the release one,
+  // so demo and test builds play the release set unless their folder holds a level of its own.
+  // None when neither exists; `path` names the resource that was looked for first.
+  static std::optional<std::string> ShippedLevelText(DevelopmentMode mode, int32_t n, std::string& path);
 
   void ChooseLevel(int32_t n);
   bool ToNextLevel();

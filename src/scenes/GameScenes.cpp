@@ -11,7 +11,6 @@
 #include "mechanics/PlayState.h"
 #include "platform/Audio.h"
 #include "platform/Render.h"
-#include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
@@ -149,9 +148,8 @@ void LaunchGame(engine::World& world, const GameConfig& config) {
 }
 
 int32_t CountShippedLevels(DevelopmentMode mode) {
-  std::optional<std::string_view> folder = DataManager::LevelFolder(mode);
-  if (!folder) return 0;
   int32_t count = 0;
-  while (engine::Resources::LoadText(std::string(*folder) + std::to_string(count + 1))) ++count;
+  std::string path;
+  while (DataManager::ShippedLevelText(mode, count + 1, path)) ++count;
   return count;
 }

@@ -39,10 +39,10 @@ bool CleanIndexNames(size_t index, CubeType cubeType) {
 
 // "mm:ss" of whole seconds; minutes take as many digits as they need.
 // At least two digits, the sign in front of them: -1 gives "-01".
-std::string TwoDigits(int32_t n) { return n < 0 ? fmt::format("-{:02}", -static_cast<int64_t>(n)) : fmt::format("{:02}", n); }
+std::string TwoDigits(int64_t n) { return n < 0 ? fmt::format("-{:02}", -n) : fmt::format("{:02}", n); }
 
-std::string ClockText(float seconds) {
-  const auto whole = static_cast<int32_t>(seconds);
+std::string ClockText(double seconds) {
+  const auto whole = static_cast<int64_t>(seconds);
   return TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
 }
 
@@ -434,7 +434,7 @@ engine::Routine TaskManager::CountDownEvent() {
     // Nothing is shown or counted while paused.
     while (Play().isGamePause) co_await engine::Seconds(0.2f);
     co_await engine::Seconds(0.1f);
-    remaining = static_cast<float>(countDownNum) - Timer;
+    remaining = static_cast<float>(countDownNum - Timer);
     if (remaining <= static_cast<float>(warningAt)) {
       if (warningAt == 10) GuideSays(MOK_Types::angry, "");
       PlaySound("timeCountDown");
@@ -493,8 +493,8 @@ void TaskManager::RandomCube() {
 }
 
 void TaskManager::TimerStart() {
-  Timer = 0.0f;
-  timerMOK = 0.0f;
+  Timer = 0.0;
+  timerMOK = 0.0;
   engine::Text* text = Overlay().TimerText.get();
   if (!text) return;
   text->gameObject().SetActive(true);

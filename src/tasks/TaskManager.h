@@ -39,8 +39,9 @@ class TaskManager : public engine::Component, public DialogueListener {
   int32_t cleanCount = 0;           // removed cubes that the batch's Clean events count
 
   // ---- Level events and timers ----
-  float Timer = 0.0f;  // level time, seconds
-  float timerMOK = 0.0f;  // since the guide character last spoke
+  // Accumulated frame by frame, in double: a float stops advancing after about 145 hours.
+  double Timer = 0.0;     // level time, seconds
+  double timerMOK = 0.0;  // since the guide character last spoke
   float timerMOK_CD = 15.0f;
   int32_t countDownNum = 0;
   bool isMoveRandomEvent = false;

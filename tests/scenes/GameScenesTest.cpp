@@ -51,7 +51,7 @@ TEST_F(GameScenesTest, LaunchBuildsThePersistentServices) {
   EXPECT_EQ(data->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::Release));
   EXPECT_GE(data->MAX_STAGE_NUM, 2);
   EXPECT_GE(data->timeRecords.size(), static_cast<size_t>(data->MAX_STAGE_NUM));  // thresholds for every level
-  EXPECT_EQ(data->LevelPages, 1);
+  EXPECT_EQ(data->LevelPages, (data->MAX_STAGE_NUM + 23) / 24);
 
   AudioManager* audio = AudioManager::instance.get();
   ASSERT_TRUE(audio && audio->musicPlayer && audio->soundEffectPlayer);
@@ -87,6 +87,7 @@ TEST_F(LaunchConfigTest, ConfigurationChoosesTheModeAndServer) {
   EXPECT_EQ(DataManager::instance->developmentMode, DevelopmentMode::InnerTest_local);
   EXPECT_EQ(DataManager::instance->levelServer, "http://127.0.0.1:1");
   EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::InnerTest_local));
+  EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::Release));  // the release set
 }
 
 // Confirming a level loads the play scene; the level starts when the fade is over.

@@ -44,10 +44,10 @@ TEST_F(LevelEventsTest, ACountdownOfThirtySeconds) {
   Run(0.1f);
   EXPECT_EQ(CountDownText(), "00:29");
 
-  std::vector<float> warnings;
-  float angryAt = -1.0f, zeroShownAt = -1.0f;
-  while (!tasks->isGameEnd && tasks->Timer < 40.0f) {
-    const float spokenBefore = tasks->timerMOK;
+  std::vector<double> warnings;
+  double angryAt = -1.0, zeroShownAt = -1.0;
+  while (!tasks->isGameEnd && tasks->Timer < 40.0) {
+    const double spokenBefore = tasks->timerMOK;
     world().Frame();
     if (SoundPlayed()) warnings.push_back(tasks->Timer);
     if (tasks->timerMOK < spokenBefore) {
@@ -92,7 +92,7 @@ TEST_F(LevelEventsTest, PausingStopsEveryClock) {
   guide->GetIngameLines(data->currentLevel);
   StartWith({Event(EventName::CountDown, 30)});
   Run(1.0f);
-  const float timer = tasks->Timer, idle = tasks->timerMOK;
+  const double timer = tasks->Timer, idle = tasks->timerMOK;
   const std::string clock = Clock(), countDown = CountDownText();
 
   PlayState::instance->isGamePause = true;
@@ -119,6 +119,18 @@ TEST_F(LevelEventsTest, TheClockShowsMinutesAndSeconds) {
     tasks->Timer = seconds;
     EXPECT_EQ(tasks->FormatTime(), text) << seconds;
   }
+}
+
+// 2^19 s, about 145 hours, is where a float clock stops taking frames of 1/60 s.
+TEST_F(LevelEventsTest, TheClockKeepsCountingAfterDaysOfPlay) {
+  StartWith({});
+  tasks->timerMOK_CD = 1e9f;
+  tasks->Timer = 524288.0;
+  tasks->timerMOK = 524288.0;
+  Run(1.0f);
+  EXPECT_NEAR(tasks->Timer, 524289.0, 0.02);
+  EXPECT_NEAR(tasks->timerMOK, 524289.0, 0.02);
+  EXPECT_EQ(tasks->FormatTime(), "8738:09");
 }
 
 TEST_F(LevelEventsTest, TheGuideSpeaksAfterFifteenQuietSeconds) {

@@ -117,7 +117,7 @@ TEST_F(LevelStartTest, TheLevelEndsAsWonOrLost) {
     tasks->StartTask();
     Run(1.5f);
     PlayState::instance->stepCount = 4;
-    const float time = tasks->Timer;
+    const double time = tasks->Timer;
 
     tasks->StopTask(c.won);
     EXPECT_TRUE(tasks->isGameEnd);
@@ -131,7 +131,7 @@ TEST_F(LevelStartTest, TheLevelEndsAsWonOrLost) {
     EXPECT_EQ(tasks->proceedingBatch, nullptr);
     EXPECT_FALSE(board->objects->CubeParent->activeSelf());
     EXPECT_TRUE(SoundPlayed());
-    EXPECT_EQ(data->levelRecords[1].timeUsed, c.won ? time : 0.0f);
+    EXPECT_EQ(data->levelRecords[1].timeUsed, c.won ? static_cast<float>(time) : 0.0f);
     EXPECT_EQ(data->levelRecords[1].stepUsed, c.won ? 4 : 0);
 
     tasks->StartTask();

@@ -20,6 +20,7 @@ class EndingsTest : public MenuWorld, public testing::WithParamInterface<EndingC
     MenuWorld::SetUp();
     Launch();
     data->developmentMode = GetParam().mode;  // over the shipped levels, which only a release build has
+    data->MAX_STAGE_NUM = 2;                  // the last level on the first page
     Unlock(data->MAX_STAGE_NUM);
     PlayLevel(data->MAX_STAGE_NUM);
     Type(std::string(build::kWinPhrase));

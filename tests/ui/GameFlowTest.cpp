@@ -208,7 +208,7 @@ TEST_F(GameFlowTest, ALockedLevelCannotBeChosen) {
 TEST_F(GameFlowTest, ConfirmingALevelOutOfRangeStaysOnTheMap) {
   Click("startgameTMP");
   Click("level:2");
-  data->currentLevel = 3;
+  data->currentLevel = data->MAX_STAGE_NUM + 1;
   Click("levelConfirmButton");
   EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
   EXPECT_TRUE(Active(menu->levelMap));

@@ -71,7 +71,11 @@ TEST_F(LevelMapTest, PagesSlideAndSnapAndStopAtTheEnds) {
   EXPECT_EQ(menu->timeRecordText->text, "0.00s");
   Click("cancelContentButton");
   EXPECT_TRUE(Active(menu->levelMap));
-  EXPECT_EQ(menu->rollDown->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition, glm::vec2(0, 1000));
+  const engine::RectTransform& scroll = *menu->rollDown->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_EQ(scroll.anchoredPosition, glm::vec2(0, 1000));
+  Click("level:26");
+  Wait(1.5f);
+  EXPECT_EQ(scroll.anchoredPosition, glm::vec2(0, 0)) << "rolled down again";
 }
 
 TEST_F(LevelMapTest, ExactlyTwentyFourLevelsMakeOnePage) {

@@ -56,6 +56,10 @@ class MenuWorld : public TempFolders {
   // From the main menu into a level, through the level map, until the level has started.
   void PlayLevel(int32_t level) {
     Click("startgameTMP");
+    for (int32_t page = 0; page < (level - 1) / 24; ++page) {
+      Click("nextPageButton");
+      Wait(3.0f);  // the slide settles
+    }
     Click("level:" + std::to_string(level));
     Click("levelConfirmButton");
     Wait(2.5f);

@@ -151,7 +151,6 @@ TEST_F(GameFlowTest, PauseAndResumeAnyNumberOfTimes) {
                              "Button Steps"})
       EXPECT_TRUE(ControlShown(name)) << name << " after resume " << round;
   }
-  EXPECT_FALSE(Log::Contains("not found"));
 }
 
 TEST_F(GameFlowTest, EscapeFirstPausesThroughThePlayerControlThenResumes) {

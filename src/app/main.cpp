@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
-  std::printf("cubeshift %s: running headless (the window is not built yet)%s\n", CUBESHIFT_VERSION,
+  std::printf("cubeshift %s: %s%s\n", CUBESHIFT_VERSION,
+              game.headless ? "running headless" : "running without a window (the window is not built yet)",
               game.frames ? "" : "; press Ctrl-C to quit");
   std::fflush(stdout);
   return RunGame(game);

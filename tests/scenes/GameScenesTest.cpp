@@ -172,6 +172,25 @@ int RunGame(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What the game prints on its standard output.
+std::string GameOutput(const std::string& arguments) {
+  std::string out;
+  if (FILE* pipe = popen((std::string(CUBESHIFT_BIN) + " " + arguments + " 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(GameScenesTest, GameSaysWhetherItRunsHeadlessOrOnlyWithoutAWindow) {
+  const std::string headless = GameOutput("--headless --frames 1");
+  EXPECT_NE(headless.find("running headless"), std::string::npos) << headless;
+  const std::string windowless = GameOutput("--frames 1");
+  EXPECT_NE(windowless.find("running without a window"), std::string::npos) << windowless;
+  EXPECT_EQ(windowless.find("headless"), std::string::npos) << windowless;
+}
+
 TEST_F(GameScenesTest, GameRunsHeadlessFromLaunch) {
   EXPECT_EQ(RunGame("--headless --frames 30"), 0);
   EXPECT_EQ(RunGame("--headless --frames 5 --mode Demo"), 0);

@@ -45,7 +45,7 @@ TEST_F(GameFlowTest, FromLaunchIntoALevelAndOnToTheNext) {
   EXPECT_TRUE(Active(menu->levelContentWindow));
   EXPECT_FALSE(Active(menu->levelMap));
   EXPECT_EQ(menu->levelText->text, "Level 2");
-  EXPECT_EQ(menu->levelContents->text, "Two gold cubes, two finishing points. Let one cube stop the other.");
+  EXPECT_EQ(menu->levelContents->text, "Two gold cubes and two finishing points: let one cube stop the other.");
   EXPECT_EQ(menu->timeRecordText->text, "0.00s");
   EXPECT_EQ(menu->stepRecordText->text, "0");
   EXPECT_TRUE(menu->rollDown->GetBool("isRollDown"));

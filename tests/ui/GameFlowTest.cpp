@@ -213,6 +213,13 @@ TEST_F(GameFlowTest, LeavingPlayForTheMenusAndTheLevelMap) {
   EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
 }
 
+TEST_F(GameFlowTest, TheWinPhraseWorksWhilePaused) {
+  PlayLevel(2);
+  Click("PauseButton");
+  Win();
+  EXPECT_TRUE(Active(menu->levelEndTextWin));
+}
+
 TEST_F(GameFlowTest, TLeavesPlayForTheLevelMap) {
   PlayLevel(2);
   Key(KeyCode::T);

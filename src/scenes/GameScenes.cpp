@@ -18,6 +18,8 @@
 #include "scenes/BoardObjects.h"
 #include "scenes/UiLayer.h"
 #include "tasks/TaskManager.h"
+#include "ui/AdManager.h"
+#include "ui/BannerAdsScript.h"
 #include "ui/PlaySceneButtonManager.h"
 #include "ui/ScenesManager.h"
 
@@ -52,11 +54,19 @@ void BuildServices(engine::World& world, const GameConfig& config) {
   PersistentObject(world, "ParticleManager").AddComponent<ParticleManager>()->AssignEffectTemplates();
 }
 
+// Only demo builds carry advertisements; they live as long as the game.
+void BuildAdvertising(engine::World& world) {
+  GameObject& ads = PersistentObject(world, "AdServices");
+  ads.AddComponent<AdManager>();
+  ads.AddComponent<BannerAdsScript>();
+}
+
 // The persistent layer is made once: coming back to the launch scene keeps the one that lives on.
 void BuildMainScene(engine::World& world, const GameConfig& config) {
   if (!ScenesManager::instance) {
     BuildServices(world, config);
     BuildUiLayer(world);
+    if (config.developmentMode == DevelopmentMode::Demo) BuildAdvertising(world);
   }
   BuildBackdrop(world);
 }

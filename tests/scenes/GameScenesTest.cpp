@@ -17,6 +17,7 @@
 #include "presentation/ParticleManager.h"
 #include "scenes/GameWorld.h"
 #include "tasks/TaskManager.h"
+#include "ui/AdManager.h"
 
 namespace {
 
@@ -88,6 +89,26 @@ TEST_F(LaunchConfigTest, ConfigurationChoosesTheModeAndServer) {
   EXPECT_EQ(DataManager::instance->levelServer, "http://127.0.0.1:1");
   EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::InnerTest_local));
   EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::Release));  // the release set
+}
+
+TEST_F(LaunchConfigTest, OnlyADemoBuildShowsTheTestBanner) {
+  for (DevelopmentMode mode : {DevelopmentMode::Demo, DevelopmentMode::Release}) {
+    engine::FullscreenAds::Reset();
+    engine::World world;
+    GameConfig config;
+    config.developmentMode = mode;
+    LaunchGame(world, config);
+    world.Frames(5);
+    const bool demo = mode == DevelopmentMode::Demo;
+    EXPECT_EQ(world.FindComponent<AdManager>() != nullptr, demo);
+    engine::GameObject* banner = world.Find("TestBanner");
+    ASSERT_EQ(banner != nullptr, demo);
+    if (demo) {
+      EXPECT_EQ(banner->GetComponentInChildren<engine::Text>()->text, "Test banner");
+    }
+    EXPECT_EQ(engine::FullscreenAds::IsInitialized(), demo);
+  }
+  engine::FullscreenAds::Reset();
 }
 
 // Confirming a level loads the play scene; the level starts when the fade is over.

@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "events/EventManager.h"
 #include "mechanics/ButtonHandlers.h"
+#include "mechanics/ControlButtons.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "mechanics/PlayState.h"
@@ -71,12 +72,11 @@ void BuildMainScene(engine::World& world, const GameConfig& config) {
   BuildBackdrop(world);
 }
 
-// The eight on-screen controls, in the order the menus and the tutorial name them: the six
-// directions bottom left, select and the step display bottom right. One handler serves them all,
-// so the select key is seen once per frame.
+// The eight on-screen controls, in the order of their names: the six directions bottom left, select
+// and the step display bottom right. One handler serves them all, so the select key is seen once per
+// frame.
 void BuildControlButtons(engine::World& world, GameObject& canvas, CubeController& controller) {
   struct Control {
-    const char* name;
     const char* picture;
     void (ButtonHandlers::*press)();
     glm::vec2 anchor;
@@ -84,18 +84,20 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
     float size;
   };
   const Control controls[] = {
-      {"Button W", "Sprites/TextIcons/15", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
-      {"Button A", "Sprites/TextIcons/16", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
-      {"Button S", "Sprites/TextIcons/14", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
-      {"Button D", "Sprites/TextIcons/17", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
-      {"Button Q", "Sprites/TextIcons/9", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
-      {"Button E", "Sprites/TextIcons/11", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
-      {"Button Space", "Sprites/UI/Hand", nullptr, {1, 0}, {-160, 140}, 120},
-      {"Button Steps", "TutorialImages/Button_Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
+      {"Sprites/TextIcons/15", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
+      {"Sprites/TextIcons/16", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
+      {"Sprites/TextIcons/14", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
+      {"Sprites/TextIcons/17", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
+      {"Sprites/TextIcons/9", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
+      {"Sprites/TextIcons/11", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
+      {"Sprites/UI/Hand", nullptr, {1, 0}, {-160, 140}, 120},
+      {"TutorialImages/Button_Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
   };
   std::vector<engine::Button*> buttons;
-  for (const Control& control : controls) {
-    GameObject& object = *world.CreateObject(control.name, &canvas);
+  static_assert(std::size(controls) == kControlNames.size());
+  for (size_t i = 0; i < kControlNames.size(); ++i) {
+    const Control& control = controls[i];
+    GameObject& object = *world.CreateObject(ControlObjectName(kControlNames[i]), &canvas);
     auto* rect = object.AddComponent<engine::RectTransform>();
     rect->anchor = control.anchor;
     rect->anchoredPosition = control.position;

@@ -27,6 +27,7 @@
 #include "scenes/ScriptPlayer.h"
 #include "scenes/ScriptTokens.h"
 #include "tasks/TaskManager.h"
+#include "ui/MenuController.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -165,7 +166,11 @@ class Session {
     AppendMissingRecords(data->levelRecords, level);
     data->MAX_STAGE_NUM = std::max(data->MAX_STAGE_NUM, level);
     data->currentLevel = level;
-    scenes->ChangeScene(kPlayScene);
+    // As the level map's confirm button does: the play panel, its look and the scene.
+    if (MenuController* menu = MenuController::instance.get())
+      menu->ToPlayPanel(false);
+    else
+      scenes->ChangeScene(kPlayScene);
     if (world_.RunUntil(LevelStarted, ScenesManager::kSceneFadeSeconds + 3.0f)) return true;
     std::fprintf(stderr, "cubeshift: level %d did not start\n", level);
     return false;

@@ -147,6 +147,9 @@ engine::Handle<engine::Image> GameBackground() {
   return LevelBackdrop::instance ? LevelBackdrop::instance->GameBackground() : nullptr;
 }
 
+constexpr std::string_view kGuideFolder = "Sprites/Guide/";
+constexpr float kTapSeconds = 0.5f;  // as long as the guide's hit
+
 void PlayMoodSound(MOK_Types mood) {
   if (mood == MOK_Types::random || !IsDeclared(mood) || !AudioManager::instance) return;
   AudioManager::instance->SoundEffectPlayOneShot("MOK_" + std::string(ToString(mood)));
@@ -494,13 +497,13 @@ void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, 
       if (lineSpecificIndex < 0 || static_cast<size_t>(lineSpecificIndex) >= linesSpecific.size())
         lineSpecificIndex = 0;
       const IngameLine& line = linesSpecific[static_cast<size_t>(lineSpecificIndex)];
-      PlayMoodSound(line.mood);
+      ShowMood(line.mood);
       currenLineMOK = line.content;
       lineSpecificIndex = (lineSpecificIndex + 1) % static_cast<int32_t>(linesSpecific.size());
       break;
     }
     case Line_Types::Tutorial:
-      PlayMoodSound(mood);
+      ShowMood(mood);
       currenLineMOK = std::move(specificLine);
       break;
     case Line_Types::Random:
@@ -513,7 +516,7 @@ void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, 
       // Nothing to say: the box keeps its text and stays silent, or the idle timer, not reset, would
       // sound the mood every frame.
       if (specificLine.empty() && lines.empty()) return;
-      PlayMoodSound(mood);
+      ShowMood(mood);
       currenLineMOK = !specificLine.empty()
                           ? std::move(specificLine)
                           : lines[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lines.size())))];
@@ -528,4 +531,24 @@ void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, 
 
 void DialogueManager::AnimationMOK() {
   if (animatorMOK) animatorMOK->Play("MOK_Hit");
+  // The tap shows its own picture while the hit plays, then the mood again.
+  if (engine::Image* face = GuidePicture()) {
+    face->sprite = std::string(kGuideFolder) + "tap";
+    Invoke("ShowGuideMood", kTapSeconds, [this] {
+      if (engine::Image* picture = GuidePicture()) picture->sprite = std::string(kGuideFolder) + guideMood_;
+    });
+  }
+}
+
+// The mood's sound, and its face on the guide.
+void DialogueManager::ShowMood(MOK_Types mood) {
+  PlayMoodSound(mood);
+  if (mood == MOK_Types::random || !IsDeclared(mood)) return;
+  guideMood_ = std::string(ToString(mood));
+  if (engine::Image* face = GuidePicture(); face && !IsInvoking("ShowGuideMood"))
+    face->sprite = std::string(kGuideFolder) + guideMood_;
+}
+
+engine::Image* DialogueManager::GuidePicture() const {
+  return pressMOK ? pressMOK->gameObject().GetComponent<engine::Image>() : nullptr;
 }

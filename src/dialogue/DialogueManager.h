@@ -97,4 +97,8 @@ class DialogueManager : public engine::Component {
   void ChangeBackground(std::string_view name);
   void ShowPortraits(const std::string& speaker);
   std::vector<std::string>* MoodLines(MOK_Types mood);
+  void ShowMood(MOK_Types mood);
+  engine::Image* GuidePicture() const;
+
+  std::string guideMood_ = "normal";  // the face the guide shows between taps
 };

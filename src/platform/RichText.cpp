@@ -88,7 +88,8 @@ class Splitter {
       atoms_.push_back({TextAtom::Kind::Word, std::string(bytes), colour_, underline_, 1});
       return;
     }
-    if (c != ' ' && trailingSpace_) Flush();
+    // Spaces end a word once it has letters; spaces before them (after a tag) lead it.
+    if (c != ' ' && trailingSpace_ && word_.text.find_first_not_of(' ') != std::string::npos) Flush();
     word_.text += bytes;
     ++word_.characters;
     trailingSpace_ = c == ' ';

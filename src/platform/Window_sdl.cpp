@@ -281,6 +281,12 @@ std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, std::strin
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
+  // Only the display the environment names: SDL would otherwise fall back to an offscreen driver
+  // and run a game nobody can see.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  }
   // A mouse drag orbits the camera as a finger does; a finger is not also a mouse.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

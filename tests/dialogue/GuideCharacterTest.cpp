@@ -4,6 +4,7 @@
 
 #include "dialogue/DialogueWorld.h"
 #include "platform/Random.h"
+#include "platform/Widgets.h"
 
 class GuideCharacterTest : public DialogueWorld {
  protected:
@@ -169,4 +170,20 @@ TEST_F(GuideCharacterTest, FewerFixedLinesAfterALanguageChangeStartFromTheFirst)
   EXPECT_EQ(Spoken(), "一");
   Tap();
   EXPECT_EQ(Spoken(), "一");
+}
+
+// The guide wears the face of the mood it speaks in; a tap shows the tap picture for the length of
+// the hit, then the face of the remark the tap brought.
+TEST_F(GuideCharacterTest, TheGuideShowsItsMoodAndATapPictureWhileTheHitPlays) {
+  UseRemarks();
+  engine::Image* face = dialogue->pressMOK->gameObject().AddComponent<engine::Image>();
+  dialogue->ShowDialogueMOK(MOK_Types::angry, "", false);
+  EXPECT_EQ(face->sprite, "Sprites/Guide/angry");
+  Tap();
+  EXPECT_EQ(face->sprite, "Sprites/Guide/tap");
+  const std::string said = dialogue->currenLineMOK;  // "<mood> line"
+  const double tapped = world.time.time;
+  EXPECT_TRUE(world.RunUntil([&] { return face->sprite != "Sprites/Guide/tap"; }, 1.0f));
+  EXPECT_NEAR(world.time.time - tapped, 0.5, 0.02);
+  EXPECT_EQ(face->sprite, "Sprites/Guide/" + said.substr(0, said.find(' ')));
 }

@@ -48,7 +48,12 @@ class VirtualDisplay {
     char number[16] = {};
     const ssize_t read = ::read(fds[0], number, sizeof number - 1);
     ::close(fds[0]);
-    if (read > 0) display_ = ":" + std::string(number, static_cast<size_t>(read - (number[read - 1] == '\n')));
+    if (read <= 0) return;
+    const std::string n(number, static_cast<size_t>(read - (number[read - 1] == '\n')));
+    // The number comes as the server starts listening; its socket may show a moment later.
+    const fs::path socket = "/tmp/.X11-unix/X" + n;
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i) ::usleep(50000);
+    display_ = ":" + n;
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -167,10 +172,13 @@ TEST_F(WindowSmokeTest, TheMainMenuInTraditionalChineseShowsItsEntries) {
   }
 }
 
+// No display named, or one that no server answers (the game must not run unseen on a fallback).
 TEST_F(WindowSmokeTest, WithoutADisplayNamesTheHeadlessMode) {
-  EXPECT_EQ(Run("--frames 5", ""), 1);
-  EXPECT_NE(Output().find("--headless"), std::string::npos) << Output();
-  EXPECT_EQ(Output().find("Sanitizer"), std::string::npos) << Output();
+  for (const char* display : {"", ":5987"}) {
+    EXPECT_EQ(Run("--frames 5", display), 1) << display;
+    EXPECT_NE(Output().find("--headless"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("Sanitizer"), std::string::npos) << Output();
+  }
 }
 
 TEST_F(WindowSmokeTest, RefusesAMalformedSize) {

@@ -43,7 +43,7 @@ GameObject* UiEventSystem::TargetAt(glm::vec2 point) const {
   const Input& input = world().input;
   const glm::vec2 screen{input.screenWidth(), input.screenHeight()};
   GameObject* top = nullptr;
-  for (GameObject* root : world().Roots()) Hit(*root, point, screen, top);
+  for (GameObject* root : UiRootsInOrder(world())) Hit(*root, point, screen, top);
   return top;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Widgets.h"
+#include "platform/World.h"
 
 namespace engine {
 namespace {
@@ -43,12 +44,29 @@ CanvasRect RectOf(const GameObject& object) {
   const CanvasRect area = parent ? RectOf(*parent) : CanvasRect{};
   const glm::vec2 shift{object.localPosition().x, object.localPosition().y};
   const auto* rect = object.GetComponent<RectTransform>();
-  if (!rect) return {area.min + shift, area.size};
+  if (!rect || rect->fillParent) return {area.min + shift, area.size};
   const glm::vec2 center = area.min + area.size * rect->anchor + rect->anchoredPosition + shift;
   return {center - rect->size * 0.5f, rect->size};
 }
 
 }  // namespace
+
+bool IsUiRoot(const GameObject& root) {
+  if (root.GetComponent<Canvas>()) return true;
+  for (const GameObject* child : root.children())
+    if (child->GetComponent<RectTransform>()) return true;
+  return false;
+}
+
+std::vector<GameObject*> UiRootsInOrder(const World& world) {
+  std::vector<GameObject*> roots = world.Roots();
+  auto order = [](const GameObject* root) {
+    const auto* canvas = root->GetComponent<Canvas>();
+    return canvas ? canvas->sortingOrder : 0;
+  };
+  std::stable_sort(roots.begin(), roots.end(), [&](const GameObject* a, const GameObject* b) { return order(a) < order(b); });
+  return roots;
+}
 
 ScreenRect ScreenBounds(glm::vec2 screenSize) { return {glm::vec2(0.0f), screenSize}; }
 

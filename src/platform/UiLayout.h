@@ -1,9 +1,13 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/Object.h"
 
 namespace engine {
+
+class World;
 
 // Where widgets sit on the screen. The UI roots fill a reference canvas of 1920 × 1080 units,
 // scaled evenly to fit the screen and centred. A widget with a RectTransform is placed from its
@@ -30,6 +34,14 @@ class GridLayout : public Component {
   glm::vec2 spacing{24.0f, 24.0f};
   int columns = 6;
 };
+
+// The roots by their Canvas's sorting order (0 without one), otherwise in creation order: the
+// order they are drawn in, the last on top.
+std::vector<GameObject*> UiRootsInOrder(const World& world);
+
+// A root whose objects are widgets, not scene objects: it carries a Canvas, or its children are
+// placed by RectTransforms.
+bool IsUiRoot(const GameObject& root);
 
 // In screen pixels for a screen of the given size.
 ScreenRect UiRect(const GameObject& object, glm::vec2 screenSize);

@@ -21,11 +21,17 @@ class RectTransform : public Component {
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 size{100.0f, 30.0f};
   glm::vec2 anchor{0.5f, 0.5f};
+  bool fillParent = false;  // covers the parent's rectangle (moved by the offsets) whatever its size
 };
 
+enum class TextAlignment { Left, Centre, Right };
+
 // Text and rich text. Inline sprite tags such as <sprite name="W"> are kept in the text as written.
+// On a widget it wraps within its rectangle; on a scene object it is drawn in the object's x-y
+// plane, readable from -z, fontSize / 48 units high.
 class Text : public Component {
  public:
+  TextAlignment alignment = TextAlignment::Centre;
   std::string text;
   Colour colour{1.0f};
   float fontSize = 24.0f;
@@ -87,6 +93,16 @@ class Slider : public Component, public PointerHandler {
   float Clamp(float v) const;
   void SetFromPointer(glm::vec2 point);
   float value_ = 0.0f;
+};
+
+// A root of widgets. Roots are drawn by sortingOrder (then in creation order): those below 0 behind
+// the 3D scene (backdrops), the others over it. The screen look's bloom covers the scene and the
+// roots marked `bloom`. A root object with widgets below it and no Canvas is drawn as a bloom root
+// of order 0.
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+  bool bloom = true;
 };
 
 // A group of widgets shown and hidden together.

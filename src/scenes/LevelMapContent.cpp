@@ -6,6 +6,7 @@
 #include "ui/LeaderboardRow.h"
 #include "ui/MenuController.h"
 #include "ui/Page.h"
+#include "ui/RollDownMotion.h"
 #include "ui/StageMouseDetector.h"
 
 using engine::GameObject;
@@ -77,6 +78,7 @@ void BuildMap(UiBuilder& ui, MenuController& menu) {
   menu.nextPageButton = ui.Button("nextPageButton", map, "", {830, 0}, {120, 120});
   for (const auto& arrow : {menu.lastPageButton, menu.nextPageButton})
     arrow->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Arrow";
+  menu.lastPageButton->gameObject().SetLocalScale({-1.0f, 1.0f, 1.0f});  // the arrow points back
   menu.levelBackButton = ui.Button("levelBackButton", map, "levelmap.back", {-740, 460}, {300, 90});
 }
 
@@ -103,9 +105,11 @@ void BuildDescription(UiBuilder& ui, MenuController& menu) {
   menu.levelContentPopup = &popup;
   GameObject& title = ui.Placed("rollDownTitle", popup, {0, 0}, {1040, 720});
   menu.rollDownTitle = title.AddComponent<engine::Animator>();
+  title.AddComponent<RollDownMotion>();
   menu.levelText = ui.Label("levelText", title, "", {0, 290}, {800, 90}, 56);
   GameObject& scroll = ui.Placed("rollDown", popup, {0, 0}, {1040, 720});
   menu.rollDown = scroll.AddComponent<engine::Animator>();
+  scroll.AddComponent<RollDownMotion>();
   menu.levelContents = ui.Label("levelContents", scroll, "", {0, 150}, {900, 160}, 34);
   ui.Label("BestTimeLabel", popup, "levelmap.bestTime", {-200, 10}, {320, 60}, 32);
   menu.timeRecordText = ui.Label("timeRecordText", popup, "", {200, 10}, {320, 60}, 32);

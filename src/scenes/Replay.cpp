@@ -41,6 +41,9 @@ namespace {
 
 constexpr float kSettleLimitSeconds = 30.0f;
 constexpr float kShortestFrame = 0.001f;
+// The level played gets a progress record for every level up to it; far more levels than any
+// game has would only exhaust the memory.
+constexpr int32_t kHighestLevelNumber = 10000;
 // The confirming fade, then the frame of the level load and the one in which the tasks start.
 constexpr float kLevelStartLimitSeconds = ScenesManager::kSceneFadeSeconds + 3.0f;
 
@@ -216,7 +219,7 @@ class Run {
     static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                      "WaterCubeDissolve"};
     const CubeController* controller = ScriptPlayer::Controller();
-    if (Pushing() || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
+    if (Pushing() || (controller && controller->stepper.isTweenMoving) || world_.tweens.Count() > 0)
       return false;
     const EventManager* events = EventManager::instance.get();
     return !events || std::none_of(std::begin(kTimedEffects), std::end(kTimedEffects),
@@ -239,8 +242,8 @@ std::optional<std::string> ReadScript(const ReplayOptions& options, std::ostream
 
 // The options checked and the tokens read, or none with the reason written to `err`.
 std::optional<std::vector<ReplayToken>> CheckedTokens(const ReplayOptions& options, std::ostream& err) {
-  if (options.levelNumber < 1) {
-    err << "cubeshift replay: the level number must be 1 or more\n";
+  if (options.levelNumber < 1 || options.levelNumber > kHighestLevelNumber) {
+    err << "cubeshift replay: the level number must be from 1 to " << kHighestLevelNumber << "\n";
     return std::nullopt;
   }
   if (!(options.dt >= kShortestFrame && options.dt <= 1.0f)) {

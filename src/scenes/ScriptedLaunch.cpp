@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "mechanics/PlayState.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
@@ -71,6 +72,7 @@ int RunScriptedLaunch(const ScriptedLaunchOptions& options, std::ostream& out, s
   world.Frames(2, dt);  // the launch scene loads, then its components start
   ScriptPlayer player(world, dt);
   for (const ReplayToken& token : *tokens) {
+    if (engine::Application::IsQuitRequested()) break;  // the player left the game
     std::string error;
     switch (player.Apply(token, error)) {
       case ScriptPlayer::Outcome::Done: continue;
@@ -80,7 +82,7 @@ int RunScriptedLaunch(const ScriptedLaunchOptions& options, std::ostream& out, s
         return kReplayPushNeverEnded;
     }
   }
-  world.Frames(options.frames, dt);
+  if (!engine::Application::IsQuitRequested()) world.Frames(options.frames, dt);
   if (options.uiJson) out << UiReport(world).dump() << "\n";
   return kReplayDone;
 }

@@ -15,6 +15,6 @@ struct ScriptedLaunchOptions {
   std::optional<std::string> mode;         // a DevelopmentMode name over the configuration file's
 };
 
-// 0 when the script ran; 1 for a bad script or a click on a widget that is not on the screen
+// Leaving the game (Exit Game) ends the script there. 0 when the script ran; 1 for a bad script or a click on a widget that is not on the screen
 // (named in the message on `err`); 3 when a push never ended.
 int RunScriptedLaunch(const ScriptedLaunchOptions& options, std::ostream& out, std::ostream& err);

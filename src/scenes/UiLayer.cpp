@@ -20,10 +20,19 @@ using engine::GameObject;
 struct UiRoots {
   GameObject* canvas;
   GameObject* canvasNoBloom;
+  GameObject* backdrop;  // the background picture, behind the 3D scene
 };
 
 UiRoots BuildRoots(engine::World& world, ScenesManager& scenes) {
-  UiRoots roots{world.CreateObject("Canvas"), world.CreateObject("CanvasNoBloom")};
+  UiRoots roots{world.CreateObject("Canvas"), world.CreateObject("CanvasNoBloom"),
+                world.CreateObject("CanvasBackdrop")};
+  roots.canvas->AddComponent<engine::Canvas>();
+  // Over the bloom root and the play scene's controls: the fade covers everything.
+  auto* foreground = roots.canvasNoBloom->AddComponent<engine::Canvas>();
+  foreground->sortingOrder = 10;
+  foreground->bloom = false;
+  roots.backdrop->AddComponent<engine::Canvas>()->sortingOrder = -10;
+  roots.backdrop->persistent = true;
   GameObject& cam = *world.CreateObject("UICamera");
   auto* camera = cam.AddComponent<engine::Camera>();
   camera->orthographic = true;
@@ -66,13 +75,28 @@ void BuildGroups(UiBuilder& ui, MenuController& menu, const UiRoots& roots) {
   }
 }
 
+// The three looks the menus move between: the main menu and level map glow warmly, the options and
+// the end panel sit back behind their panels, play is clear with a light glow.
+void AddScreenLooks(GameObject& volumes) {
+  auto* effects = volumes.AddComponent<engine::ScreenEffects>();
+  effects->looks = {
+      {0.0f, {.bloomIntensity = 0.6f, .bloomThreshold = 0.7f, .exposure = 1.05f, .saturation = 1.1f, .vignette = 0.35f,
+              .tint = {1.04f, 1.0f, 0.94f}}},
+      {2.0f, {.bloomIntensity = 0.6f, .bloomThreshold = 0.65f, .exposure = 0.85f, .saturation = 0.75f, .vignette = 0.5f,
+              .tint = {0.95f, 0.97f, 1.05f}}},
+      {4.0f, {.bloomIntensity = 0.35f, .bloomThreshold = 0.9f, .exposure = 1.0f, .saturation = 1.05f, .vignette = 0.2f,
+              .tint = {1.0f, 1.0f, 1.0f}}},
+  };
+}
+
 void BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   GameObject& owner = *world.CreateObject("MenuController");
   auto* menu = owner.AddComponent<MenuController>();
-  // Behind everything else on the main root.
-  menu->gameBackground = ui.Container("gameBackground", *roots.canvas).AddComponent<engine::Image>();
+  menu->gameBackground = ui.Container("gameBackground", *roots.backdrop).AddComponent<engine::Image>();
+  menu->gameBackground->sprite = "Sprites/Background/Meadow_blur";
   BuildGroups(ui, *menu, roots);
   menu->Volumes = world.CreateObject("Volumes", &owner);
+  AddScreenLooks(*menu->Volumes);
   BuildMainMenu(ui, *menu);
   BuildLevelMap(ui, *menu);
   BuildOptions(ui, *menu);

@@ -47,7 +47,7 @@ void MenuController::Start() {
   if (selectionIcon) selectionIcon->SetLocalPosition({startPos.x, startPos.y, 0.0f});
   DataManager* data = DataManager::instance.get();
   if (data && data->developmentMode == DevelopmentMode::Release) {
-    if (versionText) versionText->text = "V " + data->currentVersion;
+    if (versionText) versionText->text = engine::Localization::Format("menu.version", {data->currentVersion});
     if (data->forceUnlockAll) data->CheatUserData();
   }
   BindControls();

@@ -213,6 +213,8 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   static const std::array<KeyButton, 8> kKeyButtons;
 
   void BindControls();
+  // Puts the play interface away and loads the empty backdrop.
+  void LeavePlay();
   void PhraseStep(std::string_view phrase, void (MenuController::*onMatch)());
   void UnlockEverything();
   void WinLevel();

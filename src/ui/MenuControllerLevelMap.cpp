@@ -150,16 +150,12 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
   }
   const LevelRecord* record =
       data && n >= 1 && static_cast<size_t>(n) <= data->levelRecords.size() ? &data->levelRecords[n - 1] : nullptr;
-  if (timeRecordText) timeRecordText->text = fmt::format("{:.2f}s", record ? record->timeUsed : 0.0f);
+  if (timeRecordText) timeRecordText->text = ui::Seconds(record ? record->timeUsed : 0.0f);
   if (stepRecordText) stepRecordText->text = std::to_string(record ? record->stepUsed : 0);
 }
 
 void MenuController::ReturnToLevelmapPanel() {
-  ui::SetActive(LevelEndUi, false);
-  ui::SetActive(LevelPauseUi, false);
-  ui::SetActive(LevelPauseUi_Bloom, false);
-  ui::SetActive(IngameUI, false);
-  if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
+  LeavePlay();
   ToLevelmapPanel();
 }
 

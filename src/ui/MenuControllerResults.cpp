@@ -19,7 +19,7 @@ void MenuController::LevelEnd(bool isSuccess) {
   SetIngameUIVisibility(false);
   if (isSuccess) {
     const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
-    if (timeUsedInGame) timeUsedInGame->text = fmt::format("{:.2f}s", timer);
+    if (timeUsedInGame) timeUsedInGame->text = ui::Seconds(timer);
     if (stepUsedInGame && PlayState::instance) stepUsedInGame->text = std::to_string(PlayState::instance->stepCount);
   }
   ui::SetShown(timeUsedInGame, isSuccess);
@@ -93,12 +93,16 @@ engine::Routine MenuController::ToBeContinuedAnimation(std::string s) {
 }
 
 void MenuController::ReturnToMenuPanel() {
+  LeavePlay();
+  ToMainPanel();
+}
+
+void MenuController::LeavePlay() {
   ui::SetActive(LevelEndUi, false);
   ui::SetActive(LevelPauseUi, false);
   ui::SetActive(LevelPauseUi_Bloom, false);
   ui::SetActive(IngameUI, false);
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
-  ToMainPanel();
 }
 
 void MenuController::ToEndPanel() {

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "mechanics/ControlButtons.h"
 #include "platform/Object.h"
 
 // The play scene's eight on-screen controls, registered with the menus when the scene starts, so
@@ -9,8 +10,7 @@
 class PlaySceneButtonManager : public engine::Component {
  public:
   // The controls' object names, in the order the menus and the tutorial name them.
-  static constexpr std::array<std::string_view, 8> kButtonNames = {
-      "Button W", "Button A", "Button S", "Button D", "Button Q", "Button E", "Button Space", "Button Steps"};
+  static constexpr std::array<std::string_view, 8> kButtonNames = kControlObjectNames;
 
   engine::Handle<engine::GameObject> buttonW, buttonA, buttonS, buttonD, buttonQ, buttonE, buttonSpace, buttonSteps;
 

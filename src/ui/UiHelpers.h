@@ -1,6 +1,10 @@
 #pragma once
+#include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "platform/Localization.h"
 #include "platform/Object.h"
 #include "presentation/AudioManager.h"
 
@@ -13,6 +17,11 @@ inline void PlaySound(std::string_view key) {
 
 inline void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
+}
+
+// A time in seconds with two decimals, as the tables write it ("12.50s").
+inline std::string Seconds(float seconds) {
+  return engine::Localization::Format("time.seconds", {fmt::format("{:.2f}", seconds)});
 }
 
 template <class Widget>

@@ -252,6 +252,8 @@ TEST_F(ReplayTest, RefusesBadInputWithAClearError) {
        "cubeGroupList[0].cubeList[1] at (1, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
       {"bad token", Fixture("finish"), "+x jump", 2, kReplayBadArguments, "bad token \"jump\""},
       {"level 0", Fixture("finish"), "", 0, kReplayBadArguments, "level number"},
+      {"level beyond any game", Fixture("finish"), "", 2147483647, kReplayBadArguments,
+       "the level number must be from 1 to 10000"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;

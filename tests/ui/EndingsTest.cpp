@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Audio.h"
 #include "platform/Log.h"
+#include "presentation/AudioManager.h"
 #include "ui/BuildSettings.h"
 #include "ui/MenuWorld.h"
 
@@ -20,6 +22,7 @@ class EndingsTest : public MenuWorld, public testing::WithParamInterface<EndingC
     MenuWorld::SetUp();
     Launch();
     data->developmentMode = GetParam().mode;  // over the shipped levels, which only a release build has
+    data->MAX_STAGE_NUM = 2;                  // the last level on the first page
     Unlock(data->MAX_STAGE_NUM);
     PlayLevel(data->MAX_STAGE_NUM);
     Type(std::string(build::kWinPhrase));
@@ -99,5 +102,38 @@ TEST_P(QuestionnaireTest, DemoBuildsPauseAfterLevelsTenAndFifteen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QuestionnaireTest, testing::Values(9, 10, 15));
+
+using EndVideoTest = MenuWorld;
+
+TEST_F(EndVideoTest, PreparedAtStartAndPlayedToNearItsEndBeforeTheMainMenu) {
+  Launch();
+  EXPECT_TRUE(engine::Log::Contains("videoprepared"));
+  menu->ToEndPanel();
+  ASSERT_TRUE(menu->videoPlayer);
+  menu->VideoObject->SetActive(true);
+  engine::AudioSource& music = *AudioManager::instance->musicPlayer;
+  music.SetVolume(0.8f);
+  menu->StartRoutine(menu->VideoPlayToEnd(menu->videoPlayer));
+  Wait(1.0f);
+  EXPECT_NEAR(music.volume(), 0.4f, 0.02f) << "half the volume a second";
+  Wait(1.1f);
+  EXPECT_TRUE(menu->videoPlayer->isPlaying());
+  Wait(static_cast<float>(menu->videoPlayer->length()));
+  EXPECT_FALSE(Active(menu->VideoObject));
+  EXPECT_FLOAT_EQ(music.volume(), 0.8f);
+  EXPECT_TRUE(Shown(menu->mainSceneGroup));
+}
+
+TEST_F(EndVideoTest, TheEndButtonsAndTheBackgroundPicture) {
+  Launch();
+  menu->LevelEnd(false);
+  menu->HideEndGameButtons();
+  EXPECT_FALSE(Active(menu->restartLevelButton_End));
+  EXPECT_FALSE(Active(menu->returnToLevelMapButton));
+  menu->SetBackgroundImage("Sprites/Background/Meadow");
+  EXPECT_EQ(menu->gameBackground->sprite, "Sprites/Background/Meadow");
+  menu->PlayEndVideo();
+  EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
+}
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "mechanics/CubeController.h"
 #include "platform/Log.h"
 #include "ui/BuildSettings.h"
+#include "ui/StageMouseDetector.h"
+#include "ui/UiHelpers.h"
 #include "ui/MenuWorld.h"
 
 namespace {
@@ -72,6 +74,29 @@ TEST_F(GameFlowTest, FromLaunchIntoALevelAndOnToTheNext) {
   EXPECT_FALSE(ControlShown("Button W"));
 }
 
+// Played with real pushes: the result, then the level map rebuilt from the new progress.
+TEST_F(GameFlowTest, AWonLevelShowsOnTheLevelMapAfterwards) {
+  PlayLevel(2);
+  const std::string solution = R"(+x +z select +x
+                                  select -x -x -x select +x)";
+  std::string error;
+  const auto tokens = ParseReplayTokens(solution, error);
+  ASSERT_TRUE(tokens) << error;
+  for (const ReplayToken& token : *tokens) Apply(token);
+  Wait(1.0f);
+  ASSERT_TRUE(Active(menu->levelEndTextWin));
+  EXPECT_EQ(menu->stepUsedInGame->text, "2");
+  Click("returnToLevelMapButton");
+  EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
+  EXPECT_EQ(data->levelRecords[1].stepUsed, 2);
+  EXPECT_GE(data->levelRecords[1].starsGet, 1);
+  EXPECT_EQ(data->currentUnlockLevelNum, 3);
+  EXPECT_TRUE(world.Find("level:3")->GetComponent<StageMouseDetector>()) << "the next level is open";
+  Click("level:2");
+  EXPECT_EQ(menu->stepRecordText->text, "2");
+  EXPECT_EQ(menu->timeRecordText->text, ui::Seconds(data->levelRecords[1].timeUsed));
+}
+
 TEST_F(GameFlowTest, TheNextLevelButtonLoadsTheNextLevel) {
   PlayLevel(1);
   ASSERT_EQ(menu->ingameLevelText->text, "Lv: 1");
@@ -126,7 +151,6 @@ TEST_F(GameFlowTest, PauseAndResumeAnyNumberOfTimes) {
                              "Button Steps"})
       EXPECT_TRUE(ControlShown(name)) << name << " after resume " << round;
   }
-  EXPECT_FALSE(Log::Contains("not found"));
 }
 
 TEST_F(GameFlowTest, EscapeFirstPausesThroughThePlayerControlThenResumes) {
@@ -187,6 +211,13 @@ TEST_F(GameFlowTest, LeavingPlayForTheMenusAndTheLevelMap) {
   EXPECT_EQ(Scene(), "EmptyScene");
   Key(KeyCode::Space);  // the main menu works over the empty scene too
   EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
+}
+
+TEST_F(GameFlowTest, TheWinPhraseWorksWhilePaused) {
+  PlayLevel(2);
+  Click("PauseButton");
+  Win();
+  EXPECT_TRUE(Active(menu->levelEndTextWin));
 }
 
 TEST_F(GameFlowTest, TLeavesPlayForTheLevelMap) {

@@ -64,10 +64,18 @@ TEST_F(LevelMapTest, PagesSlideAndSnapAndStopAtTheEnds) {
   Click("level:25");
   EXPECT_EQ(data->currentLevel, 25);
   EXPECT_EQ(menu->levelText->text, "Level 25");
-  EXPECT_FALSE(menu->levelContents->text.empty()) << "the shipped level's description";
+  EXPECT_FALSE(menu->levelContents->text.empty());
+  data->currentLevel = 31;
+  menu->ShowLevelContent(true, false);
+  EXPECT_TRUE(menu->levelContents->text.empty()) << "no description record";
+  EXPECT_EQ(menu->timeRecordText->text, "0.00s");
   Click("cancelContentButton");
   EXPECT_TRUE(Active(menu->levelMap));
-  EXPECT_EQ(menu->rollDown->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition, glm::vec2(0, 1000));
+  const engine::RectTransform& scroll = *menu->rollDown->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_EQ(scroll.anchoredPosition, glm::vec2(0, 1000));
+  Click("level:26");
+  Wait(1.5f);
+  EXPECT_EQ(scroll.anchoredPosition, glm::vec2(0, 0)) << "rolled down again";
 }
 
 TEST_F(LevelMapTest, ExactlyTwentyFourLevelsMakeOnePage) {

@@ -72,6 +72,12 @@ TEST_F(ScriptedLaunchTest, ReadsAFileAndRunsTheFramesAfterIt) {
   EXPECT_EQ(report["result"], "playing");
 }
 
+TEST_F(ScriptedLaunchTest, LeavingTheGameEndsTheScript) {
+  const Outcome run = Play("--ui-json --frames 100000 --inputs 'click:exitgameTMP click:noSuchWidget'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["scene"], "MainScene");
+}
+
 TEST_F(ScriptedLaunchTest, AWidgetThatIsNotThereIsNamedAndFails) {
   for (const char* inputs : {"click:noSuchWidget", "click:startgameTMP click:levelConfirmButton"}) {
     const Outcome run = Play(std::string("--ui-json --inputs '") + inputs + "'");

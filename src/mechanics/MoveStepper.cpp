@@ -54,6 +54,13 @@ void HoldInPlace(Cube& cube) {
   cube.eventTypes.assign(1, CubeType::Portal);
 }
 
+// The cube's path is cut to a wait step aimed at cell t.
+void WaitOneTick(Cube& cube, std::string_view prefix, glm::ivec3 t) {
+  cube.movePrediction.assign(1, Vec3(0.0f));
+  cube.eventTypes.assign(1, CubeType::Gold);
+  engine::Log::Info(fmt::format("{}{} {} {}", prefix, t.x, t.y, t.z));
+}
+
 void CubeSound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->CubeSoundEffectPlayOneShot(key);
 }
@@ -157,14 +164,18 @@ void MoveStepper::ClaimNextCell(Cube& cube, std::vector<int32_t>& claims, std::s
   const glm::ivec3 t = CellOf(position) + CellOf(cube.movePrediction.front());
   if (reportStep && Events()) Events()->OnMoveCubeEvent(cube, position);
   const OccupancyGrid* grid = Grid();
-  if (!grid || !grid->Contains(t)) return;
+  if (!grid) return;
+  // Only a path walked on from a cell it was not planned from leads off the stage; the cube ends
+  // its move where it stands.
+  if (!grid->Contains(t)) {
+    WaitOneTick(cube, prefix, t);
+    return;
+  }
   const auto extent = static_cast<size_t>(grid->Extent());
   int32_t& claim = claims[(static_cast<size_t>(t.x) * extent + static_cast<size_t>(t.y)) * extent +
                           static_cast<size_t>(t.z)];
   if (claim != 0 && claim < cube.movingPriority) {
-    cube.movePrediction.assign(1, Vec3(0.0f));
-    cube.eventTypes.assign(1, CubeType::Gold);
-    engine::Log::Info(fmt::format("{}{} {} {}", prefix, t.x, t.y, t.z));
+    WaitOneTick(cube, prefix, t);
   } else {
     claim = cube.movingPriority;
   }
@@ -269,7 +280,9 @@ void MoveStepper::AdvanceOneStep(Cube& cube, bool finishingCheck) {
   const Vec3 step = cube.movePrediction.front();
   const CubeType event = cube.eventTypes.empty() ? CubeType::Gold : cube.eventTypes.front();
   const Vec3 cell(CellOf(cube.gameObject().position()));
-  if (finishingCheck && FinishingPointTaken(cell + Vec3(CellOf(step)))) {
+  // A portal step lands in the twin's exit, and a cube resting on a finishing point there is for
+  // the portal step to judge: it shuts the portal rather than hold the cube at the entry.
+  if (finishingCheck && event != CubeType::Portal && FinishingPointTaken(cell + Vec3(CellOf(step)))) {
     cube.lastDirection = step;
     engine::Log::Info("finishing event");
   } else if (event == CubeType::Portal) {
@@ -296,7 +309,7 @@ bool MoveStepper::AdvanceSelectedCube(Cube& cube) {
   const Vec3 step = cube.movePrediction.front();
   const CubeType event = cube.eventTypes.empty() ? CubeType::Gold : cube.eventTypes.front();
   const Vec3 position = cube.gameObject().position();
-  if (FinishingPointTaken(Rounded(position) + Rounded(step))) {
+  if (event != CubeType::Portal && FinishingPointTaken(Rounded(position) + Rounded(step))) {  // as above
     cube.lastDirection = Rounded(step);
     engine::Log::Info("finishing event");
     ConsumeStep(cube);

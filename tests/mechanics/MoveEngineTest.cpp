@@ -331,6 +331,51 @@ TEST_F(MoveEngineTest, OccupiedPortalExitStopsTheCubeInFrontOfTheEntry) {
   EXPECT_EQ(Faults(b), std::vector<std::string>{});
 }
 
+// A cube resting on the finishing point in the twin's exit shuts the portal for the selected cube
+// and for a wood cube of its group alike; neither walks the far side's path from the near side.
+TEST_F(MoveEngineTest, ReachedFinishingPointInThePortalExitStopsTheCubeInFrontOfTheEntry) {
+  struct Case {
+    const char* name;
+    CubeType mover;
+    ivec3 selected;  // the cube picked up; it runs free alongside when the mover is a wood cube
+  };
+  const Case cases[] = {{"selected gold cube", Gold, {0, 0, 0}}, {"wood cube of its group", WoodNew, {0, 1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayBoard b(5, {{c.mover, {0, 0, 0}},
+                    {Gold, {0, 1, 0}},
+                    {Portal, {2, 0, 0}, "p", CubeDirection::LEFT, 0},
+                    {Portal, {4, 3, 4}, "p", CubeDirection::LEFT, 1},
+                    {Gold, {3, 3, 4}, "rest"},
+                    {FinishingPoint, {3, 3, 4}, "goal"}});
+    b.At({3, 3, 4}, FinishingPoint)->isEvent = true;
+    b.world.Frame();
+    b.Pick(c.selected);
+    b.controller->MoveToNext(1, 0, 0);
+    ASSERT_TRUE(b.world.RunUntil([] { return !PlayState::instance->staticPredict; }, 5.0f));
+    EXPECT_TRUE(b.At({2, 0, 0}, Portal)->prototypeCube->Child("MagicRune(Clone)"));
+    ASSERT_TRUE(b.RunUntilSettled());
+    EXPECT_TRUE(b.At({1, 0, 0}, c.mover));
+    EXPECT_TRUE(b.At({3, 3, 4}, Gold));
+    EXPECT_EQ(Faults(b), std::vector<std::string>{});
+  }
+}
+
+// A path walked on from a cell it was not planned from may point off the stage; the cube ends its
+// move where it stands instead.
+TEST_F(MoveEngineTest, StepOffTheStageEndsTheMoveWhereTheCubeStands) {
+  PlayBoard b(3, {{Gold, {1, 0, 0}}});
+  Cube* gold = b.At({1, 0, 0});
+  b.Pick({1, 0, 0});
+  b.controller->MoveToNext(1, 0, 0);
+  ASSERT_EQ(gold->movePrediction, std::vector<vec3>{kX});
+  gold->movePrediction.assign(2, -kX);
+  gold->eventTypes.assign(2, Gold);
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_EQ(gold->gameObject().position(), vec3(0, 0, 0));
+  EXPECT_EQ(Faults(b), std::vector<std::string>{});
+}
+
 TEST_F(MoveEngineTest, SelectionIsDroppedWhenTheCubeCanNoLongerMove) {
   PlayBoard b(4, {{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 1}});
   GoldCubeIconChanger* icon = &b.AddSelectIcon();

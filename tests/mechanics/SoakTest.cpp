@@ -32,6 +32,7 @@ class SoakTest : public TempFolders, public ::testing::WithParamInterface<unsign
         {FireNew, {2, 0, 5}, "fire"},
         {FinishingPoint, {5, 0, 0}, "goal"},
         {FinishingPoint, {0, 5, 5}, "goal"},
+        {FinishingPoint, {1, 0, 3}, "goal"},  // in the first portal's exit
         {Portal, {0, 0, 3}, "p", CubeDirection::RIGHT, 0},
         {Portal, {5, 4, 1}, "p", CubeDirection::LEFT, 1},
         {LaserTrap, {4, 5, 4}, "laser", CubeDirection::LEFT},

@@ -157,6 +157,23 @@ TEST_F(ReplayTest, CubeStandingInTheExitFromTheStartShutsThePortal) {
   EXPECT_FALSE(CubeAt(report, {0, 1, 3}, "Soil").is_null()) << run.out;
 }
 
+// A cube rests on the finishing point in the twin's exit, so the portal is shut: the pushed cube
+// stops in front of the entry instead of walking the far side's path from there.
+TEST_F(ReplayTest, CubeRestingOnAFinishingPointInTheExitShutsThePortal) {
+  const Outcome run = Play("portal_exit_on_goal",
+                           "+y +y +y +x +x +x +z +z +z select +z select "  // rest a cube on the goal
+                           "-z -z -z -z -x -x -x -y -y -y select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_FALSE(CubeAt(report, {3, 3, 4}, "Gold").is_null()) << run.out;
+  EXPECT_FALSE(CubeAt(report, {1, 0, 0}, "Gold").is_null()) << run.out;
+  for (const json& cube : report["cubes"])
+    for (const json& coordinate : cube["pos"]) {
+      EXPECT_GE(coordinate, 0) << cube;
+      EXPECT_LT(coordinate, 5) << cube;
+    }
+}
+
 // While the game is paused the move engine stands still, so a push started then never ends.
 TEST_F(ReplayTest, PushThatNeverEndsIsReported) {
   const Outcome run = Play("finish", "+x key:Escape select +x");

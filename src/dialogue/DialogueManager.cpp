@@ -332,10 +332,18 @@ engine::Routine DialogueManager::ShowDialogue() {
     engine::Log::Warning("no dialogue to show");
     co_return;
   }
-  if (animator) animator->SetBool("isShow", true);
+  ShowPanel(true);
   co_await engine::Seconds(0.25f);
   if (dialogues.empty()) co_return;  // skipped while the panel opened
   StartDialogue(dialogues.front());
+}
+
+// Nothing draws the panel from the animator's state, so the panel follows it: hidden, its buttons
+// cannot be pressed and it covers nothing.
+void DialogueManager::ShowPanel(bool shown) {
+  if (!animator) return;
+  animator->SetBool("isShow", shown);
+  animator->gameObject().SetActive(shown);
 }
 
 void DialogueManager::ShowPortraits(const std::string& speaker) {
@@ -419,7 +427,7 @@ void DialogueManager::EndDialogue(bool hasDialogue) {
   isTyping = false;
   SetActive(leftSticker, false);
   SetActive(rightSticker, false);
-  if (animator) animator->SetBool("isShow", false);
+  ShowPanel(false);
   if (DialogueListener::instance) DialogueListener::instance->OnDialogueEnded(hasDialogue);
   isEndDialogues = true;
 }

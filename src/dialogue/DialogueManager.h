@@ -96,6 +96,7 @@ class DialogueManager : public engine::Component {
   void ReadLevelLines(std::string_view language, int32_t level);
   void ChangeBackground(std::string_view name);
   void ShowPortraits(const std::string& speaker);
+  void ShowPanel(bool shown);
   std::vector<std::string>* MoodLines(MOK_Types mood);
   void ShowMood(MOK_Types mood);
   engine::Image* GuidePicture() const;

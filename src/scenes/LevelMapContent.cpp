@@ -57,9 +57,9 @@ void BuildTemplates(MenuController& menu) {
     UiBuilder ui(row.world());
     auto* fields = row.AddComponent<LeaderboardRow>();
     fields->rawImage = ui.Picture("rawImage", row, "", {-330, 0}, {56, 56});
-    fields->steamID = ui.Label("steamID", row, "", {-180, 0}, {200, 56}, 26);
-    fields->steamName = ui.Label("steamName", row, "", {60, 0}, {280, 56}, 26);
-    fields->record = ui.Label("record", row, "", {290, 0}, {180, 56}, 26);
+    fields->steamID = ui.Ink(ui.Label("steamID", row, "", {-180, 0}, {200, 56}, 26));
+    fields->steamName = ui.Ink(ui.Label("steamName", row, "", {60, 0}, {280, 56}, 26));
+    fields->record = ui.Ink(ui.Label("record", row, "", {290, 0}, {180, 56}, 26));
   });
 }
 
@@ -85,10 +85,10 @@ void BuildMap(UiBuilder& ui, MenuController& menu) {
 void BuildLeaderboard(UiBuilder& ui, MenuController& menu, GameObject& window) {
   GameObject& board = ui.Container("levelLeaderboardWindow", window, false);
   menu.levelLeaderboardWindow = &board;
-  ui.Label("LeaderboardTitle", board, "leaderboard.title", {0, 290}, {800, 80}, 48);
+  ui.Label("LeaderboardTitle", board, "leaderboard.title", {0, 312}, {800, 80}, 48);
   menu.timeLeaderboardButton = ui.Button("timeLeaderboardButton", board, "leaderboard.time", {-160, 190}, {260, 70});
   menu.stepLeaderboardButton = ui.Button("stepLeaderboardButton", board, "leaderboard.steps", {160, 190}, {260, 70});
-  menu.currentUserLevelRecord = ui.Label("currentUserLevelRecord", board, "", {0, 20}, {700, 220}, 36);
+  menu.currentUserLevelRecord = ui.Ink(ui.Label("currentUserLevelRecord", board, "", {0, 20}, {700, 220}, 36));
   menu.leaderboardContent = &ui.Placed("leaderboardContent", board, {0, -160}, {800, 160});
   menu.closeLeaderboardButton = ui.Button("closeLeaderboardButton", board, "leaderboard.close", {0, -290}, {300, 80});
 }
@@ -106,15 +106,15 @@ void BuildDescription(UiBuilder& ui, MenuController& menu) {
   GameObject& title = ui.Placed("rollDownTitle", popup, {0, 0}, {1040, 720});
   menu.rollDownTitle = title.AddComponent<engine::Animator>();
   title.AddComponent<RollDownMotion>();
-  menu.levelText = ui.Label("levelText", title, "", {0, 290}, {800, 90}, 56);
+  menu.levelText = ui.Label("levelText", title, "", {0, 312}, {800, 90}, 56);
   GameObject& scroll = ui.Placed("rollDown", popup, {0, 0}, {1040, 720});
   menu.rollDown = scroll.AddComponent<engine::Animator>();
   scroll.AddComponent<RollDownMotion>();
-  menu.levelContents = ui.Label("levelContents", scroll, "", {0, 150}, {900, 160}, 34);
-  ui.Label("BestTimeLabel", popup, "levelmap.bestTime", {-200, 10}, {320, 60}, 32);
-  menu.timeRecordText = ui.Label("timeRecordText", popup, "", {200, 10}, {320, 60}, 32);
-  ui.Label("BestStepsLabel", popup, "levelmap.bestSteps", {-200, -60}, {320, 60}, 32);
-  menu.stepRecordText = ui.Label("stepRecordText", popup, "", {200, -60}, {320, 60}, 32);
+  menu.levelContents = ui.Ink(ui.Label("levelContents", scroll, "", {0, 150}, {900, 160}, 34));
+  ui.Ink(ui.Label("BestTimeLabel", popup, "levelmap.bestTime", {-200, 10}, {320, 60}, 32));
+  menu.timeRecordText = ui.Ink(ui.Label("timeRecordText", popup, "", {200, 10}, {320, 60}, 32));
+  ui.Ink(ui.Label("BestStepsLabel", popup, "levelmap.bestSteps", {-200, -60}, {320, 60}, 32));
+  menu.stepRecordText = ui.Ink(ui.Label("stepRecordText", popup, "", {200, -60}, {320, 60}, 32));
   menu.cancelContentButton = ui.Button("cancelContentButton", popup, "levelmap.cancel", {-330, -260}, {280, 90});
   menu.openLeaderboardButton = ui.Button("openLeaderboardButton", popup, "levelmap.progress", {0, -260}, {280, 90});
   menu.levelConfirmButton = ui.Button("levelConfirmButton", popup, "levelmap.play", {330, -260}, {280, 90});
@@ -125,8 +125,8 @@ void BuildPassword(UiBuilder& ui, MenuController& menu) {
   GameObject& popup =
       ui.Window("pwContentPopup", menu.levelmapSceneGroup_NoBloom->gameObject(), {0, 0}, {800, 420}, false);
   menu.pwContentPopup = &popup;
-  ui.Label("PasswordTitle", popup, "password.title", {0, 120}, {700, 80}, 40);
-  menu.inputPW = ui.Label("inputPW", popup, "", {0, 20}, {500, 70}, 36);
+  ui.Label("PasswordTitle", popup, "password.title", {0, 163}, {700, 80}, 40);
+  menu.inputPW = ui.Ink(ui.Label("inputPW", popup, "", {0, 20}, {500, 70}, 36));
   menu.cancelPWButton = ui.Button("cancelPWButton", popup, "password.cancel", {-170, -120}, {280, 80});
   menu.PWButton = ui.Button("PWButton", popup, "password.confirm", {170, -120}, {280, 80});
 }

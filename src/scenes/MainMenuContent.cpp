@@ -18,7 +18,7 @@ engine::Text* Entry(UiBuilder& ui, GameObject& parent, const char* name, const c
 void BuildExitWindow(UiBuilder& ui, MenuController& menu) {
   GameObject& window = ui.Window("ExitWindow", menu.mainSceneGroup_NoBloom->gameObject(), {0, 0}, {960, 560}, false);
   menu.ExitWindow = &window;
-  ui.Label("ExitPrompt", window, "exit.prompt", {0, 160}, {860, 160}, 36);
+  ui.Ink(ui.Label("ExitPrompt", window, "exit.prompt", {0, 160}, {860, 160}, 36));
   menu.DontShowAgain = ui.Toggle("DontShowAgain", window, "exit.dontShowAgain", {0, 20});
   menu.CheckQuestionnaire = ui.Button("CheckQuestionnaire", window, "exit.questionnaire", {-220, -160}, {400, 90});
   menu.ExitConfirm = ui.Button("ExitConfirm", window, "exit.confirm", {220, -160}, {400, 90});

@@ -13,7 +13,7 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
   ui.Picture("OptionsBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 900});
   GameObject& top = ui.Container("OptionPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject());
   menu.OptionPage_NoBloom = &top;
-  ui.Label("OptionsTitle", top, "options.title", {0, 420}, {800, 110}, 72);
+  ui.Ink(ui.Label("OptionsTitle", top, "options.title", {0, 350}, {800, 110}, 72));
   struct Row {
     const char* name;
     const char* key;
@@ -25,11 +25,11 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
                       {"cameraSlider", "options.camera", &MenuController::cameraSlider, 1, 20}};
   float y = 240;
   for (const Row& row : rows) {
-    ui.Label(std::string(row.name) + "Label", page, row.key, {-340, y}, {440, 70}, 38);
+    ui.Ink(ui.Label(std::string(row.name) + "Label", page, row.key, {-340, y}, {440, 70}, 38));
     menu.*row.slider = ui.Slider(row.name, page, {240, y}, row.minValue, row.maxValue);
     y -= 120;
   }
-  ui.Label("LanguageLabel", page, "options.language", {-340, y}, {440, 70}, 38);
+  ui.Ink(ui.Label("LanguageLabel", page, "options.language", {-340, y}, {440, 70}, 38));
   menu.langButton = ui.Button("langButton", page, "options.languageName", {240, y}, {400, 80});
   menu.controlButton = ui.Button("controlButton", page, "options.controls", {-220, -380}, {380, 90});
   menu.optionsConfirmButton = ui.Button("optionsConfirmButton", page, "options.confirm", {220, -380}, {380, 90});
@@ -41,8 +41,8 @@ void BuildKeyPage(UiBuilder& ui, MenuController& menu) {
   ui.Picture("KeysBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 1000});
   GameObject& top = ui.Container("KeySettingPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject(), false);
   menu.KeySettingPage_NoBloom = &top;
-  ui.Label("KeysTitle", top, "keys.title", {0, 440}, {800, 100}, 64);
-  ui.Label("KeysHint", page, "keys.hint", {0, 360}, {1400, 60}, 30);
+  ui.Ink(ui.Label("KeysTitle", top, "keys.title", {0, 390}, {800, 100}, 64));
+  ui.Ink(ui.Label("KeysHint", page, "keys.hint", {0, 325}, {1400, 60}, 30));
   struct Row {
     const char* name;
     const char* info;
@@ -65,7 +65,7 @@ void BuildKeyPage(UiBuilder& ui, MenuController& menu) {
   float y = 270;
   for (const Row& row : rows) {
     const std::string name = row.name;
-    menu.*row.infoText = ui.Label(name + "Info", page, row.info, {-220, y}, {560, 64}, 32);
+    menu.*row.infoText = ui.Ink(ui.Label(name + "Info", page, row.info, {-220, y}, {560, 64}, 32));
     engine::Button* button = ui.Button(name + "Button", page, "", {260, y}, {280, 64});
     button->gameObject().GetComponent<engine::Image>()->colour = {0.0f, 0.0f, 0.0f, 1.0f};
     menu.*row.button = button;

@@ -28,10 +28,10 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
 }
 
 engine::Button* PauseEntry(UiBuilder& ui, GameObject& menuWindow, const char* name, const char* key, float y) {
-  engine::Button* button = ui.Button(name, menuWindow, key, {0, y}, {440, 90});
+  // Made first, so it glows around the button instead of covering its label.
   GameObject& highlight =
-      ui.Picture(std::string(name) + "Bloom", button->gameObject(), "Sprites/UI/ButtonHover", {0, 0}, {460, 100})
-          ->gameObject();
+      ui.Picture(std::string(name) + "Bloom", menuWindow, "Sprites/UI/ButtonHover", {0, y}, {460, 100})->gameObject();
+  engine::Button* button = ui.Button(name, menuWindow, key, {0, y}, {440, 90});
   highlight.SetActive(false);
   button->gameObject().AddComponent<UiMousePause>()->bloom = &highlight;
   return button;
@@ -43,7 +43,7 @@ void BuildPauseMenu(UiBuilder& ui, MenuController& menu) {
   ui.Picture("PauseBack", glow, "Sprites/UI/Panel", {0, 0}, {640, 820});
   GameObject& pause = ui.Container("LevelPauseUi", menu.playSceneGroup_NoBloom->gameObject(), false);
   menu.LevelPauseUi = &pause;
-  ui.Label("PauseTitle", pause, "pause.title", {0, 330}, {500, 90}, 60);
+  ui.Ink(ui.Label("PauseTitle", pause, "pause.title", {0, 330}, {500, 90}, 60));
   menu.pauseCancelButton = PauseEntry(ui, pause, "pauseCancelButton", "pause.resume", 200);
   menu.restartLevelButton = PauseEntry(ui, pause, "restartLevelButton", "pause.restart", 90);
   menu.pauseOptionsButton = PauseEntry(ui, pause, "pauseOptionsButton", "pause.options", -20);
@@ -52,8 +52,8 @@ void BuildPauseMenu(UiBuilder& ui, MenuController& menu) {
 
   GameObject& help = ui.Window("HelpInfoUi", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {1200, 760}, false);
   menu.HelpInfoUi = &help;
-  ui.Label("HelpTitle", help, "help.title", {0, 300}, {800, 90}, 56);
-  ui.Label("HelpText", help, "help.text", {0, 20}, {1040, 420}, 34);
+  ui.Label("HelpTitle", help, "help.title", {0, 333}, {800, 90}, 56);
+  ui.Ink(ui.Label("HelpText", help, "help.text", {0, 20}, {1040, 420}, 34));
   menu.closeHelpInfoButton = ui.Button("closeHelpInfoButton", help, "help.close", {0, -290}, {300, 90});
 }
 
@@ -61,12 +61,12 @@ void BuildResultPopup(UiBuilder& ui, MenuController& menu) {
   GameObject& popup = ui.Window("LevelEndUi", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {900, 640}, false);
   menu.LevelEndUi = &popup;
   menu.EndUiPopup = popup.AddComponent<engine::Animator>();
-  menu.levelEndTextWin = ui.Label("levelEndTextWin", popup, "result.win", {0, 230}, {800, 100}, 64);
-  menu.levelEndTextLose = ui.Label("levelEndTextLose", popup, "result.lose", {0, 230}, {800, 100}, 64);
-  ui.Label("ResultTimeLabel", popup, "result.time", {-160, 90}, {280, 60}, 36);
-  menu.timeUsedInGame = ui.Label("timeUsedInGame", popup, "", {160, 90}, {280, 60}, 36);
-  ui.Label("ResultStepsLabel", popup, "result.steps", {-160, 10}, {280, 60}, 36);
-  menu.stepUsedInGame = ui.Label("stepUsedInGame", popup, "", {160, 10}, {280, 60}, 36);
+  menu.levelEndTextWin = ui.Label("levelEndTextWin", popup, "result.win", {0, 273}, {800, 100}, 64);
+  menu.levelEndTextLose = ui.Label("levelEndTextLose", popup, "result.lose", {0, 273}, {800, 100}, 64);
+  ui.Ink(ui.Label("ResultTimeLabel", popup, "result.time", {-160, 90}, {280, 60}, 36));
+  menu.timeUsedInGame = ui.Ink(ui.Label("timeUsedInGame", popup, "", {160, 90}, {280, 60}, 36));
+  ui.Ink(ui.Label("ResultStepsLabel", popup, "result.steps", {-160, 10}, {280, 60}, 36));
+  menu.stepUsedInGame = ui.Ink(ui.Label("stepUsedInGame", popup, "", {160, 10}, {280, 60}, 36));
   menu.returnToLevelMapButton =
       ui.Button("returnToLevelMapButton", popup, "result.levelMap", {-210, -200}, {360, 90});
   menu.nextLevelButton = ui.Button("nextLevelButton", popup, "result.next", {210, -200}, {360, 90});
@@ -77,8 +77,8 @@ void BuildQuestionnaire(UiBuilder& ui, MenuController& menu) {
   GameObject& window =
       ui.Window("QuestionnaireWindow", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {1000, 560}, false);
   menu.QuestionnaireWindow = &window;
-  menu.questionnaire10 = ui.Label("questionnaire10", window, "questionnaire.level10", {0, 100}, {880, 200}, 38);
-  menu.questionnaire15 = ui.Label("questionnaire15", window, "questionnaire.level15", {0, 100}, {880, 200}, 38);
+  menu.questionnaire10 = ui.Ink(ui.Label("questionnaire10", window, "questionnaire.level10", {0, 100}, {880, 200}, 38));
+  menu.questionnaire15 = ui.Ink(ui.Label("questionnaire15", window, "questionnaire.level15", {0, 100}, {880, 200}, 38));
   menu.ToQuestionnaire = ui.Button("ToQuestionnaire", window, "questionnaire.open", {-230, -170}, {420, 90});
   menu.NextLevelConfirm = ui.Button("NextLevelConfirm", window, "questionnaire.next", {230, -170}, {420, 90});
 }

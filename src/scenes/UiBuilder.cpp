@@ -42,6 +42,11 @@ engine::Text* UiBuilder::Label(std::string name, GameObject& parent, std::string
   return text;
 }
 
+engine::Text* UiBuilder::Ink(engine::Text* text) {
+  text->colour = kInk;
+  return text;
+}
+
 engine::Image* UiBuilder::Picture(std::string name, GameObject& parent, std::string sprite, glm::vec2 position,
                                   glm::vec2 size) {
   auto* image = Placed(std::move(name), parent, position, size).AddComponent<engine::Image>();
@@ -54,7 +59,7 @@ engine::Button* UiBuilder::Button(std::string name, GameObject& parent, std::str
   GameObject& object = Placed(name, parent, position, size);
   object.AddComponent<engine::Image>()->sprite = "Sprites/UI/Button";
   auto* button = object.AddComponent<engine::Button>();
-  if (!key.empty()) Label(name + "Label", object, std::move(key), {0, 0}, size, 32);
+  if (!key.empty()) Ink(Label(name + "Label", object, std::move(key), {0, 0}, size, 32));
   return button;
 }
 
@@ -73,7 +78,7 @@ engine::Toggle* UiBuilder::Toggle(std::string name, GameObject& parent, std::str
   GameObject& object = Placed(name, parent, position, {480, 60});
   object.AddComponent<engine::Image>()->sprite = "Sprites/UI/ToggleOff";
   auto* toggle = object.AddComponent<engine::Toggle>();
-  Label(name + "Label", object, std::move(key), {40, 0}, {400, 60}, 30);
+  Ink(Label(name + "Label", object, std::move(key), {40, 0}, {400, 60}, 30));
   return toggle;
 }
 

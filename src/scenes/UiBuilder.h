@@ -14,6 +14,9 @@ class World;
 // parent's centre in units of the 1920 × 1080 canvas, its text taken from the localisation tables.
 class UiBuilder {
  public:
+  // The pictures' ink (deep plum), for text on light faces: white letters vanish on cream buttons.
+  static constexpr engine::Colour kInk{0.239f, 0.204f, 0.345f, 1.0f};
+
   explicit UiBuilder(engine::World& world) : world_(world) {}
 
   // A plain container that fills its parent.
@@ -25,6 +28,8 @@ class UiBuilder {
   // A text from the tables; an empty key leaves it for the game to write.
   engine::Text* Label(std::string name, engine::GameObject& parent, std::string key, glm::vec2 position,
                       glm::vec2 size = {480, 60}, float fontSize = 36);
+  // Gives `text` the ink colour, for text on a light window or panel.
+  static engine::Text* Ink(engine::Text* text);
   engine::Image* Picture(std::string name, engine::GameObject& parent, std::string sprite, glm::vec2 position,
                          glm::vec2 size);
   engine::Button* Button(std::string name, engine::GameObject& parent, std::string key, glm::vec2 position,

@@ -109,7 +109,7 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   owner.persistent = true;
   auto* dialogue = owner.AddComponent<DialogueManager>();
 
-  GameObject& panel = ui.Container("DialoguePanel", *roots.canvasNoBloom);
+  GameObject& panel = ui.Container("DialoguePanel", *roots.canvasNoBloom, false);
   dialogue->animator = panel.AddComponent<engine::Animator>();
   dialogue->leftSticker = ui.Picture("LeftSticker", panel, "", {-620, -60}, {480, 680});
   dialogue->rightSticker = ui.Picture("RightSticker", panel, "", {620, -60}, {480, 680});
@@ -131,7 +131,8 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   animator->AddState("MOK_Idle", 0.0f);
   animator->AddState("MOK_Hit", 0.5f);
   dialogue->animatorMOK = animator;
-  dialogue->dialogueTextMOK = ui.Label("MOKText", guide, "", {-420, 0}, {600, 160}, 30);
+  // Beside the guide's head and above the board, whose glass would swallow light letters.
+  dialogue->dialogueTextMOK = UiBuilder::Ink(ui.Label("MOKText", guide, "", {-330, 110}, {460, 180}, 30));
 }
 
 }  // namespace

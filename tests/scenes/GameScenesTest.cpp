@@ -188,6 +188,34 @@ TEST_F(GameScenesTest, PausingHidesTheBoardTheOverlayAndTheControls) {
   for (const auto& control : controls) EXPECT_FALSE(control->activeSelf()) << control->name;
 }
 
+// The story panel covers the screen only while a story runs; otherwise its buttons hid the menus.
+TEST_F(GameScenesTest, StoryPanelShowsOnlyWhileAStoryRuns) {
+  DialogueManager* dialogue = DialogueManager::instance.get();
+  ASSERT_TRUE(dialogue && dialogue->skipButton && dialogue->continueButton && dialogue->nameText);
+  auto panelHidden = [&](const char* where) {
+    for (const engine::Component* part : std::initializer_list<const engine::Component*>{
+             dialogue->skipButton.get(), dialogue->continueButton.get(), dialogue->nameText.get(),
+             dialogue->dialogueTextPro.get()})
+      EXPECT_FALSE(part->gameObject().activeInHierarchy()) << part->gameObject().name << " on " << where;
+  };
+  panelHidden("the main menu");
+  ConfirmLevel(2);
+  RunFor(2.5f);
+  ASSERT_TRUE(TaskManager::instance->proceedingBatch);
+  panelHidden("the board");
+
+  Dialogue story("Mok");
+  story.sentences = {"Hello"};
+  dialogue->dialogues = {story};
+  dialogue->StartRoutine(dialogue->ShowDialogue(), "ShowDialogue");
+  ASSERT_TRUE(world.RunUntil([&] { return dialogue->isTyping; }, 1.0f));
+  EXPECT_TRUE(dialogue->skipButton->IsActiveAndEnabled());
+  EXPECT_TRUE(dialogue->continueButton->IsActiveAndEnabled());
+  EXPECT_TRUE(dialogue->dialogueTextPro->IsActiveAndEnabled());
+  dialogue->skipButton->Click();
+  panelHidden("the board after the story");
+}
+
 int RunGame(const std::string& arguments) {
   const int status = std::system(
       ("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CUBESHIFT_BIN) + " " + arguments + " >/dev/null 2>&1").c_str());

@@ -7,6 +7,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/SolveCommand.h"
+#include "app/ValidateCommand.h"
 #include "data/Enums.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -26,13 +28,37 @@ const CLI::Validator kModeName(
 void AddReplay(CLI::App& app, ReplayOptions& replay) {
   CLI::App* command = app.add_subcommand("replay", "Play a level file with scripted inputs and print the outcome as JSON");
   command->add_option("LEVEL_FILE", replay.levelFile, "The level file to play")->required();
-  command->add_option("--inputs", replay.inputs, "Tokens: +x -x +y -y +z -z select wait:SECONDS key:NAME");
+  command->add_option("--inputs", replay.inputs, "Tokens: +x -x +y -y +z -z select undo wait:SECONDS key:NAME");
   command->add_option("--inputs-file", replay.inputsFile, "A file of tokens ('#' starts a comment)");
   command->add_option("--level-number", replay.levelNumber, "Play it as this level (1 runs the tutorial)")
       ->capture_default_str();
   command->add_option("--dt", replay.dt, "Seconds per frame")->capture_default_str();
   command->add_flag("--trace", replay.trace, "Add every debug log line to the output");
   command->add_option("--seed", replay.seed, "Seed of the random draws")->capture_default_str();
+}
+
+void AddSolve(CLI::App& app, SolveOptions& solve) {
+  CLI::App* command = app.add_subcommand("solve", "Find the winning inputs with the fewest steps for a level file");
+  command->add_option("LEVEL_FILE", solve.levelFile, "The level file to solve")->required();
+  command->add_option("--max-pushes", solve.limits.maxPushes, "Pushes along any one line of play")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+}
+
+void AddValidate(CLI::App& app, ValidateOptions& validate) {
+  CLI::App* command = app.add_subcommand("validate", "Check every level file of a folder, solving each one");
+  command->add_option("LEVEL_FOLDER", validate.levelFolder, "The folder of level files (the release levels by default)");
+  command->add_option("--thresholds", validate.thresholds, "A thresholds file (the game's own by default)");
+  command->add_option("--max-pushes", validate.limits.maxPushes, "Pushes along any one line of play")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(CLI::PositiveNumber);
 }
 
 }  // namespace
@@ -46,6 +72,10 @@ int main(int argc, char** argv) {
   app.add_option("--mode", game.mode, "Development mode, over the configuration file's")->check(kModeName);
   ReplayOptions replay;
   AddReplay(app, replay);
+  SolveOptions solve;
+  AddSolve(app, solve);
+  ValidateOptions validate;
+  AddValidate(app, validate);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -56,6 +86,22 @@ int main(int argc, char** argv) {
     replay.mode = game.mode;
     engine::Audio::Init(true);
     const int status = RunReplay(replay, std::cout, std::cerr);
+    engine::Audio::Shutdown();
+    return status;
+  }
+
+  if (app.got_subcommand("solve")) {
+    solve.mode = game.mode;
+    engine::Audio::Init(true);
+    const int status = RunSolve(solve, std::cout, std::cerr);
+    engine::Audio::Shutdown();
+    return status;
+  }
+
+  if (app.got_subcommand("validate")) {
+    validate.mode = game.mode;
+    engine::Audio::Init(true);
+    const int status = RunValidate(validate, std::cout, std::cerr);
     engine::Audio::Shutdown();
     return status;
   }

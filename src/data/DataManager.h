@@ -124,6 +124,7 @@ class DataManager : public engine::Component {
   std::string backKeyPref = "BackKey";
   std::string showStepKeyPref = "ShowStepKey";
   std::string selectKeyPref = "SelectKey";
+  std::string undoKeyPref = "UndoKey";
 
   float musicValue = 100.0f;  // 0-100
   float soundValue = 100.0f;  // 0-100
@@ -137,6 +138,7 @@ class DataManager : public engine::Component {
   engine::KeyCode backKey = engine::KeyCode::Q;
   engine::KeyCode showStepKey = engine::KeyCode::LeftAlt;
   engine::KeyCode selectKey = engine::KeyCode::Space;
+  engine::KeyCode undoKey = engine::KeyCode::Z;
 
   void PlayerPrefInit();
   // Binds a control and stores the key's name; a value outside ControlKeys binds nothing.

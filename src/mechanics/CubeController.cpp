@@ -361,6 +361,7 @@ void CubeController::MoveToNext(int32_t x, int32_t y, int32_t z) {
 }
 
 void CubeController::StartPush(Cube& selected, glm::ivec3 d) {
+  if (onPushStarting) onPushStarting();
   PlayerCanMove = false;
   moveDoneSum = 0;
   ClearMoveState(selected);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ class CubeController : public engine::Component {
   engine::Handle<engine::FollowCamera> cameraRig;
   std::shared_ptr<engine::Material> noHighlight;
   std::shared_ptr<engine::Material> Highlight;
+  std::function<void()> onPushStarting;  // called before a push changes anything (undo takes its snapshot)
 
   engine::Handle<Cube> _currentCube;
   engine::Handle<engine::GameObject> _currentCursor;

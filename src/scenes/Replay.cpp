@@ -1,48 +1,21 @@
 #include "scenes/Replay.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <ostream>
-#include <tuple>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "data/DataManager.h"
 #include "data/LevelReader.h"
-#include "data/ObjectManager.h"
-#include "dialogue/DialogueManager.h"
-#include "events/EventManager.h"
-#include "mechanics/Cube.h"
-#include "mechanics/CubeController.h"
-#include "platform/Application.h"
 #include "platform/Files.h"
-#include "platform/Localization.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/Widgets.h"
-#include "platform/World.h"
-#include "presentation/CameraPosition.h"
-#include "scenes/GameScenes.h"
-#include "tasks/TaskManager.h"
-#include "ui/MenuController.h"
-#include "ui/ScenesManager.h"
+#include "scenes/ReplaySandbox.h"
+#include "scenes/ReplaySession.h"
 
 namespace {
 
-constexpr float kPushLimitSeconds = 30.0f;
-constexpr float kSettleLimitSeconds = 30.0f;
 constexpr float kLongestWait = 3600.0f;
 constexpr float kShortestFrame = 0.001f;
-// The confirming fade, then the frame of the level load and the one in which the tasks start.
-constexpr float kLevelStartLimitSeconds = ScenesManager::kSceneFadeSeconds + 3.0f;
 
 // ---- Tokens ----
 
@@ -58,6 +31,10 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
       return token;
     }
   if (word == "select") return token;
+  if (word == "undo") {
+    token.kind = ReplayToken::Kind::Undo;
+    return token;
+  }
   if (word.starts_with("wait:")) {
     const std::string_view number = word.substr(5);
     float seconds = -1.0f;
@@ -80,253 +57,9 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
     token.key = *key;
     return token;
   }
-  error = fmt::format("bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, wait:SECONDS or key:NAME", word);
+  error = fmt::format("bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, wait:SECONDS or key:NAME", word);
   return std::nullopt;
 }
-
-// ---- A data and configuration folder of the run's own ----
-
-std::optional<std::string> Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void RestoreEnv(const char* name, const std::optional<std::string>& value) {
-  if (value)
-    ::setenv(name, value->c_str(), 1);
-  else
-    ::unsetenv(name);
-}
-
-class Sandbox {
- public:
-  Sandbox() {
-    static int runs = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            fmt::format("cubeshift-replay-{}-{}", static_cast<long>(::getpid()), ++runs);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-    ready_ = std::filesystem::create_directories(root_ / "data", ec) &&
-             std::filesystem::create_directories(root_ / "config", ec);
-    if (!ready_) error_ = fmt::format("cannot make the folder {}: {}", root_.string(), ec.message());
-    ::setenv("CUBESHIFT_DATA_DIR", (root_ / "data").c_str(), 1);
-    ::setenv("CUBESHIFT_CONFIG_DIR", (root_ / "config").c_str(), 1);
-    engine::Preferences::Reload();
-  }
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
-  ~Sandbox() {
-    RestoreEnv("CUBESHIFT_DATA_DIR", savedData_);
-    RestoreEnv("CUBESHIFT_CONFIG_DIR", savedConfig_);
-    engine::Preferences::Reload();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-
-  bool ready() const { return ready_; }
-  const std::string& error() const { return error_; }
-
- private:
-  std::optional<std::string> savedData_ = Env("CUBESHIFT_DATA_DIR");
-  std::optional<std::string> savedConfig_ = Env("CUBESHIFT_CONFIG_DIR");
-  std::filesystem::path root_;
-  bool ready_ = false;
-  std::string error_;
-};
-
-// State that outlives a world; a run starts from what a fresh start of the program has.
-void ResetProcessState(const ReplayOptions& options) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  engine::Log::SetCaptureLimit(options.trace ? 0 : engine::Log::kDefaultCaptureLimit);  // a trace holds every line
-  engine::Random::Seed(options.seed);
-  engine::Localization::Reset();
-  engine::Application::ResetQuit();
-  engine::Application::SetHeadless(true);
-  CubeController::ResetSharedState();
-  CameraPosition::camDir = CameraPosition::Dir::right;
-  DialogueManager::isEndDialogues = false;
-}
-
-// ---- The report ----
-
-// Positions and times without float noise in their last digits.
-double Tidy(float value) {
-  const double rounded = std::round(static_cast<double>(value) * 1e4) / 1e4;
-  return rounded == 0.0 ? 0.0 : rounded;
-}
-
-nlohmann::ordered_json Vector(glm::vec3 v) { return {Tidy(v.x), Tidy(v.y), Tidy(v.z)}; }
-
-std::vector<Cube*> LiveCubes() {
-  std::vector<Cube*> cubes;
-  ObjectManager* objects = ObjectManager::instance.get();
-  if (!objects) return cubes;
-  for (const auto& container : {objects->CubeParent, objects->CubeCloneParent})
-    if (container)
-      for (Cube* cube : container->GetComponentsInChildren<Cube>(true)) cubes.push_back(cube);
-  auto key = [](const Cube* cube) {
-    const glm::vec3 p = cube->gameObject().position();
-    return std::make_tuple(Tidy(p.x), Tidy(p.y), Tidy(p.z), static_cast<int32_t>(cube->cubeType));
-  };
-  std::stable_sort(cubes.begin(), cubes.end(), [&](const Cube* a, const Cube* b) { return key(a) < key(b); });
-  return cubes;
-}
-
-nlohmann::ordered_json CubeReport(const Cube& cube) {
-  nlohmann::ordered_json j;
-  j["pos"] = Vector(cube.gameObject().position());
-  j["type"] = ToString(cube.cubeType);
-  j["origin"] = ToString(cube.originType);
-  j["group"] = cube.cubeData.CubeGroupName;
-  j["isEvent"] = cube.isEvent;
-  j["label"] = !cube.selfUItext.empty() && cube.selfUItext.front() ? cube.selfUItext.front()->text : std::string();
-  return j;
-}
-
-nlohmann::ordered_json GridReport() {
-  nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-  const DataManager* data = DataManager::instance.get();
-  if (!data) return cells;
-  const OccupancyGrid& grid = data->cubeTypeArrayCopy;
-  const int32_t n = grid.Extent();
-  for (int32_t x = 0; x < n; ++x)
-    for (int32_t y = 0; y < n; ++y)
-      for (int32_t z = 0; z < n; ++z)
-        if (std::optional<CubeType> kind = grid.Get({x, y, z}))
-          cells.push_back({{"pos", {x, y, z}}, {"type", ToString(*kind)}});
-  return cells;
-}
-
-// ---- The run ----
-
-class Run {
- public:
-  Run(const ReplayOptions& options, std::string levelText)
-      : options_(options), levelText_(std::move(levelText)) {}
-
-  // Launches the game and chooses the level; false when it did not start.
-  bool StartLevel() {
-    LaunchGame(world_, GameConfig::Read(options_.mode));
-    Frame();  // the launch scene loads
-    Frame();  // its components start
-    DataManager* data = DataManager::instance.get();
-    ScenesManager* scenes = ScenesManager::instance.get();
-    if (!data || !scenes) return false;
-    // A fresh progress in which the level and every one before it can be played.
-    data->currentUnlockLevelNum = std::max(data->currentUnlockLevelNum, options_.levelNumber);
-    AppendMissingRecords(data->levelRecords, options_.levelNumber);
-    data->levelTextOverride = levelText_;
-    data->MAX_STAGE_NUM = std::max(data->MAX_STAGE_NUM, options_.levelNumber);
-    data->currentLevel = options_.levelNumber;
-    scenes->ChangeScene(kPlayScene);
-    return RunUntil(LevelStarted, kLevelStartLimitSeconds);
-  }
-
-  // False when a push never ended.
-  bool Apply(const ReplayToken& token) {
-    switch (token.kind) {
-      case ReplayToken::Kind::Move: return Move(token.direction);
-      case ReplayToken::Kind::Select:
-        if (CubeController* controller = Controller()) controller->SelectCube();
-        Frame();
-        return true;
-      case ReplayToken::Kind::Wait: {
-        const double frames = std::ceil(static_cast<double>(token.seconds) / options_.dt - 1e-6);
-        world_.Frames(std::max(1, static_cast<int>(frames)), options_.dt);
-        return true;
-      }
-      case ReplayToken::Kind::Key:
-        world_.input.QueueKeyDown(token.key);
-        world_.input.QueueKeyUp(token.key);
-        Frame();
-        Frame();
-        return true;
-    }
-    return true;
-  }
-
-  void Settle() {
-    RunUntil([this] { return Settled(); }, kSettleLimitSeconds);
-    if (TaskManager::instance && TaskManager::instance->isGameEnd) RunUntil(ResultShown, kSettleLimitSeconds);
-  }
-
-  nlohmann::ordered_json Report() const {
-    const TaskManager* tasks = TaskManager::instance.get();
-    const DataManager* data = DataManager::instance.get();
-    const CubeController* controller = Controller();
-    nlohmann::ordered_json report;
-    report["result"] = Result();
-    report["stepCount"] = CubeController::stepCount;
-    report["timer"] = Tidy(tasks ? tasks->Timer : 0.0f);
-    report["batch"] = tasks && data && tasks->proceedingBatch ? data->GetIndexOfBatchData(tasks->proceedingBatch) : -1;
-    report["cursor"] = Vector(controller ? controller->gameObject().position() : CubeController::PlayerPosition);
-    const engine::GameObject* selected = controller ? controller->nowSelectCube.get() : nullptr;
-    report["selected"] = selected ? Vector(selected->position()) : nlohmann::ordered_json();
-    nlohmann::ordered_json cubes = nlohmann::ordered_json::array();
-    for (const Cube* cube : LiveCubes()) cubes.push_back(CubeReport(*cube));
-    report["cubes"] = std::move(cubes);
-    report["grid"] = GridReport();
-    if (options_.trace) {
-      nlohmann::ordered_json log = nlohmann::ordered_json::array();
-      for (const engine::LogLine& line : engine::Log::Lines()) log.push_back(line.text);
-      report["log"] = std::move(log);
-    }
-    return report;
-  }
-
- private:
-  void Frame() { world_.Frame(options_.dt); }
-  bool RunUntil(const std::function<bool()>& done, float seconds) { return world_.RunUntil(done, seconds, options_.dt); }
-
-  static CubeController* Controller() {
-    ObjectManager* objects = ObjectManager::instance.get();
-    engine::GameObject* player = objects ? objects->Player.get() : nullptr;
-    return player ? player->GetComponent<CubeController>() : nullptr;
-  }
-
-  static bool LevelStarted() {
-    const TaskManager* tasks = TaskManager::instance.get();
-    return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
-  }
-
-  static bool ResultShown() {
-    const MenuController* menu = MenuController::instance.get();
-    return menu && menu->LevelEndUi && menu->LevelEndUi->activeSelf();
-  }
-
-  static std::string Result() {
-    if (!ResultShown()) return "playing";
-    const MenuController& menu = *MenuController::instance;
-    return menu.levelEndTextWin && menu.levelEndTextWin->gameObject().activeSelf() ? "won" : "lost";
-  }
-
-  // A cursor step, or a push followed to its end and judged.
-  bool Move(glm::ivec3 d) {
-    if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
-    const bool pushed = CubeController::staticPredict;
-    Frame();
-    if (!pushed) return true;
-    if (!RunUntil([] { return !CubeController::staticPredict; }, kPushLimitSeconds)) return false;
-    Frame();
-    return true;
-  }
-
-  bool Settled() const {
-    static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
-                                                     "WaterCubeDissolve"};
-    const CubeController* controller = Controller();
-    if (CubeController::staticPredict || (controller && controller->isTweenMoving) || world_.tweens.Count() > 0)
-      return false;
-    const EventManager* events = EventManager::instance.get();
-    return !events || std::none_of(std::begin(kTimedEffects), std::end(kTimedEffects),
-                                   [events](const char* name) { return events->IsRoutineRunning(name); });
-  }
-
-  const ReplayOptions& options_;
-  std::string levelText_;
-  engine::World world_;
-};
 
 std::optional<std::string> ReadScript(const ReplayOptions& options, std::ostream& err) {
   if (!options.inputsFile) return options.inputs.value_or(std::string());
@@ -404,14 +137,14 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
   std::optional<std::string> levelText = PlayableLevelText(options.levelFile, err);
   if (!levelText) return kReplayLevelNotLoaded;
 
-  Sandbox sandbox;
+  ReplaySandbox sandbox;
   if (!sandbox.ready()) {
     err << "cubeshift replay: " << sandbox.error() << "\n";
     return kReplayBadArguments;
   }
-  ResetProcessState(options);
+  ReplaySession::ResetProcessState(options);
 
-  Run run(options, std::move(*levelText));
+  ReplaySession run(options, std::move(*levelText));
   if (!run.StartLevel()) {
     const auto& lines = engine::Log::Lines();
     auto lastError = std::find_if(lines.rbegin(), lines.rend(),
@@ -423,7 +156,7 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
   for (const ReplayToken& token : *tokens)
     if (!run.Apply(token)) {
       out << run.Report().dump() << "\n";
-      err << "cubeshift replay: a push had not ended after " << kPushLimitSeconds << " s of game time\n";
+      err << "cubeshift replay: a push had not ended after " << ReplaySession::kPushLimitSeconds << " s of game time\n";
       return kReplayPushNeverEnded;
     }
   run.Settle();

@@ -16,10 +16,10 @@
 // between frames, and the state of play at the end is printed as one JSON object.
 
 // One scripted input. Written as "+x" ... "-z" (a cursor step, or a push of the selected cube),
-// "select", "wait:SECONDS" or "key:NAME" (a KeyCode name); separated by spaces, commas or new
+// "select", "undo", "wait:SECONDS" or "key:NAME" (a KeyCode name); separated by spaces, commas or new
 // lines; "#" comments out the rest of its line.
 struct ReplayToken {
-  enum class Kind { Move, Select, Wait, Key };
+  enum class Kind { Move, Select, Undo, Wait, Key };
   Kind kind = Kind::Select;
   glm::ivec3 direction{0};
   float seconds = 0.0f;

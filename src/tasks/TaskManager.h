@@ -98,4 +98,8 @@ class TaskManager : public engine::Component {
   engine::Routine EndLevel(bool isWin);
   engine::Routine Tutorial();
   void SayTutorialLine(size_t index);
+  void ShowClock(engine::Text& text);
+
+  int32_t shownClockSeconds_ = -1;
+  std::string shownClockText_;
 };

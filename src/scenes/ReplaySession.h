@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/World.h"
+#include "scenes/Replay.h"
+
+class CubeController;
+
+// One level played with scripted input in a world of its own: the game is launched, the level is
+// chosen and confirmed, and tokens are applied between frames.
+class ReplaySession {
+ public:
+  static constexpr float kPushLimitSeconds = 30.0f;
+
+  ReplaySession(const ReplayOptions& options, std::string levelText)
+      : options_(options), levelText_(std::move(levelText)) {}
+
+  // State that outlives a world; a run starts from what a fresh start of the program has.
+  static void ResetProcessState(const ReplayOptions& options);
+
+  // Launches the game and chooses the level; false when it did not start.
+  bool StartLevel();
+  // False when a push never ended.
+  bool Apply(const ReplayToken& token);
+  // Frames until no push, slide or timed effect is under way, and the result is shown if the level ended.
+  void Settle();
+  // No push, paired slide or timed effect under way (visual tweens aside).
+  bool AtRest() const;
+
+  // The state of play as one JSON object.
+  nlohmann::ordered_json Report() const;
+  // "won" or "lost" once the result is shown, "playing" before.
+  static std::string Result();
+  static bool ResultShown();
+  static CubeController* Controller();
+
+  void Frame() { world_.Frame(options_.dt); }
+  engine::World& world() { return world_; }
+
+ private:
+  bool RunUntil(const std::function<bool()>& done, float seconds) { return world_.RunUntil(done, seconds, options_.dt); }
+  bool Move(glm::ivec3 d);
+  bool EffectsRunning() const;
+
+  const ReplayOptions& options_;
+  std::string levelText_;
+  engine::World world_;
+};

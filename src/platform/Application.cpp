@@ -17,6 +17,16 @@ bool g_headless = true;
 bool g_vsync = true;
 int g_targetFrameRate = 0;
 
+constexpr RuntimePlatform kBuiltFor =
+#if defined(_WIN32)
+    RuntimePlatform::Windows;
+#elif defined(__APPLE__)
+    RuntimePlatform::MacOS;
+#else
+    RuntimePlatform::Linux;
+#endif
+RuntimePlatform g_platform = kBuiltFor;
+
 bool IsWebAddress(std::string_view url) {
   if (!(url.starts_with("https://") || url.starts_with("http://"))) return false;
   for (unsigned char c : url)
@@ -28,6 +38,8 @@ bool IsWebAddress(std::string_view url) {
 void Application::Quit() { g_quit = true; }
 bool Application::IsQuitRequested() { return g_quit; }
 void Application::ResetQuit() { g_quit = false; }
+RuntimePlatform Application::Platform() { return g_platform; }
+void Application::SetPlatform(RuntimePlatform platform) { g_platform = platform; }
 void Application::SetHeadless(bool headless) { g_headless = headless; }
 bool Application::IsHeadless() { return g_headless; }
 void Application::SetVSync(bool on) { g_vsync = on; }

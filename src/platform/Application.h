@@ -3,6 +3,8 @@
 
 namespace engine {
 
+enum class RuntimePlatform { Linux, Windows, MacOS, Android, IOS };
+
 // Leaving the game and handing addresses to the system browser.
 class Application {
  public:
@@ -12,6 +14,9 @@ class Application {
   // Opens an http(s) address in the system's browser; anything else is refused with a warning.
   // Headless runs only log the request.
   static bool OpenURL(std::string_view url);
+  // The system the game runs on, as the build knows it; tests may claim another.
+  static RuntimePlatform Platform();
+  static void SetPlatform(RuntimePlatform platform);
   static void SetHeadless(bool headless);
   static bool IsHeadless();
 

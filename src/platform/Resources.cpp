@@ -65,7 +65,7 @@ std::optional<nlohmann::json> Resources::LoadData(std::string_view path) {
 }
 
 std::optional<ImageInfo> Resources::LoadImage(std::string_view path) {
-  auto file = Locate(path, {".png", ".jpg"});
+  auto file = Locate(path, {".svg", ".png", ".jpg"});
   if (!file) return std::nullopt;
   return ImageInfo{file->string(), 0, 0};
 }

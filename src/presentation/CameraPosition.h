@@ -1,16 +1,36 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include <glm/vec2.hpp>
 
 #include "platform/Object.h"
 
-// The viewing object's component. The board builder places the six walls it shows and hides;
-// each wall holder's first child is the wall's visible body.
+namespace engine {
+struct Material;
+}
+
+// The viewing object's component: tells the player control which side of the stage the viewer is
+// on, hides the walls between the viewer and the stage and fades those seen at a grazing angle,
+// then eases the viewer toward the followed object.
+//
+// On the play scene's camera it shares the object with the follow-camera rig. Its follow step runs
+// in the late updates before the rig's (it is added to the camera first), so the rig's orbit
+// placement is what is drawn; the side and the walls are worked out in the updates from the
+// position the rig gave the camera for the frame last drawn.
 class CameraPosition : public engine::Component {
  public:
+  using MaterialRef = std::shared_ptr<engine::Material>;
+
   // The side of the stage the viewer is on: right +x, left -x, up +z, down -z.
   enum class Dir : int32_t { right = 0, left = 1, up = 2, down = 3 };
   static inline Dir camDir = Dir::right;
+  static inline engine::Vec3 camStaticPostion{0.0f};
 
+  static constexpr float OutAlpha = 1.0f;
+  static constexpr float InAlpha = 0.13f;
+
+  engine::Handle<engine::GameObject> objectFollowed;
   engine::Handle<engine::GameObject> Wall;  // common holder of the six
   engine::Handle<engine::GameObject> FrontWall;
   engine::Handle<engine::GameObject> BackWall;
@@ -18,4 +38,38 @@ class CameraPosition : public engine::Component {
   engine::Handle<engine::GameObject> RightWall;
   engine::Handle<engine::GameObject> TopWall;
   engine::Handle<engine::GameObject> BottomWall;
+
+  MaterialRef BaseOutMaterial, BaseInMaterial;
+  MaterialRef FrontOutMaterial, FrontInMaterial;
+  MaterialRef BackOutMaterial, BackInMaterial;
+  MaterialRef LeftOutMaterial, LeftInMaterial;
+  MaterialRef RightOutMaterial, RightInMaterial;
+  MaterialRef TopOutMaterial, TopInMaterial;
+  MaterialRef BottomOutMaterial, BottomInMaterial;
+
+  engine::Vec3 camPosition{0.0f};
+  glm::vec2 vec{0.0f};
+  glm::vec2 vectorFront{0.0f, -1.0f};
+  glm::vec2 vectorBack{0.0f, 1.0f};
+  glm::vec2 vectorLeft{-1.0f, 0.0f};
+  glm::vec2 vectorRight{1.0f, 0.0f};
+  float dotValue = 0.15f;
+  float smoothSpeed = 0.125f;
+  engine::Vec3 offset{0.0f};
+  float slope = 0.0f;
+
+  void Update() override;
+  // The follow step.
+  void LateUpdate() override;
+
+  void CameraPosReset();
+  void VectorCalculate();
+  void WallCalculate();
+  void WallFadeIO(engine::GameObject* Obj, float value, const MaterialRef& materialOut,
+                  const MaterialRef& materialIn);
+
+ private:
+  void SideWall(const engine::Handle<engine::GameObject>& holder, float alignment, const MaterialRef& out,
+                const MaterialRef& in);
+  static Dir SideOf(glm::vec2 direction, float& slope);
 };

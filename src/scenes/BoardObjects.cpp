@@ -49,6 +49,27 @@ void BuildWalls(engine::World& world, CameraPosition& walls) {
   }
 }
 
+// Each wall fades through a pair of its own, as a faded pair's opacity is shared by all its users.
+void GiveWallMaterials(CameraPosition& walls) {
+  const WallMaterials& base = WallBaseMaterials();
+  walls.BaseOutMaterial = base.outside;
+  walls.BaseInMaterial = base.inside;
+  std::shared_ptr<engine::Material>* pairs[][2] = {
+      {&walls.FrontOutMaterial, &walls.FrontInMaterial}, {&walls.BackOutMaterial, &walls.BackInMaterial},
+      {&walls.LeftOutMaterial, &walls.LeftInMaterial},   {&walls.RightOutMaterial, &walls.RightInMaterial},
+      {&walls.TopOutMaterial, &walls.TopInMaterial},     {&walls.BottomOutMaterial, &walls.BottomInMaterial},
+  };
+  auto fading = [](const engine::Material& from) {
+    auto material = std::make_shared<engine::Material>(from);
+    material->renderQueue = 3000;  // drawn with the see-through geometry
+    return material;
+  };
+  for (auto& pair : pairs) {
+    *pair[0] = fading(*base.outside);
+    *pair[1] = fading(*base.inside);
+  }
+}
+
 // The cursor: a see-through cell that lights up while it holds a cube.
 GameObject& BuildPlayer(engine::World& world, engine::FollowCamera& rig) {
   GameObject& player = *world.CreateObject("Player");
@@ -75,12 +96,16 @@ BoardObjects BuildBoardObjects(engine::World& world) {
   GameObject& outline = BuildOutline(world, stage);
 
   GameObject& camera = *world.CreateObject("Main Camera");
+  // Before the rig, so that the rig's placement comes last in the late updates.
+  auto* walls = camera.AddComponent<CameraPosition>();
   auto* rig = camera.AddComponent<engine::FollowCamera>();
   rig->follow = &outline;  // the stage's centre
   rig->lookAt = &outline;
   camera.AddComponent<engine::Camera>()->fieldOfView = rig->fieldOfView;
-  auto* walls = camera.AddComponent<CameraPosition>();
+  walls->objectFollowed = &outline;
+  walls->offset = {0.0f, 1.0f, -9.0f};  // where the player set-up puts the camera
   BuildWalls(world, *walls);
+  GiveWallMaterials(*walls);
 
   auto* settings = stage.AddComponent<StageSettings>();
   settings->cameraRig = rig;

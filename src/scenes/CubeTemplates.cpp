@@ -280,19 +280,22 @@ void BuildCube(GameObject& root) {
 }
 
 void BuildWall(GameObject& root, int edge) {
-  static const MaterialRef outside = MakeMaterial({0.72f, 0.76f, 0.84f, 1.0f});
-  static const MaterialRef inside = MakeMaterial({0.9f, 0.92f, 0.96f, 0.13f});
   // The copy's own scale is set by the stage; the panel's size comes from here.
   GameObject& panel = *root.world().CreateObject("Panel", &root);
   const float size = static_cast<float>(edge) + 1.0f;
   panel.SetLocalScale({size, 1.0f, size});
   panel.layer = kWallLayer;
   auto* renderer = panel.AddComponent<engine::MeshRenderer>();
-  renderer->materials = {outside, inside};
+  renderer->materials = {WallBaseMaterials().outside, WallBaseMaterials().inside};
   panel.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(1.0f)));
 }
 
 }  // namespace
+
+const WallMaterials& WallBaseMaterials() {
+  static const WallMaterials pair{MakeMaterial({0.72f, 0.76f, 0.84f, 1.0f}), MakeMaterial({0.9f, 0.92f, 0.96f, 0.13f})};
+  return pair;
+}
 
 std::string WallTemplatePath(int edge) { return fmt::format("Board/Wall_{}", edge); }
 

@@ -22,6 +22,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
+#include "platform/FollowCamera.h"
 #include "presentation/CameraPosition.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/BoardObjects.h"
@@ -137,6 +138,13 @@ class PlayBoard {
     world.input.QueueKeyDown(key);
     world.Frame();
     world.input.QueueKeyUp(key);
+    world.Frame();
+  }
+
+  // Swings the camera rig round to that side of the stage and lets a frame place it there.
+  void LookFrom(CameraPosition::Dir side) {
+    static constexpr float kRigAngle[] = {90.0f, 270.0f, 180.0f, 0.0f};  // right, left, up, down
+    board.camera->GetComponent<engine::FollowCamera>()->xAxis.value = kRigAngle[static_cast<size_t>(side)];
     world.Frame();
   }
 

@@ -12,6 +12,7 @@
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
 #include "platform/Widgets.h"
+#include "presentation/CameraPosition.h"
 #include "progress/TempFolders.h"
 #include "ui/MenuController.h"
 
@@ -65,7 +66,7 @@ TEST_F(PlayerControlTest, BoundDirectionKeysActAsTheirLettersOnEverySide) {
       const auto row =
           std::find_if(kKeyMoves.begin(), kKeyMoves.end(), [&](const KeyMove& m) { return m.key == k.letter; });
       ASSERT_NE(row, kKeyMoves.end());
-      CameraPosition::camDir = static_cast<CameraPosition::Dir>(side);
+      b.LookFrom(static_cast<CameraPosition::Dir>(side));
       b.board.player->SetPosition(centre);
       b.Press(k.bound);
       EXPECT_EQ(b.board.player->position(), centre + vec3(row->bySide[side]));
@@ -331,4 +332,25 @@ TEST_F(PlayerControlTest, FingerDragTurnsTheCamera) {
   b.world.Frame();
   EXPECT_EQ(rig.xAxis.maxSpeed, 0.0f);
   b.controller->StopMoving();
+}
+
+// On the play scene the rig places the camera last, and the walls follow the side it looks from.
+TEST_F(PlayerControlTest, TheRigPlacesTheCameraAndTheNearWallHides) {
+  PlayBoard b(5, {});
+  auto* rig = b.board.camera->GetComponent<engine::FollowCamera>();
+  auto* walls = b.board.camera->GetComponent<CameraPosition>();
+  const std::pair<CameraPosition::Dir, engine::Handle<engine::GameObject> CameraPosition::*> sides[] = {
+      {CameraPosition::Dir::right, &CameraPosition::RightWall},
+      {CameraPosition::Dir::left, &CameraPosition::LeftWall},
+      {CameraPosition::Dir::up, &CameraPosition::BackWall},
+      {CameraPosition::Dir::down, &CameraPosition::FrontWall},
+  };
+  for (const auto& [side, near] : sides) {
+    b.LookFrom(side);
+    b.world.Frame();
+    EXPECT_EQ(CameraPosition::camDir, side);
+    EXPECT_FALSE((walls->*near)->activeSelf());
+    const engine::Vec3 drawn = b.board.camera->position();
+    EXPECT_NEAR(glm::length(drawn - rig->CameraPositionNow()), 0.0f, 1e-4f);
+  }
 }

@@ -176,7 +176,8 @@ TEST_F(ReplayTest, TheFirstLevelRunsTheTutorial) {
 }
 
 TEST_F(ReplayTest, KeysGoThroughTheKeyboardRoutine) {
-  const Outcome run = Play("finish", "key:E key:Space key:E");
+  // The camera starts on the -z side, where D steps toward +x.
+  const Outcome run = Play("finish", "key:D key:Space key:D");
   ASSERT_EQ(run.status, kReplayDone) << run.err;
   EXPECT_EQ(run.report()["result"], "won");
 }

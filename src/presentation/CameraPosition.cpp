@@ -1,0 +1,87 @@
+#include "presentation/CameraPosition.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "platform/Render.h"
+
+namespace {
+
+void SetOpacity(engine::Material& material, float alpha) { material.color.a = alpha; }
+
+}  // namespace
+
+void CameraPosition::Update() {
+  CameraPosReset();
+  VectorCalculate();
+  if (Wall && Wall->activeInHierarchy()) WallCalculate();
+}
+
+void CameraPosition::LateUpdate() {
+  if (!objectFollowed) return;
+  const float s = std::clamp(smoothSpeed, 0.0f, 1.0f);
+  const engine::Vec3 current = gameObject().position();
+  const engine::Vec3 target = objectFollowed->position() + offset;
+  gameObject().SetPosition(current + (target - current) * s);
+}
+
+void CameraPosition::CameraPosReset() {
+  camStaticPostion = gameObject().position();
+  camPosition = objectFollowed ? camStaticPostion - objectFollowed->position() : engine::Vec3(0.0f);
+}
+
+CameraPosition::Dir CameraPosition::SideOf(glm::vec2 direction, float& slope) {
+  const float x = direction.x;
+  const float z = direction.y;
+  if (x == 0.0f) return z > 0.0f ? Dir::up : Dir::down;
+  slope = z / x;
+  if (slope >= -1.0f && slope <= 1.0f) return x > 0.0f ? Dir::right : Dir::left;
+  if ((x > 0.0f) == (slope > 1.0f)) return Dir::up;
+  return Dir::down;
+}
+
+void CameraPosition::VectorCalculate() {
+  const glm::vec2 flat(camPosition.x, camPosition.z);
+  const float length = glm::length(flat);
+  vec = length > 0.00001f ? flat / length : glm::vec2(0.0f);
+  camDir = SideOf(vec, slope);
+}
+
+void CameraPosition::WallCalculate() {
+  SideWall(FrontWall, glm::dot(vec, vectorFront), FrontOutMaterial, FrontInMaterial);
+  SideWall(BackWall, glm::dot(vec, vectorBack), BackOutMaterial, BackInMaterial);
+  SideWall(LeftWall, glm::dot(vec, vectorLeft), LeftOutMaterial, LeftInMaterial);
+  SideWall(RightWall, glm::dot(vec, vectorRight), RightOutMaterial, RightInMaterial);
+  const float h = camPosition.y;
+  SideWall(TopWall, h / 10.0f, TopOutMaterial, TopInMaterial);
+  SideWall(BottomWall, h / -10.0f, BottomOutMaterial, BottomInMaterial);
+}
+
+// Top and bottom compare h against 10 × dotValue, which is the same test on h / 10.
+void CameraPosition::SideWall(const engine::Handle<engine::GameObject>& holder, float alignment,
+                              const MaterialRef& out, const MaterialRef& in) {
+  if (!holder) return;
+  if (alignment >= dotValue) {
+    holder->SetActive(false);
+    return;
+  }
+  holder->SetActive(true);
+  const auto& children = holder->children();
+  WallFadeIO(children.empty() ? nullptr : children.front(), alignment, out, in);
+}
+
+void CameraPosition::WallFadeIO(engine::GameObject* Obj, float value, const MaterialRef& materialOut,
+                                const MaterialRef& materialIn) {
+  if (!Obj) return;
+  const float t = (dotValue - value) / dotValue;
+  const bool normal = t >= 0.8f;
+  const MaterialRef& out = normal ? BaseOutMaterial : materialOut;
+  const MaterialRef& in = normal ? BaseInMaterial : materialIn;
+  if (!normal) {
+    if (materialOut) SetOpacity(*materialOut, t * OutAlpha);
+    if (materialIn) SetOpacity(*materialIn, t * InAlpha);
+  }
+  for (engine::MeshRenderer* body : Obj->GetComponentsInChildren<engine::MeshRenderer>(true))
+    if (out && in) body->materials = {out, in};
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/Resources.h"
+
+using namespace engine;
+
+namespace {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+const std::filesystem::path kAssets = CUBESHIFT_ASSET_DIR;
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The list of pictures is the table of the pictures' README: one row a picture, "| `path` | WxH |".
+std::map<std::string, Size> ListedPictures() {
+  std::map<std::string, Size> pictures;
+  std::istringstream lines(ReadFile(kAssets / "Sprites" / "README.md"));
+  const std::regex row(R"(^\| `([^`]+)` \| (\d+)x(\d+) \|)");
+  std::smatch match;
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_search(line, match, row)) pictures[match[1]] = {std::stoi(match[2]), std::stoi(match[3])};
+  return pictures;
+}
+
+std::set<std::string> Matches(const std::string& text, const std::regex& pattern) {
+  std::set<std::string> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) found.insert((*it)[1]);
+  return found;
+}
+
+std::string AllDialogueTexts() {
+  std::string all;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets / "Dialogues"))
+    if (entry.is_regular_file()) all += ReadFile(entry.path());
+  return all;
+}
+
+// More than one colour: a picture the rasteriser could not read comes out empty or flat.
+bool ShowsSomething(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  std::set<Uint32> colours;
+  for (int y = 0; y < rgba->h && colours.size() < 2; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+    colours.insert(row, row + rgba->w);
+  }
+  SDL_FreeSurface(rgba);
+  return colours.size() > 1;
+}
+
+class PictureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    oldRoot_ = Resources::Root();
+    Resources::SetRoot(kAssets);
+  }
+  void TearDown() override { Resources::SetRoot(oldRoot_); }
+
+  const std::map<std::string, Size> pictures_ = ListedPictures();
+  std::filesystem::path oldRoot_;
+};
+
+TEST_F(PictureTest, EveryListedPictureIsAnSvgThatDecodesAtItsSize) {
+  ASSERT_GT(pictures_.size(), 50u);
+  for (const auto& [path, size] : pictures_) {
+    SCOPED_TRACE(path);
+    auto image = Resources::LoadImage(path);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(std::filesystem::path(image->path).extension(), ".svg");
+    SDL_Surface* surface = IMG_Load(image->path.c_str());
+    ASSERT_NE(surface, nullptr) << IMG_GetError();
+    EXPECT_EQ(surface->w, size.width);
+    EXPECT_EQ(surface->h, size.height);
+    EXPECT_TRUE(ShowsSomething(surface));
+    SDL_FreeSurface(surface);
+  }
+}
+
+TEST_F(PictureTest, EveryPictureFileIsListed) {
+  for (const char* folder : {"Sprites", "TutorialImages"})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets / folder)) {
+      const auto& file = entry.path();
+      if (!entry.is_regular_file() || file.extension() == ".md") continue;
+      std::string path = std::filesystem::relative(file, kAssets).replace_extension().generic_string();
+      EXPECT_TRUE(file.extension() == ".svg" && pictures_.contains(path)) << file;
+    }
+}
+
+// Silently ignored by the rasteriser, so the picture would look broken in the game only. Every SVG
+// of the assets, the listed pictures and the video frames alike.
+TEST_F(PictureTest, PicturesUseOnlyWhatTheRasteriserDraws) {
+  const std::regex ignored(R"(<(text|filter|use|image|style|clipPath|mask|pattern)\b)");
+  const std::regex gradient(R"(<(linear|radial)Gradient[^>]*>)");
+  const std::regex fraction(R"(\b(x1|y1|x2|y2|cx|cy|r|fx|fy)="[0-9.]+")");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kAssets)) {
+    if (entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().string());
+    std::string svg = ReadFile(entry.path());
+    EXPECT_FALSE(std::regex_search(svg, ignored));
+    for (std::sregex_iterator it(svg.begin(), svg.end(), gradient), end; it != end; ++it) {
+      std::string tag = it->str();
+      bool userSpace = tag.find("userSpaceOnUse") != std::string::npos;
+      EXPECT_TRUE(userSpace || !std::regex_search(tag, fraction)) << tag;
+    }
+  }
+}
+
+TEST_F(PictureTest, EveryNameTheContentUsesHasItsPicture) {
+  const std::string texts = AllDialogueTexts();
+  std::set<std::string> wanted;
+  for (const std::string& name : Matches(texts, std::regex(R"(#change_([A-Za-z0-9_]+))"))) {
+    wanted.insert("Sprites/Background/" + name);
+    wanted.insert("Sprites/Background/" + name + "_blur");
+  }
+  std::set<std::string> icons = Matches(texts, std::regex(R"(<sprite=(\d+)>)"));
+  icons.insert({"0", "9", "11", "14", "15", "16", "17", "18"});  // the end mark and the key tokens' icons
+  for (const std::string& n : icons) wanted.insert("Sprites/TextIcons/" + n);
+  std::istringstream speakers(Resources::LoadData("Dialogues/en/nameList").value()["contents"].get<std::string>());
+  for (std::string speaker; speakers >> speaker;) wanted.insert("Sprites/Portraits/" + speaker);
+  for (const char* mood : {"happy", "normal", "angry", "tap"}) wanted.insert(std::string("Sprites/Guide/") + mood);
+  ASSERT_GT(wanted.size(), 15u);
+  for (const std::string& path : wanted) EXPECT_TRUE(pictures_.contains(path)) << path;
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 # Thin wrapper over CMake; see README.md.
 JOBS ?= $(shell nproc)
 
-.PHONY: run build test bench deps clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: run build test bench fuzz deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -23,5 +25,13 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target cubeshift_bench
 	./build-bench/bin/cubeshift_bench
 
+# Each fuzz target runs FUZZ_SECONDS seconds; inputs that crash land in build-fuzz/findings.
+fuzz:
+	@bash scripts/install-deps fuzz
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCUBESHIFT_TESTS=OFF -DCUBESHIFT_FUZZ=ON -DCUBESHIFT_SANITIZE=ON
+	cmake --build build-fuzz -j $(JOBS)
+	bash scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mechanics/PlayBoard.h"
+#include "mechanics/PlayState.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ void BM_TickManyCubes(benchmark::State& state) {
   b.Pick({0, 9, 9});
   std::vector<Cube*> moving;
   for (int i = 0; i < 70; ++i) moving.push_back(b.At({0, i / 10, i % 10}));
-  CubeController::WaterCubes.assign(moving.begin() + 50, moving.end());
-  if (!b.loaded || CubeController::WoodCubes.size() != 50) {
+  PlayState::instance->WaterCubes.assign(moving.begin() + 50, moving.end());
+  if (!b.loaded || PlayState::instance->WoodCubes.size() != 50) {
     state.SkipWithError("the level did not load");
     return;
   }
@@ -61,7 +62,7 @@ void BM_TickManyCubes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     // Let the last tick's slides finish, then put every cube back at the start of its row.
-    CubeController::staticPredict = false;
+    PlayState::instance->staticPredict = false;
     b.world.Frames(3);
     for (Cube* cube : moving)
       cube->gameObject().SetPosition(vec3(0.0f, cube->gameObject().position().y, cube->gameObject().position().z));
@@ -74,7 +75,7 @@ void BM_TickManyCubes(benchmark::State& state) {
     }
     c.isTweenMoving = false;
     c.predictTimer = CubeController::kTickSeconds;
-    CubeController::staticPredict = true;
+    PlayState::instance->staticPredict = true;
     engine::Log::Clear();
     state.ResumeTiming();
     c.MoveAllCubes();
@@ -94,7 +95,7 @@ void BM_PushAcrossStage(benchmark::State& state) {
   int64_t frames = 0;
   for (auto _ : state) {
     b.controller->MoveToNext(direction, 0, 0);
-    while (CubeController::staticPredict) {
+    while (PlayState::instance->staticPredict) {
       b.world.Frame();
       ++frames;
     }

@@ -61,6 +61,17 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
   command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(CLI::PositiveNumber);
 }
 
+// A tool command: headless, without a sound device, in the mode asked for.
+template <class Options>
+int RunTool(Options& options, const std::optional<std::string>& mode,
+            int (*run)(const Options&, std::ostream&, std::ostream&)) {
+  options.mode = mode;
+  engine::Audio::Init(true);
+  const int status = run(options, std::cout, std::cerr);
+  engine::Audio::Shutdown();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,29 +93,9 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : kReplayBadArguments;
   }
 
-  if (app.got_subcommand("replay")) {
-    replay.mode = game.mode;
-    engine::Audio::Init(true);
-    const int status = RunReplay(replay, std::cout, std::cerr);
-    engine::Audio::Shutdown();
-    return status;
-  }
-
-  if (app.got_subcommand("solve")) {
-    solve.mode = game.mode;
-    engine::Audio::Init(true);
-    const int status = RunSolve(solve, std::cout, std::cerr);
-    engine::Audio::Shutdown();
-    return status;
-  }
-
-  if (app.got_subcommand("validate")) {
-    validate.mode = game.mode;
-    engine::Audio::Init(true);
-    const int status = RunValidate(validate, std::cout, std::cerr);
-    engine::Audio::Shutdown();
-    return status;
-  }
+  if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
+  if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
+  if (app.got_subcommand("validate")) return RunTool(validate, game.mode, RunValidate);
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "data/LevelReader.h"
+#include "data/OnlineLevelList.h"
 #include "data/SaveFile.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -17,7 +17,6 @@
 #include "platform/Paths.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
-#include "presentation/AudioManager.h"
 
 engine::Handle<DataManager> DataManager::instance;
 
@@ -60,6 +59,16 @@ std::optional<std::string_view> DataManager::LevelFolder(DevelopmentMode mode) {
   return std::nullopt;
 }
 
+std::optional<std::string> DataManager::ShippedLevelText(DevelopmentMode mode, int32_t n, std::string& path) {
+  std::optional<std::string_view> folder = LevelFolder(mode);
+  if (!folder) return std::nullopt;
+  path = fmt::format("{}{}", *folder, n);
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  if (!text && mode != DevelopmentMode::Release)
+    text = engine::Resources::LoadText(fmt::format("{}{}", *LevelFolder(DevelopmentMode::Release), n));
+  return text;
+}
+
 void DataManager::ChooseLevel(int32_t n) { currentLevel = n; }
 
 bool DataManager::ToNextLevel() {
@@ -95,13 +104,12 @@ bool DataManager::LoadCurrentLevel() {
 std::optional<std::string> DataManager::CurrentLevelText(std::string& error) const {
   if (levelTextOverride) return levelTextOverride;
   if (developmentMode != DevelopmentMode::InnerTest_cloud) {
-    std::optional<std::string_view> folder = LevelFolder(developmentMode);
-    if (!folder) {
+    if (!LevelFolder(developmentMode)) {
       error = fmt::format("unknown development mode {}", static_cast<int32_t>(developmentMode));
       return std::nullopt;
     }
-    std::string path = fmt::format("{}{}", *folder, currentLevel);
-    std::optional<std::string> text = engine::Resources::LoadText(path);
+    std::string path;
+    std::optional<std::string> text = ShippedLevelText(developmentMode, currentLevel, path);
     if (!text) error = fmt::format("no resource \"{}\"", path);
     return text;
   }
@@ -119,8 +127,8 @@ std::optional<std::string> DataManager::CurrentLevelText(std::string& error) con
     return std::nullopt;
   }
   std::filesystem::path file = OnlineLevelFolder() / name;
-  std::optional<std::string> text = engine::ReadFile(file);
-  if (!text) error = fmt::format("cannot read {}", file.string());
+  std::optional<std::string> text = engine::ReadFile(file, &error);
+  if (!text) error = "cannot read the level file: " + error;
   return text;
 }
 
@@ -259,7 +267,7 @@ void DataManager::LoadUserData() {
     return;
   }
   engine::Log::Info("=== Loading User Data ===");
-  SaveFile::ReadResult read = SaveFile::Read();
+  SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
     currentUnlockLevelNum = lastSave.unlockLevel;
@@ -327,7 +335,7 @@ void DataManager::VersionUpdate() {
 }
 
 void DataManager::CheatUserData() {
-  SaveFile::ReadResult read = SaveFile::Read();
+  SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
   } else {
@@ -398,10 +406,7 @@ void DataManager::PlayerPrefInit() {
   for (size_t i = 0; i < kKeyBindings.size(); ++i)
     keyNames[i] = Preferences::GetString(this->*kKeyBindings[i].pref, engine::KeyCodeName(kKeyBindings[i].defaultKey));
 
-  if (AudioManager* audio = AudioManager::instance.get()) {
-    audio->ChangeMusicValue(static_cast<float>(music));
-    audio->ChangeSoundValue(static_cast<float>(sound));
-  }
+  volumesRead.Invoke(static_cast<float>(music), static_cast<float>(sound));
   cameraValue = static_cast<float>(camera);
   Preferences::SetInt(cameraValuePref, camera);
   Preferences::Flush();
@@ -446,25 +451,6 @@ void DataManager::SetLanguage() {
 
 // ---- Online level catalogue ----
 
-namespace {
-
-constexpr std::string_view kServerExtension = ".gamesave";
-
-bool IsOnlineLevelName(std::string_view name) {
-  return name.ends_with(kServerExtension) && engine::IsPlainFileName(name);
-}
-
-std::string LocalLevelName(std::string_view serverName) {
-  return std::string(serverName.substr(0, serverName.size() - kServerExtension.size())) + ".json";
-}
-
-// Server text shown safely in the log, control characters and all.
-std::string Quoted(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-}
-
-}  // namespace
-
 std::filesystem::path DataManager::OnlineLevelFolder() { return engine::Paths::StreamingAssetsFolder() / "levels"; }
 
 engine::Routine DataManager::GetOnlineLevels() {
@@ -479,17 +465,11 @@ engine::Routine DataManager::GetOnlineLevels() {
   co_await engine::Until([&list] { return list->done; });
   if (!list->response.ok) engine::Log::Warning("The level list could not be fetched: " + list->response.error);
 
-  for (std::string_view piece : Split(list->response.body, ' ')) {
-    if (piece.empty() || piece == "." || piece == ".." || !piece.ends_with(kServerExtension)) continue;
-    if (!IsOnlineLevelName(piece)) {
-      engine::Log::Warning("Skipped the level list entry " + Quoted(piece) + ": not a plain file name");
-      continue;
-    }
-    std::string local = LocalLevelName(piece);
-    engine::Log::Info(local);
-    onlineFiles.push_back(std::move(local));
+  for (OnlineLevel& level : ListOnlineLevels(list->response.body)) {
+    engine::Log::Info(level.localName);
+    onlineFiles.push_back(std::move(level.localName));
     ++count;
-    StartRoutine(DonwloadOnlineLevel(std::string(piece)), "DonwloadOnlineLevel");
+    StartRoutine(DonwloadOnlineLevel(std::move(level.serverName)), "DonwloadOnlineLevel");
   }
   CloudLevelCheck(count);
 }

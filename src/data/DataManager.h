@@ -22,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/Signal.h"
 
 // The long-lived owner of the game's data. The latest one created is the instance.
 class DataManager : public engine::Component {
@@ -55,6 +56,10 @@ class DataManager : public engine::Component {
 
   // The resource folder of a mode's level files ("Levels(Release)/"); none for the cloud mode.
   static std::optional<std::string_view> LevelFolder(DevelopmentMode mode);
+  // The text of level n in a mode that ships its levels: the mode's own file, else the release one,
+  // so demo and test builds play the release set unless their folder holds a level of its own.
+  // None when neither exists; `path` names the resource that was looked for first.
+  static std::optional<std::string> ShippedLevelText(DevelopmentMode mode, int32_t n, std::string& path);
 
   void ChooseLevel(int32_t n);
   bool ToNextLevel();
@@ -139,6 +144,9 @@ class DataManager : public engine::Component {
   engine::KeyCode showStepKey = engine::KeyCode::LeftAlt;
   engine::KeyCode selectKey = engine::KeyCode::Space;
   engine::KeyCode undoKey = engine::KeyCode::Z;
+
+  // Raised by PlayerPrefInit with the stored music and sound volumes, for the audio to apply.
+  engine::Signal<float, float> volumesRead;
 
   void PlayerPrefInit();
   // Binds a control and stores the key's name; a value outside ControlKeys binds nothing.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -454,9 +456,7 @@ class Reader {
   const std::vector<Node>& nodes_;
 };
 
-}  // namespace
-
-LevelReadResult ReadLevelFile(std::string_view text) {
+LevelReadResult ReadLevel(std::string_view text) {
   if (text.size() >= std::numeric_limits<uint32_t>::max()) return {std::nullopt, "the text is too large for a level"};
   Scanner scanner(text);
   if (!scanner.Run()) return {std::nullopt, "not JSON: " + scanner.error};
@@ -470,26 +470,90 @@ LevelReadResult ReadLevelFile(std::string_view text) {
   return {std::move(file), {}};
 }
 
+}  // namespace
+
+LevelReadResult ReadLevelFile(std::string_view text) {
+  try {
+    return ReadLevel(text);
+  } catch (const std::bad_alloc&) {
+    return {std::nullopt, "not enough memory to read the level"};
+  }
+}
+
+namespace {
+
+std::string CubePlace(size_t group, size_t cube) { return fmt::format("cubeGroupList[{}].cubeList[{}]", group, cube); }
+
+size_t CubeCount(const DataFile& file) {
+  size_t count = 0;
+  for (const auto& group : file.cubeGroupList) count += group->cubeList.size();
+  return count;
+}
+
+// Why one cube cannot stand where it is, or none.
+std::optional<std::string> CubeFault(const CubeData& cube, int32_t stageSize) {
+  auto inside = [&](int32_t coordinate) { return coordinate >= 0 && coordinate < stageSize; };
+  if (!inside(cube.PosX) || !inside(cube.PosY) || !inside(cube.PosZ))
+    return fmt::format("at ({}, {}, {}) lies outside the stage of size {}", cube.PosX, cube.PosY, cube.PosZ,
+                       stageSize);
+  auto kind = static_cast<CubeType>(cube.cubeType);
+  if (!IsDeclared(kind)) return fmt::format("has the unknown cubeType {}", cube.cubeType);
+  if (kind == CubeType::Portal && (cube.portalArrayIndex < 0 || cube.portalArrayIndex > 9))
+    return fmt::format("is a Portal with portalArrayIndex {} outside 0 to 9", cube.portalArrayIndex);
+  return std::nullopt;
+}
+
+// Who stands in each cell. A cell holds one cube, or a cube that others pass through (a finishing
+// point or a fire source) and the cube resting on it.
+class CellOccupants {
+ public:
+  explicit CellOccupants(int32_t stageSize)
+      : size_(stageSize), cells_(static_cast<size_t>(stageSize) * stageSize * stageSize) {}
+
+  // Why the cube cannot join its cell, or none.
+  std::optional<std::string> Enter(const CubeData& cube, size_t group, size_t index) {
+    Cell& cell = cells_[(static_cast<size_t>(cube.PosX) * size_ + cube.PosY) * size_ + cube.PosZ];
+    const auto kind = static_cast<CubeType>(cube.cubeType);
+    const bool passable = kind == CubeType::FinishingPoint || kind == CubeType::FireNew;
+    std::optional<Place>& slot = passable ? cell.passable : cell.resting;
+    if (slot)
+      return fmt::format("at ({}, {}, {}) shares its cell with {}; a cell holds one cube, or a finishing point or "
+                         "fire source and the cube on it",
+                         cube.PosX, cube.PosY, cube.PosZ, CubePlace(slot->first, slot->second));
+    slot = Place(group, index);
+    return std::nullopt;
+  }
+
+ private:
+  using Place = std::pair<size_t, size_t>;  // group and cube
+  struct Cell {
+    std::optional<Place> passable;
+    std::optional<Place> resting;  // any other kind
+  };
+  size_t size_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace
+
 std::optional<std::string> CheckLevel(const DataFile& file) {
   if (file.stageSize < kMinStageSize || file.stageSize > kMaxStageSize)
     return fmt::format("stageSize {} is outside the supported range {} to {}", file.stageSize, kMinStageSize,
                        kMaxStageSize);
   if (file.portalPosition.size() < 30)
     return fmt::format("portalPosition holds {} numbers where 30 are needed", file.portalPosition.size());
+  const size_t cells = static_cast<size_t>(file.stageSize) * file.stageSize * file.stageSize;
+  if (const size_t cubes = CubeCount(file); cubes > cells)
+    return fmt::format("the level holds {} cubes, more than the {} cells of a stage of size {}", cubes, cells,
+                       file.stageSize);
 
-  auto inside = [&](int32_t coordinate) { return coordinate >= 0 && coordinate < file.stageSize; };
+  CellOccupants occupants(file.stageSize);
   for (size_t g = 0; g < file.cubeGroupList.size(); ++g) {
     const auto& cubes = file.cubeGroupList[g]->cubeList;
     for (size_t c = 0; c < cubes.size(); ++c) {
-      const CubeData& cube = cubes[c];
-      auto where = [&] { return fmt::format("cubeGroupList[{}].cubeList[{}]", g, c); };
-      if (!inside(cube.PosX) || !inside(cube.PosY) || !inside(cube.PosZ))
-        return fmt::format("{} at ({}, {}, {}) lies outside the stage of size {}", where(), cube.PosX, cube.PosY,
-                           cube.PosZ, file.stageSize);
-      auto kind = static_cast<CubeType>(cube.cubeType);
-      if (!IsDeclared(kind)) return fmt::format("{} has the unknown cubeType {}", where(), cube.cubeType);
-      if (kind == CubeType::Portal && (cube.portalArrayIndex < 0 || cube.portalArrayIndex > 9))
-        return fmt::format("{} is a Portal with portalArrayIndex {} outside 0 to 9", where(), cube.portalArrayIndex);
+      std::optional<std::string> fault = CubeFault(cubes[c], file.stageSize);
+      if (!fault) fault = occupants.Enter(cubes[c], g, c);
+      if (fault) return CubePlace(g, c) + " " + *fault;
     }
   }
   return std::nullopt;

@@ -12,10 +12,11 @@ struct LevelReadResult {
 
 // Reads a level file. Keys a record does not know are ignored; a missing key keeps the record's
 // default. A value of the wrong type or range, or a level the game cannot play (see CheckLevel),
-// gives no file and an error naming the place in the text.
+// gives no file and an error naming the place in the text; so does a text too large for the memory.
 LevelReadResult ReadLevelFile(std::string_view text);
 
 // Why a level cannot be played, or none: a stage size outside kMinStageSize..kMaxStageSize, fewer
-// than 30 portal coordinates, a cube outside the stage, of no known kind, or a portal without a
-// portal index 0-9.
+// than 30 portal coordinates, more cubes than cells, a cube outside the stage, of no known kind, a
+// portal without a portal index 0-9, or two cubes in one cell (only a finishing point or a fire
+// source shares its cell, with the cube resting on it).
 std::optional<std::string> CheckLevel(const DataFile& file);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "data/DataManager.h"
@@ -67,17 +68,63 @@ std::optional<LevelRecord> RecordFromJson(const nlohmann::json& j) {
   return r;
 }
 
+void WarnBounded(const std::string& what) { engine::Log::Warning("The save file " + what); }
+
+// Beyond every level is one past the last: where winning the last level leaves a save.
+int32_t BoundUnlockLevel(int32_t unlockLevel, int32_t levelCount) {
+  const int32_t highest = std::max(levelCount, 0) + 1;
+  const int32_t bounded = std::clamp(unlockLevel, 1, highest);
+  if (bounded != unlockLevel)
+    WarnBounded(fmt::format("unlocks {} levels of {}; reading it as {}", unlockLevel, levelCount, bounded));
+  return bounded;
+}
+
+// Stars outside 0 to 3 are brought inside; a best run with a negative time or step count is
+// forgotten, its stars kept.
+void BoundRecord(LevelRecord& record) {
+  const LevelRecord before = record;
+  record.starsGet = std::clamp(record.starsGet, 0, 3);
+  if (record.timeUsed < 0.0f || record.stepUsed < 0) {
+    record.timeUsed = 0.0f;
+    record.stepUsed = 0;
+  }
+  if (record == before) return;
+  WarnBounded(fmt::format("records level {} as {} stars, {} steps in {} s; reading it as {} stars, {} steps in {} s",
+                          before.levelNum, before.starsGet, before.stepUsed, before.timeUsed, record.starsGet,
+                          record.stepUsed, record.timeUsed));
+}
+
+bool IsBlank(const LevelRecord& record) { return LevelRecord(record.levelNum) == record; }
+
+// Blank records past the unlocked levels carry nothing; builds that completed the records without
+// bound wrote millions of them. A record with a result is kept, wherever it stands.
+void DropBlankTail(std::vector<LevelRecord>& records, int32_t unlockLevel) {
+  const size_t keep = static_cast<size_t>(unlockLevel);
+  size_t end = records.size();
+  while (end > keep && IsBlank(records[end - 1])) --end;
+  if (end == records.size()) return;
+  WarnBounded(fmt::format("holds {} level records for {} unlocked levels; dropped the {} blank ones at the end",
+                          records.size(), unlockLevel, records.size() - end));
+  records.resize(end);
+}
+
 // Older saves could record fewer levels than they unlock; every reader indexes the records by
 // level, so the gap is filled here once rather than guarded everywhere.
-void RepairRecords(DataSave& save) {
+void FillMissingRecords(DataSave& save) {
   const auto have = static_cast<int32_t>(save.levelRecords.size());
   if (!AppendMissingRecords(save.levelRecords, save.unlockLevel)) return;
-  engine::Log::Warning("The save file holds " + std::to_string(have) + " level records for " +
-                       std::to_string(save.unlockLevel) + " unlocked levels; added new records for levels " +
-                       std::to_string(have + 1) + " to " + std::to_string(save.unlockLevel));
+  WarnBounded(fmt::format("holds {} level records for {} unlocked levels; added new records for levels {} to {}", have,
+                          save.unlockLevel, have + 1, save.unlockLevel));
 }
 
 }  // namespace
+
+void SaveFile::Repair(DataSave& save, int32_t levelCount) {
+  save.unlockLevel = BoundUnlockLevel(save.unlockLevel, levelCount);
+  for (LevelRecord& record : save.levelRecords) BoundRecord(record);
+  DropBlankTail(save.levelRecords, save.unlockLevel);
+  FillMissingRecords(save);
+}
 
 std::filesystem::path SaveFile::Path() { return engine::Paths::DataFolder() / "savefile.mok"; }
 
@@ -130,21 +177,22 @@ std::optional<DataSave> SaveFile::Decode(std::string_view fileContent) {
   return FromJson(*json);
 }
 
-SaveFile::ReadResult SaveFile::Read() {
+SaveFile::ReadResult SaveFile::Read(int32_t levelCount) {
   const std::filesystem::path file = Path();
   unreadableKeptInPlace = false;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return {};
-  std::optional<std::string> content = engine::ReadFile(file);
+  std::string error;
+  std::optional<std::string> content = engine::ReadFile(file, &error);
   std::optional<DataSave> save = content ? Decode(*content) : std::nullopt;
   if (save) {
-    RepairRecords(*save);
+    Repair(*save, levelCount);
     return {Status::Loaded, std::move(*save)};
   }
-  std::string error;
+  const std::string why = content ? "its text is not a save record" : error;
   if (std::optional<std::filesystem::path> aside = engine::SetFileAside(file, &error))
     engine::Log::Warning("The save file " + file.string() + " could not be read; kept it as " + aside->string() +
-                         " and started a new save");
+                         " and started a new save: " + why);
   else {
     unreadableKeptInPlace = true;
     engine::Log::Error("The save file " + file.string() + " could not be read, nor kept aside (" + error +

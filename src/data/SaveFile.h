@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,8 +23,8 @@ class SaveFile {
 
   static std::filesystem::path Path();
 
-  // A loaded save whose records fall short of its unlocked levels is completed with new records.
-  static ReadResult Read();
+  // A loaded save is repaired for a game of `levelCount` levels (see Repair).
+  static ReadResult Read(int32_t levelCount);
   // Replaces the file only once the new content is safely on disk; false (logged) on failure.
   static bool Write(const DataSave& save);
 
@@ -32,6 +33,12 @@ class SaveFile {
   static std::string ToJson(const DataSave& save);
   // Any JSON layout; none unless every field is present with the right type and range.
   static std::optional<DataSave> FromJson(std::string_view text);
+
+  // Values the game cannot hold are brought within bounds, each logged, so the player keeps the
+  // rest of their progress: the unlocked levels to 1 .. levelCount + 1, stars to 0 .. 3, a best
+  // run with a negative time or step count forgotten. Blank records past the unlocked levels go;
+  // records missing below them are added. Nothing grows with a number read from the file.
+  static void Repair(DataSave& save, int32_t levelCount);
 
   static std::string Encode(const DataSave& save);
   static std::optional<DataSave> Decode(std::string_view fileContent);

@@ -8,13 +8,13 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
+#include "dialogue/DialogueListener.h"
+#include "dialogue/LevelBackdrop.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
-#include "tasks/TaskManager.h"
-#include "ui/MenuController.h"
 
 engine::Handle<DialogueManager> DialogueManager::instance;
 
@@ -144,7 +144,7 @@ std::string LanguageName() {
 int32_t CurrentLevel() { return DataManager::instance ? DataManager::instance->currentLevel : 0; }
 
 engine::Handle<engine::Image> GameBackground() {
-  return MenuController::instance ? MenuController::instance->gameBackground : nullptr;
+  return LevelBackdrop::instance ? LevelBackdrop::instance->GameBackground() : nullptr;
 }
 
 void PlayMoodSound(MOK_Types mood) {
@@ -229,7 +229,7 @@ bool DialogueManager::TxtToDialogue(std::string_view loadLevel) {
   }
   const std::string blur = std::string(kBackgroundFolder) + background + "_blur";
   if (engine::Resources::LoadImage(blur)) {
-    if (MenuController::instance) MenuController::instance->levelBlurBackground = blur;
+    if (LevelBackdrop::instance) LevelBackdrop::instance->SetLevelBlurBackground(blur);
     SetBackground(blur);
   } else if (!background.empty()) {
     engine::Log::Warning("background image " + blur + " not found");
@@ -417,7 +417,7 @@ void DialogueManager::EndDialogue(bool hasDialogue) {
   SetActive(leftSticker, false);
   SetActive(rightSticker, false);
   if (animator) animator->SetBool("isShow", false);
-  if (TaskManager::instance) TaskManager::instance->isReloadBackground = hasDialogue;
+  if (DialogueListener::instance) DialogueListener::instance->OnDialogueEnded(hasDialogue);
   isEndDialogues = true;
 }
 
@@ -523,7 +523,7 @@ void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, 
   }
   StopRoutine("SentenceTypingMOK");
   StartRoutine(SentenceTypingMOK(), "SentenceTypingMOK");
-  if (TaskManager::instance) TaskManager::instance->timerMOK = 0.0f;
+  if (DialogueListener::instance) DialogueListener::instance->OnGuideSpoke();
 }
 
 void DialogueManager::AnimationMOK() {

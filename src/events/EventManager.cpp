@@ -12,10 +12,12 @@
 
 #include "data/CubePrototypes.h"
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
 #include "data/OccupancyGrid.h"
 #include "mechanics/Cube.h"
+#include "events/PortalDetector.h"
+#include "mechanics/Board.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
@@ -23,8 +25,6 @@
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
-#include "tasks/TaskManager.h"
-#include "ui/MenuController.h"
 
 engine::Handle<EventManager> EventManager::instance;
 
@@ -105,14 +105,18 @@ void DestroyCube(Cube& cube) {
 }
 
 void RequestBatchCheck() {
-  if (TaskManager::instance) TaskManager::instance->isProceeding = true;
+  if (PlayState::instance) PlayState::instance->batchCheckDue.Invoke();
 }
 
 }  // namespace
 
 void EventManager::Awake() {
-  if (!instance) instance = this;
+  if (instance) return;
+  instance = this;
+  CubeRules::instance = engine::Handle<CubeRules>(this, *this);
 }
+
+void EventManager::AttachController(CubeController& controller) { cubeController = &controller; }
 
 // ---- Finding the cube in a cell ----
 
@@ -135,6 +139,11 @@ bool EventManager::ContainFireNew(glm::vec3 pos) {
   for (Cube* cube : CubesAt(world(), pos))
     if (cube->cubeType == CubeType::FireNew) return true;
   return false;
+}
+
+Cube* EventManager::CubeInPortal(const Cube& portal) {
+  const auto* detector = portal.portalCollider ? portal.portalCollider->GetComponent<PortalDetector>() : nullptr;
+  return detector && detector->collideObject ? detector->collideObject->GetComponent<Cube>() : nullptr;
 }
 
 void EventManager::OnStartCubeEvent() {
@@ -178,12 +187,12 @@ void EventManager::ChangeCubeType(Cube& targetCube, CubeType changeType, bool is
   if (!isMoving && DataManager::instance) DataManager::instance->cubeTypeArrayCopy.Set(CellOf(position), changeType);
 
   if (oldKind == CubeType::Blockwood || oldKind == CubeType::Grimy) {
-    const auto& selected = CubeController::nowSelectCubeGroup;
+    PlayState* state = PlayState::instance.get();
+    const auto selected = state ? state->nowSelectCubeGroup : nullptr;
     if (changeType == CubeType::WoodNew && selected && group == selected->groupName)
-      CubeController::WoodCubes.emplace_back(&targetCube);
-    if (ObjectManager::instance)
-      ObjectManager::instance->CubeSpin(&targetCube.gameObject(),
-                                        static_cast<CubeDirection>(targetCube.cubeData.cubeDirection));
+      state->WoodCubes.emplace_back(&targetCube);
+    if (Board::instance)
+      Board::instance->CubeSpin(&targetCube.gameObject(), static_cast<CubeDirection>(targetCube.cubeData.cubeDirection));
   }
 
   PlayKindChangeEffect(targetCube, changeType);
@@ -215,9 +224,10 @@ void EventManager::OnMoveEndCubeEvent(Cube& nowCube) {
   if ((kind == CubeType::LimitGoldM || nowCube.originType == CubeType::LimitGoldM) && nowCube.moveNum >= 1)
     LimitGoldEvent(nowCube);
   nowCube.moveNum = 0;
-  if (kind == CubeType::Gold || kind == CubeType::LimitGoldM) {
-    CubeController::stepCount += 1;
-    if (MenuController::instance) MenuController::instance->UpdateStepCountUi();
+  PlayState* state = PlayState::instance.get();
+  if (state && (kind == CubeType::Gold || kind == CubeType::LimitGoldM)) {
+    state->stepCount += 1;
+    state->stepTaken.Invoke();
   }
   RequestBatchCheck();
 }
@@ -268,7 +278,7 @@ void EventManager::FireExplosive(float PosX, float PosY, float PosZ) {
     case CubeType::Gold:
     case CubeType::LimitGoldM:
       DestroyCube(*c);
-      CubeController::PlayerCanMove = true;
+      if (PlayState::instance) PlayState::instance->PlayerCanMove = true;
       break;
     case CubeType::LimitGoldCM:
     case CubeType::Grimy: DestroyCube(*c); break;
@@ -283,7 +293,7 @@ void EventManager::FireExplosive(float PosX, float PosY, float PosZ) {
     case CubeType::WaterNew:
     case CubeType::WoodNew:
       DestroyCube(*c);
-      CubeController::CheckNullCubeList();
+      if (PlayState::instance) PlayState::instance->CheckNullCubeList();
       break;
     default: break;
   }
@@ -303,7 +313,7 @@ engine::Routine EventManager::StartWaterEvent(float time, engine::Handle<Cube> c
   const glm::vec3 source = cube->gameObject().position();
   engine::Log::Info(CubeController::VectorText(source));
   DestroyCube(*cube);
-  CubeController::CheckNullCubeList();
+  if (PlayState::instance) PlayState::instance->CheckNullCubeList();
   co_await engine::Seconds(time);
   for (glm::vec3 cell : Neighbours(source)) WaterWash(cell.x, cell.y, cell.z);
 }

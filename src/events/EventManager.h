@@ -5,6 +5,7 @@
 
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
+#include "mechanics/CubeRules.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
@@ -12,9 +13,9 @@ class Cube;
 class CubeController;
 
 // The rule book of the board: what happens to a cube because of its kind, the cells it passes and
-// how its move ends. Keeps no state of its own; the cubes, the live grid and the controller's shared
-// counters are the state. The first one created stays the instance.
-class EventManager : public engine::Component {
+// how its move ends. Keeps no state of its own; the cubes, the live grid and the scene's play state
+// are the state. The first one created stays the instance.
+class EventManager : public engine::Component, public CubeRules {
  public:
   static engine::Handle<EventManager> instance;
 
@@ -22,24 +23,22 @@ class EventManager : public engine::Component {
 
   void Awake() override;
 
-  // The cube in the cell around pos. A finishing point shares its cell with the cube resting on it;
-  // the first overload prefers the finishing point, the second skips it (the flag is ignored).
-  Cube* GetCubeByPosition(glm::vec3 pos);
-  Cube* GetCubeByPosition(glm::vec3 pos, bool ignoreFinishingPoint);
-  bool ContainFireNew(glm::vec3 pos);
+  Cube* GetCubeByPosition(glm::vec3 pos) override;
+  Cube* GetCubeByPosition(glm::vec3 pos, bool ignoreFinishingPoint) override;
+  bool ContainFireNew(glm::vec3 pos) override;
+  Cube* CubeInPortal(const Cube& portal) override;
+  void AttachController(CubeController& controller) override;
 
   // Shows limited gold counters, portal volumes and laser beams of the whole board.
   void OnStartCubeEvent();
 
-  // The move engine's reports: a cube stepping on (pos names the cell whose content decides), and
-  // the two calls made when a cube's move ends, in the order the caller chooses.
-  void OnMoveCubeEvent(Cube& nowCube, glm::vec3 pos);
-  void OnMoveUseCubeEvent(Cube& nowCube);
-  void OnMoveEndCubeEvent(Cube& nowCube);
+  void OnMoveCubeEvent(Cube& nowCube, glm::vec3 pos) override;
+  void OnMoveUseCubeEvent(Cube& nowCube) override;
+  void OnMoveEndCubeEvent(Cube& nowCube) override;
 
   void ChangeCubeType(Cube& targetCube, CubeType changeType, bool isMoving, bool destroyOldCube);
   void LimitGoldEvent(Cube& cube);
-  void FinishingPointEvent(Cube& finishingPoint);
+  void FinishingPointEvent(Cube& finishingPoint) override;
   void FireEvent(Cube& cube);
   void WaterEvent(Cube& cube);
 
@@ -47,10 +46,8 @@ class EventManager : public engine::Component {
   void FireExplosive(float PosX, float PosY, float PosZ);
   void WaterWash(float PosX, float PosY, float PosZ);
 
-  // Portals pair up by index: 0-1, 2-3, ...
-  Cube* GetOtherPortal(const CubeData& cubeData);
-  // The cell in front of the twin (its exit marker, rounded); none without a twin.
-  std::optional<glm::vec3> GetOtherPortalPosition(const CubeData& cubeData);
+  Cube* GetOtherPortal(const CubeData& cubeData) override;
+  std::optional<glm::vec3> GetOtherPortalPosition(const CubeData& cubeData) override;
   bool PortalEvent(const CubeData& cubeData);  // the twin's exit is free
 
   // The timed effects; each keeps its source's position from its start.

@@ -6,14 +6,13 @@
 
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
-#include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Collider.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
-#include "tasks/TaskManager.h"
 
 namespace {
 
@@ -45,11 +44,13 @@ bool Strike(engine::Collider& volume) {
     target.world().Destroy(&target);
     if (AudioManager::instance) AudioManager::instance->CubeSoundEffectPlayOneShot("laserBeam");
   }
-  if (TaskManager::instance) TaskManager::instance->isProceeding = true;
+  PlayState* state = PlayState::instance.get();
+  if (!state) return true;
+  state->batchCheckDue.Invoke();
   if (kind == CubeType::Gold || kind == CubeType::LimitGoldM)
-    CubeController::PlayerCanMove = true;
+    state->PlayerCanMove = true;
   else if (kind == CubeType::WoodNew)
-    CubeController::CheckNullCubeList();
+    state->CheckNullCubeList();
   return true;
 }
 

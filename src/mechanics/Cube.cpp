@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
 #include "data/OccupancyGrid.h"
+#include "mechanics/Board.h"
+#include "mechanics/PlayState.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/MeshFracture.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "tasks/TaskManager.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void Cube::RefreshPriority() {
 void Cube::DestroyArrayData() {
   if (DataManager::instance)
     DataManager::instance->cubeTypeArrayCopy.Set(CellOf(gameObject().position()), std::nullopt);
-  if (TaskManager::instance) TaskManager::instance->CleanEvent(cubeType);
+  if (PlayState::instance) PlayState::instance->cubeRemoved.Invoke(cubeType);
 }
 
 void Cube::ShowUiAnimation() {
@@ -106,12 +106,13 @@ void Cube::ShowUiAnimation() {
 
 void Cube::DestroyAllMesh() {
   // Without the board's fragment container nobody would clear the pieces away.
-  ObjectManager* board = ObjectManager::instance.get();
-  if (!prototypeMoveCube || !board || !board->CubeFragment) return;
-  auto fracture = [board](engine::GameObject& part) {
+  Board* board = Board::instance.get();
+  engine::GameObject* fragments = board ? board->Fragments() : nullptr;
+  if (!prototypeMoveCube || !fragments) return;
+  auto fracture = [board, fragments](engine::GameObject& part) {
     auto* effect = part.GetComponent<engine::MeshFracture>();
     if (!effect) return;
-    for (engine::GameObject* piece : effect->Fracture(board->CubeFragment.get())) board->CleanSpecificFragments(*piece);
+    for (engine::GameObject* piece : effect->Fracture(fragments)) board->CleanSpecificFragments(*piece);
   };
   for (engine::GameObject* child : prototypeMoveCube->children()) {
     for (engine::GameObject* grandchild : child->children()) fracture(*grandchild);

@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
 #include "data/OccupancyGrid.h"
-#include "events/EventManager.h"
-#include "events/PortalDetector.h"
+#include "mechanics/Board.h"
 #include "mechanics/Cube.h"
+#include "mechanics/CubeRules.h"
 #include "mechanics/GoldCubeIconChanger.h"
+#include "mechanics/PlayState.h"
 #include "platform/Collider.h"
 #include "platform/FollowCamera.h"
 #include "platform/Log.h"
@@ -21,23 +21,6 @@
 #include "presentation/AudioManager.h"
 #include "presentation/CameraPosition.h"
 #include "presentation/ParticleManager.h"
-#include "tasks/TaskManager.h"
-#include "ui/MenuController.h"
-
-int32_t CubeController::MAX_NUM = 0;
-bool CubeController::forceMouseLock = false;
-bool CubeController::forceKeyboardLock = false;
-engine::KeyCode CubeController::allowKeycode = engine::KeyCode::None;
-std::shared_ptr<CubeGroup> CubeController::nowSelectCubeGroup;
-std::vector<engine::Handle<Cube>> CubeController::WoodCubes;
-std::vector<engine::Handle<Cube>> CubeController::WaterCubes;
-bool CubeController::PlayerCanMove = true;
-bool CubeController::staticPredict = false;
-bool CubeController::dynamicPredict = false;
-engine::Vec3 CubeController::PlayerPosition{0.0f};
-int32_t CubeController::stepCount = 0;
-bool CubeController::IsHoldCube = false;
-bool CubeController::isMoving = false;
 
 namespace {
 
@@ -85,28 +68,11 @@ Vec3 DirectionOf(const Cube& cube) {
 
 }  // namespace
 
-void CubeController::ResetSharedState() {
-  MAX_NUM = 0;
-  forceMouseLock = false;
-  forceKeyboardLock = false;
-  allowKeycode = engine::KeyCode::None;
-  nowSelectCubeGroup.reset();
-  WoodCubes.clear();
-  WaterCubes.clear();
-  PlayerCanMove = true;
-  staticPredict = false;
-  dynamicPredict = false;
-  PlayerPosition = Vec3(0.0f);
-  stepCount = 0;
-  IsHoldCube = false;
-  isMoving = false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Lifecycle and the per-frame entry
 
 void CubeController::Start() {
-  if (EventManager::instance) EventManager::instance->cubeController = this;
+  if (CubeRules::instance) CubeRules::instance->AttachController(*this);
   if (cameraRig) {
     cameraRig->xAxis.maxSpeed = 0.0f;
     cameraRig->yAxis.maxSpeed = 0.0f;
@@ -116,10 +82,9 @@ void CubeController::Start() {
 }
 
 void CubeController::Update() {
-  const bool paused = TaskManager::instance && TaskManager::instance->isGamePause;
-  if (!paused) {
+  if (!State().isGamePause) {
     TouchCamera();
-    IsHoldCube = static_cast<bool>(nowSelectCube);
+    State().IsHoldCube = static_cast<bool>(nowSelectCube);
     UpdateHighlight();
     MoveAllCubes();
     ClampCursor();
@@ -137,15 +102,15 @@ void CubeController::UpdateHighlight() {
 }
 
 void CubeController::ClampCursor() {
-  if (MAX_NUM <= 0) return;
+  if (State().MAX_NUM <= 0) return;
   engine::GameObject& cursor = gameObject();
-  cursor.SetPosition(glm::clamp(cursor.position(), Vec3(0.0f), Vec3(static_cast<float>(MAX_NUM - 1))));
-  PlayerPosition = Rounded(cursor.position());
+  cursor.SetPosition(glm::clamp(cursor.position(), Vec3(0.0f), Vec3(static_cast<float>(State().MAX_NUM - 1))));
+  State().PlayerPosition = Rounded(cursor.position());
 }
 
 void CubeController::TouchCamera() {
   const engine::Input& input = world().input;
-  if (input.touchCount() == 0 || isMoving || !cameraRig) return;
+  if (input.touchCount() == 0 || State().isMoving || !cameraRig) return;
   const engine::Touch& touch = input.touches().front();
   engine::FollowCamera& rig = *cameraRig;
   const float cameraValue = DataManager::instance ? DataManager::instance->cameraValue : 0.0f;
@@ -175,23 +140,27 @@ void CubeController::TouchCamera() {
 // Level set-up
 
 void CubeController::PlayerInit() {
-  MAX_NUM = DataManager::instance ? DataManager::instance->stageSize : 0;
-  PlayerCanMove = true;
+  State().MAX_NUM = DataManager::instance ? DataManager::instance->stageSize : 0;
+  State().PlayerCanMove = true;
   hoverCube.reset();
   nowSelectCube.reset();
-  nowSelectCubeGroup.reset();
-  stepCount = 0;
-  staticPredict = false;
-  dynamicPredict = false;
+  State().nowSelectCubeGroup.reset();
+  State().stepCount = 0;
+  State().staticPredict = false;
+  State().dynamicPredict = false;
   // A pair still animating belongs to the board being replaced.
   AbandonSyncMove();
   gameObject().SetPosition(Vec3(0.0f));
-  PlayerPosition = Vec3(0.0f);
+  State().PlayerPosition = Vec3(0.0f);
 }
 
 void CubeController::PlayerStart() {
   if (cameraRig) cameraRig->ForceCameraPosition(Vec3(0.0f, 1.0f, -9.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
+
+void CubeController::StartMoving() { State().isMoving = true; }
+
+void CubeController::StopMoving() { State().isMoving = false; }
 
 void CubeController::HideAllButtons() { SetButtonsActive(false); }
 
@@ -232,7 +201,7 @@ void CubeController::OnTriggerExit(engine::Collider& other) {
 Cube* CubeController::SelectedCube() const { return nowSelectCube ? nowSelectCube->GetComponent<Cube>() : nullptr; }
 
 void CubeController::SelectCube() {
-  if (!PlayerCanMove || !hoverCube) return;
+  if (!State().PlayerCanMove || !hoverCube) return;
   Cube* candidate = hoverCube->GetComponent<Cube>();
   if (!candidate) return;
   if (!candidate->canMove) {
@@ -242,36 +211,36 @@ void CubeController::SelectCube() {
   }
   if (hoverCube == nowSelectCube) {
     nowSelectCube.reset();
-    nowSelectCubeGroup.reset();
+    State().nowSelectCubeGroup.reset();
     CubeSound("cubeDrop");
     if (goldCubeIconChanger) goldCubeIconChanger->SetNormalIcon();
     return;
   }
   CubeSound("cubePick");
   nowSelectCube = hoverCube;
-  WoodCubes.clear();
-  WaterCubes.clear();
-  nowSelectCubeGroup = DataManager::instance ? DataManager::instance->GetCubeGroupByCube(candidate->cubeData) : nullptr;
-  engine::GameObject* cubeParent = ObjectManager::instance ? ObjectManager::instance->CubeParent.get() : nullptr;
-  if (nowSelectCubeGroup && cubeParent)
+  State().WoodCubes.clear();
+  State().WaterCubes.clear();
+  State().nowSelectCubeGroup = DataManager::instance ? DataManager::instance->GetCubeGroupByCube(candidate->cubeData) : nullptr;
+  engine::GameObject* cubeParent = Board::instance ? Board::instance->CubeGroups() : nullptr;
+  if (State().nowSelectCubeGroup && cubeParent)
     for (engine::GameObject* group : cubeParent->children()) {
-      if (group->name != nowSelectCubeGroup->groupName) continue;
+      if (group->name != State().nowSelectCubeGroup->groupName) continue;
       for (engine::GameObject* member : group->children())
         if (Cube* cube = member->GetComponent<Cube>(); cube && cube->cubeType == CubeType::WoodNew)
-          WoodCubes.emplace_back(cube);
+          State().WoodCubes.emplace_back(cube);
     }
   if (goldCubeIconChanger) goldCubeIconChanger->SetGrabbingIcon();
 }
 
 void CubeController::ShowSteps() {
-  const bool allowed = !forceKeyboardLock ||
-                       (DataManager::instance && allowKeycode == DataManager::instance->showStepKey);
+  const bool allowed = !State().forceKeyboardLock ||
+                       (DataManager::instance && State().allowKeycode == DataManager::instance->showStepKey);
   Cube* selected = SelectedCube();
   if (allowed && selected && selected->cubeType == CubeType::LimitGoldM) selected->ShowUiAnimation();
 }
 
 void CubeController::Move(engine::KeyCode key) {
-  if (!PlayerCanMove) return;
+  if (!State().PlayerCanMove) return;
   using engine::KeyCode;
   using Dir = CameraPosition::Dir;
   // The four horizontal keys follow the side the camera looks from; columns: right, left, up, down.
@@ -302,20 +271,19 @@ void CubeController::Move(engine::KeyCode key) {
 
 void CubeController::KeyControl() {
   const engine::Input& input = world().input;
-  TaskManager* tasks = TaskManager::instance.get();
-  const bool paused = tasks && tasks->isGamePause;
-  if (input.GetKeyDown(engine::KeyCode::Escape) && !paused) {
-    if (MenuController::instance) MenuController::instance->PauseGame();
+  PlayState& state = State();
+  if (input.GetKeyDown(engine::KeyCode::Escape) && !state.isGamePause) {
+    state.pauseAsked.Invoke();
     if (cameraRig) {
       cameraRig->xAxis.maxSpeed = 0.0f;
       cameraRig->yAxis.maxSpeed = 0.0f;
       cameraRig->yAxis.invertInput = false;
     }
   }
-  if ((tasks && tasks->isGamePause) || !DataManager::instance) return;
+  if (state.isGamePause || !DataManager::instance) return;
   const DataManager& data = *DataManager::instance;
-  auto forbidden = [](engine::KeyCode key) { return forceKeyboardLock && allowKeycode != key; };
-  if (input.GetKeyDown(data.selectKey) && PlayerCanMove) {
+  auto forbidden = [](engine::KeyCode key) { return State().forceKeyboardLock && State().allowKeycode != key; };
+  if (input.GetKeyDown(data.selectKey) && State().PlayerCanMove) {
     if (forbidden(data.selectKey)) return;
     SelectCube();
   }
@@ -352,26 +320,26 @@ void CubeController::MoveToNext(int32_t x, int32_t y, int32_t z) {
   if (!selected) {
     if (!OutOfRange(next)) {
       gameObject().SetPosition(next);
-      PlayerPosition = Rounded(next);
+      State().PlayerPosition = Rounded(next);
     }
     return;
   }
-  if (!PlayerCanMove || staticPredict || dynamicPredict) return;
+  if (!State().PlayerCanMove || State().staticPredict || State().dynamicPredict) return;
   StartPush(*selected, glm::ivec3(x, y, z));
 }
 
 void CubeController::StartPush(Cube& selected, glm::ivec3 d) {
   if (onPushStarting) onPushStarting();
-  PlayerCanMove = false;
+  State().PlayerCanMove = false;
   moveDoneSum = 0;
   ClearMoveState(selected);
-  for (const auto& wood : WoodCubes)
+  for (const auto& wood : State().WoodCubes)
     if (wood) ClearMoveState(*wood);
 
   selected.predictionPos = selected.gameObject().position();
   MovementPredict(selected, d.x, d.y, d.z);
-  for (size_t i = 0; i < WoodCubes.size(); ++i) {
-    engine::Handle<Cube> wood = WoodCubes[i];
+  for (size_t i = 0; i < State().WoodCubes.size(); ++i) {
+    engine::Handle<Cube> wood = State().WoodCubes[i];
     if (!wood) continue;
     wood->predictionPos = wood->gameObject().position();
     MovementPredict(*wood, d.x, d.y, d.z);
@@ -380,20 +348,20 @@ void CubeController::StartPush(Cube& selected, glm::ivec3 d) {
     engine::Log::Info(fmt::format("{} {}", i + 1, VectorText(selected.movePrediction[i])));
 
   FreeStartCell(selected);
-  for (const auto& wood : WoodCubes)
+  for (const auto& wood : State().WoodCubes)
     if (wood) FreeStartCell(*wood);
-  for (const auto& water : WaterCubes)
+  for (const auto& water : State().WaterCubes)
     if (water) LeaveCell(CellOf(water->gameObject().position()));
 
   AdjustPortalPath(selected);
   RemoveMarks(selected);
-  for (const auto& wood : WoodCubes)
+  for (const auto& wood : State().WoodCubes)
     if (wood) {
       AdjustPortalPath(*wood);
       RemoveMarks(*wood);
     }
 
-  staticPredict = true;
+  State().staticPredict = true;
   predictTimer = 0.0f;
   DynamicPredict();
 }
@@ -448,7 +416,7 @@ bool CubeController::ContainPortal(const std::vector<CubeType>& cubeTypes) {
 }
 
 bool CubeController::OutOfRange(Vec3 vec) {
-  const float limit = static_cast<float>(MAX_NUM);
+  const float limit = static_cast<float>(State().MAX_NUM);
   for (int axis = 0; axis < 3; ++axis)
     if (!(vec[axis] >= 0.0f) || vec[axis] >= limit) return true;
   return false;
@@ -554,8 +522,8 @@ void CubeController::KnockOn(Cube& cube, glm::ivec3 d, glm::ivec3 p) {
   Cube* water = CubeAt(Vec3(p));
   if (!water) return;
   // Two paths of one push may reach the same water cube; it is planned once.
-  if (std::find(WaterCubes.begin(), WaterCubes.end(), engine::Handle<Cube>(water)) == WaterCubes.end()) {
-    WaterCubes.emplace_back(water);
+  if (std::find(State().WaterCubes.begin(), State().WaterCubes.end(), engine::Handle<Cube>(water)) == State().WaterCubes.end()) {
+    State().WaterCubes.emplace_back(water);
     water->lastDirection = Vec3(d);
     // The water cube waits until the pushing cube arrives next to it.
     const size_t waits = cube.movePrediction.size();
@@ -601,12 +569,12 @@ void CubeController::DynamicPredict() {
   claims.assign(static_cast<size_t>(extent) * extent * extent, 0);
   for (int pass = 0; pass < 2; ++pass) {
     if (Cube* selected = SelectedCube()) ClaimNextCell(*selected, claims, "Gold: ", true);
-    for (size_t i = 0; i < WaterCubes.size(); ++i)
-      if (Cube* water = WaterCubes[i].get()) ClaimNextCell(*water, claims, "Water: ", false);
-    for (size_t i = 0; i < WoodCubes.size(); ++i)
-      if (Cube* wood = WoodCubes[i].get()) ClaimNextCell(*wood, claims, "Wood: ", true);
+    for (size_t i = 0; i < State().WaterCubes.size(); ++i)
+      if (Cube* water = State().WaterCubes[i].get()) ClaimNextCell(*water, claims, "Water: ", false);
+    for (size_t i = 0; i < State().WoodCubes.size(); ++i)
+      if (Cube* wood = State().WoodCubes[i].get()) ClaimNextCell(*wood, claims, "Wood: ", true);
   }
-  dynamicPredict = true;
+  State().dynamicPredict = true;
 }
 
 // The lower priority number wins a contested cell; the loser waits one tick.
@@ -635,17 +603,25 @@ void CubeController::ClaimNextCell(Cube& cube, std::vector<int32_t>& claims, std
 
 void CubeController::MoveAllCubes() {
   if (isTweenMoving && (!_currentCube || !_currentCursor)) AbandonSyncMove();
-  if (!staticPredict || isTweenMoving) return;
+  if (!State().staticPredict || isTweenMoving) return;
   predictTimer += world().time.deltaTime;
   if (predictTimer <= kTickSeconds) return;
   if (Tick()) predictTimer = 0.0f;
 }
 
-// One tick of the water or wood cubes moving with the push; by index, as a step may change the list.
+// One tick of the water or wood cubes moving with the push. A step may add cubes to the list or take
+// stopped ones out of it, so each turn looks for the first cube not yet visited in this tick.
 void CubeController::AdvanceSideCubes(const std::vector<engine::Handle<Cube>>& cubes, bool water) {
-  for (size_t i = 0; i < cubes.size(); ++i) {
-    Cube* cube = cubes[i].get();
-    if (!cube || cube->moveDone) continue;
+  std::vector<const Cube*> visited;
+  auto unvisited = [&]() -> Cube* {
+    for (const auto& handle : cubes)
+      if (Cube* cube = handle.get(); cube && std::find(visited.begin(), visited.end(), cube) == visited.end())
+        return cube;
+    return nullptr;
+  };
+  while (Cube* cube = unvisited()) {
+    visited.push_back(cube);
+    if (cube->moveDone) continue;
     if (cube->movePrediction.empty())
       SideCubeStops(*cube, water);
     else
@@ -655,8 +631,8 @@ void CubeController::AdvanceSideCubes(const std::vector<engine::Handle<Cube>>& c
 
 bool CubeController::Tick() {
   DynamicPredict();
-  AdvanceSideCubes(WaterCubes, true);
-  AdvanceSideCubes(WoodCubes, false);
+  AdvanceSideCubes(State().WaterCubes, true);
+  AdvanceSideCubes(State().WoodCubes, false);
   if (Cube* selected = SelectedCube(); selected && !selected->moveDone) {
     if (selected->movePrediction.empty())
       SelectedCubeStops(*selected);
@@ -797,8 +773,7 @@ void CubeController::PortalStep(Cube& cube, engine::GameObject* cursor) {
 // A cube in the exit volume blocks it when it rests or is moving into the portal.
 bool CubeController::ExitBlocked(const Cube& exit) const {
   if (!exit.isEvent || !exit.portalCollider) return false;
-  const auto* detector = exit.portalCollider->GetComponent<PortalDetector>();
-  const Cube* inside = detector && detector->collideObject ? detector->collideObject->GetComponent<Cube>() : nullptr;
+  const Cube* inside = Events() ? Events()->CubeInPortal(exit) : nullptr;
   if (!inside) return false;
   return inside->movePrediction.empty() || SameVector(-inside->lastDirection, DirectionOf(exit));
 }
@@ -813,21 +788,21 @@ void CubeController::ConsumeStep(Cube& cube) {
 
 void CubeController::CheckPushEnd() {
   Cube* selected = SelectedCube();
-  const auto waitedFor = static_cast<int64_t>(WoodCubes.size() + WaterCubes.size()) + (selected ? 1 : 0);
+  const auto waitedFor = static_cast<int64_t>(State().WoodCubes.size() + State().WaterCubes.size()) + (selected ? 1 : 0);
   if (moveDoneSum < waitedFor) return;
   if (selected) {
     selected->moveDone = false;
     if (!selected->canMove) {
       nowSelectCube.reset();
-      nowSelectCubeGroup.reset();
+      State().nowSelectCubeGroup.reset();
       if (goldCubeIconChanger) goldCubeIconChanger->SetNormalIcon();
     }
   }
-  for (const auto& wood : WoodCubes)
+  for (const auto& wood : State().WoodCubes)
     if (wood) wood->moveDone = false;
-  dynamicPredict = false;
-  PlayerCanMove = true;
-  staticPredict = false;
+  State().dynamicPredict = false;
+  State().PlayerCanMove = true;
+  State().staticPredict = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -897,20 +872,18 @@ void CubeController::AbandonSyncMove() {
   _completedMoves = 0;
 }
 
-void CubeController::CheckNullCubeList() {
-  auto dead = [](const engine::Handle<Cube>& cube) { return !cube; };
-  std::erase_if(WoodCubes, dead);
-  std::erase_if(WaterCubes, dead);
-}
+void CubeController::CheckNullCubeList() { State().CheckNullCubeList(); }
 
-void CubeController::ShowWoodCubes() const { engine::Log::Info(fmt::format("{}", WoodCubes.size())); }
+void CubeController::ShowWoodCubes() const { engine::Log::Info(fmt::format("{}", State().WoodCubes.size())); }
 
-void CubeController::ShowWaterCubes() const { engine::Log::Info(fmt::format("{}", WaterCubes.size())); }
+void CubeController::ShowWaterCubes() const { engine::Log::Info(fmt::format("{}", State().WaterCubes.size())); }
 
 // ---------------------------------------------------------------------------------------------
 // Board queries, sounds
 
-EventManager* CubeController::Events() const { return EventManager::instance.get(); }
+PlayState& CubeController::State() { return *PlayState::instance; }
+
+CubeRules* CubeController::Events() { return CubeRules::instance.get(); }
 
 Cube* CubeController::CubeAt(Vec3 pos) const { return Events() ? Events()->GetCubeByPosition(pos) : nullptr; }
 

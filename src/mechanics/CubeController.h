@@ -21,34 +21,16 @@ struct Material;
 }  // namespace engine
 
 class Cube;
-class EventManager;
+class CubeRules;
 class GoldCubeIconChanger;
 class OccupancyGrid;
+class PlayState;
 
-// The player's presence on the stage. Its own object is the cursor. It also holds the shared
-// state of play that the rules, the task flow and the interface read and write.
+// The player's presence on the stage. Its own object is the cursor. The state of play it shares
+// with the rules, the task flow and the interface is the scene's PlayState.
 class CubeController : public engine::Component {
  public:
   using Vec3 = engine::Vec3;
-
-  // ---- Shared state of play ----
-  static int32_t MAX_NUM;
-  static bool forceMouseLock;
-  static bool forceKeyboardLock;
-  static engine::KeyCode allowKeycode;
-  static std::shared_ptr<CubeGroup> nowSelectCubeGroup;
-  static std::vector<engine::Handle<Cube>> WoodCubes;
-  static std::vector<engine::Handle<Cube>> WaterCubes;
-  static bool PlayerCanMove;
-  static bool staticPredict;
-  static bool dynamicPredict;
-  static Vec3 PlayerPosition;
-  static int32_t stepCount;
-  static bool IsHoldCube;
-  static bool isMoving;
-
-  // Back to the values of a fresh start of the program.
-  static void ResetSharedState();
 
   // ---- Per-controller state ----
   float predictTimer = 0.0f;
@@ -89,8 +71,8 @@ class CubeController : public engine::Component {
   void Move(engine::KeyCode key);
   void ShowSteps();
   void KeyControl();
-  void StartMoving() { isMoving = true; }
-  void StopMoving() { isMoving = false; }
+  void StartMoving();
+  void StopMoving();
   void HideAllButtons();
   void ShowAllButtons();
   // The selected cube's component; null when nothing is selected.
@@ -162,7 +144,8 @@ class CubeController : public engine::Component {
   void AbandonSyncMove();
 
   // Board queries
-  EventManager* Events() const;
+  static PlayState& State();
+  static CubeRules* Events();
   Cube* CubeAt(Vec3 pos) const;
   bool FinishingPointTaken(Vec3 pos) const;
   std::vector<Cube*> FinishingPointsAt(glm::ivec3 cell) const;

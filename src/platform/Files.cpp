@@ -1,11 +1,13 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include <fmt/format.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -37,6 +39,50 @@ void SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The size of a file fit to be read; none, with the reason, for one refused before any byte is read.
+std::optional<size_t> SizeToRead(int fd, const std::filesystem::path& file, std::string* error) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    SetError(error, ErrnoText("cannot read", file));
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    SetError(error, file.string() + " is not a regular file");
+    return std::nullopt;
+  }
+  if (static_cast<uintmax_t>(info.st_size) > kMaxReadSize) {
+    SetError(error, fmt::format("{} holds {} bytes, more than the {} a file may have", file.string(), info.st_size,
+                                kMaxReadSize));
+    return std::nullopt;
+  }
+  return static_cast<size_t>(info.st_size);
+}
+
+// Reads to the end, expecting `size` bytes; a file that grows past the cap meanwhile is refused.
+std::optional<std::string> ReadToEnd(int fd, size_t size, const std::filesystem::path& file, std::string* error) {
+  std::string content(size + 1, '\0');  // the spare byte sees the end at once
+  size_t have = 0;
+  for (;;) {
+    if (have == content.size()) {
+      if (have > kMaxReadSize) {
+        SetError(error, fmt::format("{} grew past the {} bytes a file may have", file.string(), kMaxReadSize));
+        return std::nullopt;
+      }
+      content.resize(std::min<size_t>(have * 2, kMaxReadSize + 1));
+    }
+    ssize_t got = ::read(fd, content.data() + have, content.size() - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      SetError(error, ErrnoText("cannot read", file));
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    have += static_cast<size_t>(got);
+  }
+  content.resize(have);
+  return content;
 }
 
 }  // namespace
@@ -79,13 +125,17 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
   return true;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(content).str();
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error) {
+  // Non-blocking, so that opening a pipe without a writer returns at once and is refused below.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, ErrnoText("cannot open", file));
+    return std::nullopt;
+  }
+  std::optional<std::string> content;
+  if (std::optional<size_t> size = SizeToRead(fd, file, error)) content = ReadToEnd(fd, *size, file, error);
+  ::close(fd);
+  return content;
 }
 
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, std::string* error) {

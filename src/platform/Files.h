@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,8 +16,13 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
 // The temporary file WriteFileAtomic writes before the rename.
 std::filesystem::path AtomicTempPath(const std::filesystem::path& file);
 
-// The whole content of a file; none if it cannot be opened or read.
-std::optional<std::string> ReadFile(const std::filesystem::path& file);
+// Files the game reads are small; anything larger is refused unread.
+inline constexpr uintmax_t kMaxReadSize = uintmax_t{16} << 20;
+
+// The whole content of a regular file of at most kMaxReadSize bytes; none, with the reason in
+// `error` (if given), when it cannot be opened or read. A folder, a pipe, a device or a larger file
+// is refused before any byte is read, so no such file can hang the reader or exhaust memory.
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
 
 // Keeps a file that could not be used under a new name beside it ("<name>.broken", then
 // "<name>.broken.2", ...), never overwriting an earlier one. Returns the new name, or none

@@ -26,7 +26,8 @@ struct HttpRequest {
   HttpResponse response;
 };
 
-// HTTP GET in the background: several requests run at once on a worker thread.
+// HTTP GET in the background: several requests run at once on a worker thread (Http_curl.cpp), or
+// every request fails at its delivery in builds without a network (Http_null.cpp).
 class Http {
  public:
   static std::shared_ptr<const HttpRequest> Get(std::string url, HttpLimits limits = {});

@@ -202,6 +202,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   }
   MarkTransformChanged();
   NotifyActivity(wasActive);
+  // A parent destroyed this frame is freed at its end: the child goes with it rather than outlive it.
+  if (parent_ && !parent_->IsAlive()) world_->Kill(*this);
 }
 
 GameObject* GameObject::Child(std::string_view childName) const {
@@ -286,6 +288,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   components_.push_back(std::move(component));
   world_->RegisterComponent(c);
+  // Freed with its dead object at the end of the frame, so the world must not keep it as live.
+  if (!IsAlive()) world_->KillComponent(c);
   if (world_->CanAwaken() && activeInHierarchy()) {
     c.awoken_ = true;
     c.Awake();

@@ -44,6 +44,8 @@ class Handle {
   Handle() = default;
   Handle(std::nullptr_t) {}
   Handle(T* target) : ptr_(target), alive_(target ? target->Lifeline() : nullptr) {}
+  // A handle to an interface of an object, alive as long as the object is.
+  Handle(T* target, const Object& owner) : ptr_(target), alive_(owner.Lifeline()) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>
   Handle(const Handle<U>& other) : ptr_(other.Raw()), alive_(other.Raw() ? other.Raw()->Lifeline() : nullptr) {}

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/Object.h"
+#include "platform/Signal.h"
 
 namespace engine {
 
@@ -13,22 +13,6 @@ namespace engine {
 // pointer and key events back through the callbacks. Headless runs simply do not draw them.
 
 using Colour = glm::vec4;
-
-// A callback list, as widgets raise events to several listeners.
-template <class... Args>
-class Signal {
- public:
-  void AddListener(std::function<void(Args...)> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  void Invoke(Args... args) const {
-    auto copy = listeners_;  // a listener may add or remove listeners
-    for (auto& l : copy) l(args...);
-  }
-  size_t ListenerCount() const { return listeners_.size(); }
-
- private:
-  std::vector<std::function<void(Args...)>> listeners_;
-};
 
 // Placement on the screen, in pixels from the anchor.
 class RectTransform : public Component {

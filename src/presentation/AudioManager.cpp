@@ -88,6 +88,15 @@ void AudioManager::ChangeSoundValue(float value) {
   ApplyVolume(value, soundEffectPlayer.get(), &DataManager::soundValue, &DataManager::soundValuePref);
 }
 
+void AudioManager::FollowVolumesOf(DataManager& data) {
+  engine::Handle<AudioManager> self(this);
+  data.volumesRead.AddListener([self](float music, float sound) {
+    if (!self) return;
+    self->ChangeMusicValue(music);
+    self->ChangeSoundValue(sound);
+  });
+}
+
 void AudioManager::PlayBGM() { StartRoutine(MusicRoutine(), "MusicRoutine"); }
 
 void AudioManager::SoundEffectWithSource(engine::GameObject& Obj, std::string_view clipName, bool isLoop,

@@ -8,6 +8,8 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
+class DataManager;
+
 // Plays the music (an intro, then an endless loop) on one player and every sound effect, by key,
 // on a second; applies the volumes chosen in the options. The latest one created is the instance.
 class AudioManager : public engine::Component {
@@ -42,6 +44,8 @@ class AudioManager : public engine::Component {
   // On the 0–100 scale of the options.
   void ChangeMusicValue(float value);
   void ChangeSoundValue(float value);
+  // Applies the volumes the data manager reads from the preferences at start.
+  void FollowVolumesOf(DataManager& data);
   void PlayBGM();
   void SoundEffectWithSource(engine::GameObject& Obj, std::string_view clipName, bool isLoop, float volume);
 

@@ -1,7 +1,7 @@
 #include "scenes/BoardObjects.h"
 
-#include "data/ObjectManager.h"
-#include "data/StageSettings.h"
+#include "scenes/ObjectManager.h"
+#include "scenes/StageSettings.h"
 #include "mechanics/CubeController.h"
 #include "platform/Collider.h"
 #include "platform/FollowCamera.h"

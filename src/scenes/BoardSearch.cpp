@@ -12,7 +12,10 @@
 #include "data/DataManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
+#include "platform/FollowCamera.h"
+#include "presentation/CameraPosition.h"
 #include "scenes/BoardSnapshot.h"
 #include "scenes/ReplaySandbox.h"
 #include "scenes/ReplaySession.h"
@@ -92,7 +95,7 @@ std::string StateKey(const BoardSnapshot& s, bool withRandom) {
                      t.lastPopIndex, t.cleanCount, t.isProceeding, t.tempCount);
   for (const TimelineData& loop : t.taskStack) key += fmt::format("{}:{},", loop.listIndex, loop.loopCount);
   for (int32_t target : t.targets) key += fmt::format("{},", target);
-  if (withRandom) key += fmt::format("|{}", CubeController::stepCount);
+  if (withRandom) key += fmt::format("|{}", PlayState::instance->stepCount);
   return key;
 }
 
@@ -118,7 +121,7 @@ class Search {
       return result;
     }
     withRandom_ = DrawsRandomCubes();
-    KeepNoUndoHistory();
+    PlayUnseen();
     Script opening;
     if (!WaitForRest(opening)) {
       result.error = "the level never came to rest";
@@ -189,28 +192,56 @@ class Search {
     Script script = PushScript(from.board, i, direction);
     CubeController* controller = ReplaySession::Controller();
     const Cube* cube = from.board.cubes()[static_cast<size_t>(i)].object.get();
-    for (const ReplayToken& token : script.tokens) {
-      const bool push = token.kind == ReplayToken::Kind::Move && &token == &script.tokens.back();
-      if (push && (!controller || controller->SelectedCube() != cube)) return;  // the cube could not be picked up
-      if (!session_.Apply(token)) return;
+    // Cursor steps are played in one frame: only where the cursor ends matters to what it picks up.
+    bool walked = false;
+    for (size_t k = 0; k + 1 < script.tokens.size(); ++k) {
+      const ReplayToken& token = script.tokens[k];
+      if (token.kind == ReplayToken::Kind::Move && controller) {
+        controller->MoveToNext(token.direction.x, token.direction.y, token.direction.z);
+        walked = true;
+        continue;
+      }
+      if (walked) session_.Frame();
+      walked = false;
+      session_.Apply(token);
     }
+    if (!controller || controller->SelectedCube() != cube) return;  // the cube could not be picked up
+    const bool started = session_.StartPush(direction.d);
     ++pushesPlayed_;
+    if (started && NothingMoves()) return;
+    if (!session_.FinishPush(started)) return;
     if (!WaitForRest(script)) return;
     std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
     if (!board) return;
-    const Cost cost{CubeController::stepCount, from.cost.tokens + static_cast<int32_t>(script.text.size())};
+    const Cost cost{PlayState::instance->stepCount, from.cost.tokens + static_cast<int32_t>(script.text.size())};
     const int32_t pushes = from.pushes + 1;
     const std::string outcome = Outcome();
     if (outcome == "lost") return;
     AddNode({std::move(*board), id, std::move(script.text), cost, pushes, outcome == "won"});
   }
 
-  // The search puts boards back itself; a history of its pushes would only grow.
-  static void KeepNoUndoHistory() {
-    CubeController* controller = ReplaySession::Controller();
-    if (!controller) return;
-    controller->onPushStarting = nullptr;
-    if (auto* undo = controller->gameObject().GetComponent<UndoHistory>()) undo->SetEnabled(false);
+  // The search puts boards back itself, so a history of its pushes would only grow; and nobody
+  // watches it, so the camera and its wall fading stand still.
+  void PlayUnseen() {
+    if (CubeController* controller = ReplaySession::Controller()) {
+      controller->onPushStarting = nullptr;
+      if (auto* undo = controller->gameObject().GetComponent<UndoHistory>()) undo->SetEnabled(false);
+    }
+    if (auto* walls = session_.world().FindComponent<CameraPosition>()) walls->SetEnabled(false);
+    if (auto* rig = session_.world().FindComponent<engine::FollowCamera>()) rig->SetEnabled(false);
+  }
+
+  // A push in which no cube moves only counts a step (when the held cube is gold, rests off a
+  // finishing point and no random cubes come with steps): the board it leads to is known already.
+  bool NothingMoves() const {
+    const PlayState& play = *PlayState::instance;
+    const Cube* held = ReplaySession::Controller()->SelectedCube();
+    const DataManager* data = DataManager::instance.get();
+    if (withRandom_ || !held || !data || !held->movePrediction.empty() || !play.WaterCubes.empty()) return false;
+    if (held->cubeType != CubeType::Gold && held->cubeType != CubeType::LimitGoldM) return false;
+    if (data->cubeTypeArrayCopy.Get(CellOf(held->gameObject().position())) == CubeType::FinishingPoint) return false;
+    return std::all_of(play.WoodCubes.begin(), play.WoodCubes.end(),
+                       [](const engine::Handle<Cube>& wood) { return !wood || wood->movePrediction.empty(); });
   }
 
   // Drop the cube held (unless it is the one), walk the cursor onto the cube, pick it up, push.

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "data/CubePrototypes.h"
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "events/EventManager.h"
+#include "events/PortalDetector.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Widgets.h"
@@ -54,6 +57,14 @@ void ForEachCondition(const BatchFlow& flow, const std::function<void(CubeDataIn
   batch(flow.endBatch);
 }
 
+// Kind definitions by kind, read once: putting boards back remakes and re-kinds cubes often.
+std::optional<ScriptableCube> Definition(CubeType kind) {
+  static std::map<CubeType, std::optional<ScriptableCube>> known;
+  auto found = known.find(kind);
+  if (found == known.end()) found = known.emplace(kind, LoadCubePrototype(kind)).first;
+  return found->second;
+}
+
 std::string FirstLabel(const Cube& cube) {
   return !cube.selfUItext.empty() && cube.selfUItext.front() ? cube.selfUItext.front()->text : std::string();
 }
@@ -71,7 +82,7 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
   ObjectManager* objects = ObjectManager::instance.get();
   TaskManager* tasks = TaskManager::instance.get();
   CubeController* controller = Controller();
-  if (!data || !objects || !tasks || !controller) return std::nullopt;
+  if (!data || !objects || !tasks || !controller || !PlayState::instance) return std::nullopt;
 
   BoardSnapshot s;
   std::unordered_map<const Cube*, int32_t> index;
@@ -109,15 +120,15 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
   ForEachCondition(data->batchFlow, [&](CubeDataInfo& info) { s.tasks_.targets.push_back(indexOf(info.targetObject.get())); });
 
   s.grid_ = data->cubeTypeArrayCopy;
-  s.stepCount_ = CubeController::stepCount;
-  s.playerCanMove = CubeController::PlayerCanMove;
+  s.stepCount_ = PlayState::instance->stepCount;
+  s.playerCanMove = PlayState::instance->PlayerCanMove;
   s.cursor_ = controller->gameObject().position();
   s.selected_ = indexOf(controller->nowSelectCube.get());
   s.hover_ = indexOf(controller->hoverCube.get());
-  s.selectedGroup_ = CubeController::nowSelectCubeGroup;
-  for (const auto& wood : CubeController::WoodCubes)
+  s.selectedGroup_ = PlayState::instance->nowSelectCubeGroup;
+  for (const auto& wood : PlayState::instance->WoodCubes)
     if (wood) s.woodCubes_.push_back(indexOf(&wood->gameObject()));
-  for (const auto& water : CubeController::WaterCubes)
+  for (const auto& water : PlayState::instance->WaterCubes)
     if (water) s.waterCubes_.push_back(indexOf(&water->gameObject()));
   s.random_ = engine::Random::State();
   return s;
@@ -128,9 +139,10 @@ bool BoardSnapshot::Restore(bool withClock) {
   ObjectManager* objects = ObjectManager::instance.get();
   TaskManager* tasks = TaskManager::instance.get();
   CubeController* controller = Controller();
-  if (!data || !objects || !tasks || !controller) return false;
+  if (!data || !objects || !tasks || !controller || !PlayState::instance) return false;
 
   if (EventManager::instance) EventManager::instance->StopAllRoutines();
+  objects->CleanAllFragments();
   std::unordered_set<const Cube*> kept;
   for (CubeState& state : cubes_) {
     Cube* cube = LiveCube(state);
@@ -140,12 +152,17 @@ bool BoardSnapshot::Restore(bool withClock) {
   }
   for (auto [cube, madeInPlay] : BoardCubes(*objects))
     if (!kept.contains(cube)) objects->world().Destroy(&cube->gameObject());
+  // The next physics step tells the cursor and the portal exits what stands in them now.
+  for (CubeState& state : cubes_)
+    if (Cube* cube = state.object.get(); cube && cube->portalCollider)
+      if (auto* detector = cube->portalCollider->GetComponent<PortalDetector>()) detector->collideObject.reset();
+  objects->world().physics.ForgetContacts();
 
   data->cubeTypeArrayCopy = grid_;
-  CubeController::stepCount = stepCount_;
-  CubeController::PlayerCanMove = playerCanMove;
-  CubeController::staticPredict = false;
-  CubeController::dynamicPredict = false;
+  PlayState::instance->stepCount = stepCount_;
+  PlayState::instance->PlayerCanMove = playerCanMove;
+  PlayState::instance->staticPredict = false;
+  PlayState::instance->dynamicPredict = false;
   RestoreTasks(withClock);
   RestoreController();
   engine::Random::Restore(random_);
@@ -163,7 +180,7 @@ Cube* BoardSnapshot::RemakeCube(CubeState& state) const {
   ObjectManager& objects = *ObjectManager::instance;
   engine::World& world = objects.world();
   const engine::Template* source = engine::Resources::LoadTemplate(objects.cubeTemplate);
-  std::optional<ScriptableCube> definition = LoadCubePrototype(state.cubeType);
+  std::optional<ScriptableCube> definition = Definition(state.cubeType);
   if (!source || !definition) return nullptr;
   engine::GameObject* copy = world.Instantiate(*source, state.position, engine::Quat(1, 0, 0, 0));
   Cube* cube = copy->GetComponent<Cube>();
@@ -188,7 +205,7 @@ void BoardSnapshot::PutBack(CubeState& state, Cube& cube) const {
   engine::World& world = cube.world();
   world.tweens.StopAll(cube.gameObject());
   if (cube.cubeType != state.cubeType || cube.portal_index != state.portalIndex) {
-    if (std::optional<ScriptableCube> definition = LoadCubePrototype(state.cubeType)) {
+    if (std::optional<ScriptableCube> definition = Definition(state.cubeType)) {
       cube.LoadFromCubePrototype(*definition, state.portalIndex, true);
       if (ObjectManager::instance)
         ObjectManager::instance->CubeSpin(&cube.gameObject(), static_cast<CubeDirection>(state.cubeData.cubeDirection));
@@ -247,18 +264,18 @@ void BoardSnapshot::RestoreController() const {
   controller.predictTimer = 0.0f;
   controller.moveDoneSum = 0;
   controller.gameObject().SetPosition(cursor_);
-  CubeController::PlayerPosition = cursor_;
+  PlayState::instance->PlayerPosition = cursor_;
   Cube* selected = CubeOf(selected_);
   controller.nowSelectCube = selected ? &selected->gameObject() : nullptr;
   Cube* hover = CubeOf(hover_);
   controller.hoverCube = hover ? &hover->gameObject() : nullptr;
-  CubeController::nowSelectCubeGroup = selected ? selectedGroup_ : nullptr;
-  CubeController::WoodCubes.clear();
+  PlayState::instance->nowSelectCubeGroup = selected ? selectedGroup_ : nullptr;
+  PlayState::instance->WoodCubes.clear();
   for (int32_t i : woodCubes_)
-    if (Cube* wood = CubeOf(i)) CubeController::WoodCubes.emplace_back(wood);
-  CubeController::WaterCubes.clear();
+    if (Cube* wood = CubeOf(i)) PlayState::instance->WoodCubes.emplace_back(wood);
+  PlayState::instance->WaterCubes.clear();
   for (int32_t i : waterCubes_)
-    if (Cube* water = CubeOf(i)) CubeController::WaterCubes.emplace_back(water);
+    if (Cube* water = CubeOf(i)) PlayState::instance->WaterCubes.emplace_back(water);
 }
 
 DataFile BoardSnapshot::ToLevel(const DataFile& level) const {

@@ -8,9 +8,9 @@
 #include "mechanics/ButtonHandlers.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
+#include "mechanics/PlayState.h"
 #include "platform/Audio.h"
 #include "platform/Render.h"
-#include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
@@ -45,6 +45,7 @@ void BuildServices(engine::World& world, const GameConfig& config) {
   audio->musicPlayer = world.CreateObject("Music", &sound)->AddComponent<engine::AudioSource>();
   audio->soundEffectPlayer = world.CreateObject("SoundEffects", &sound)->AddComponent<engine::AudioSource>();
   audio->LoadClips("Audio");
+  audio->FollowVolumesOf(*data);
 
   ParticleManager::RegisterEffectTemplates();
   PersistentObject(world, "ParticleManager").AddComponent<ParticleManager>()->AssignEffectTemplates();
@@ -116,6 +117,7 @@ engine::Image* BuildTutorialImage(engine::World& world, GameObject& canvas) {
 }
 
 void BuildPlayScene(engine::World& world) {
+  world.CreateObject("PlayState")->AddComponent<PlayState>();
   world.CreateObject("EventManager")->AddComponent<EventManager>();
   auto* tasks = world.CreateObject("TaskManager")->AddComponent<TaskManager>();
   BoardObjects board = BuildBoardObjects(world);
@@ -138,9 +140,8 @@ void LaunchGame(engine::World& world, const GameConfig& config) {
 }
 
 int32_t CountShippedLevels(DevelopmentMode mode) {
-  std::optional<std::string_view> folder = DataManager::LevelFolder(mode);
-  if (!folder) return 0;
   int32_t count = 0;
-  while (engine::Resources::LoadText(std::string(*folder) + std::to_string(count + 1))) ++count;
+  std::string path;
+  while (DataManager::ShippedLevelText(mode, count + 1, path)) ++count;
   return count;
 }

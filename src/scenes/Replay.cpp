@@ -63,8 +63,9 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
 
 std::optional<std::string> ReadScript(const ReplayOptions& options, std::ostream& err) {
   if (!options.inputsFile) return options.inputs.value_or(std::string());
-  std::optional<std::string> script = engine::ReadFile(*options.inputsFile);
-  if (!script) err << "cubeshift replay: cannot read the inputs file " << *options.inputsFile << "\n";
+  std::string error;
+  std::optional<std::string> script = engine::ReadFile(*options.inputsFile, &error);
+  if (!script) err << "cubeshift replay: cannot read the inputs file " << *options.inputsFile << ": " << error << "\n";
   return script;
 }
 
@@ -117,9 +118,10 @@ std::optional<std::vector<ReplayToken>> CheckedTokens(const ReplayOptions& optio
 
 // The level file's text once it reads as a level, or none with the reason written to `err`.
 std::optional<std::string> PlayableLevelText(const std::string& levelFile, std::ostream& err) {
-  std::optional<std::string> levelText = engine::ReadFile(levelFile);
+  std::string error;
+  std::optional<std::string> levelText = engine::ReadFile(levelFile, &error);
   if (!levelText) {
-    err << "cubeshift replay: cannot read the level file " << levelFile << "\n";
+    err << "cubeshift replay: cannot read the level file " << levelFile << ": " << error << "\n";
     return std::nullopt;
   }
   if (LevelReadResult read = ReadLevelFile(*levelText); !read.file) {

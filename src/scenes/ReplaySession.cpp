@@ -6,11 +6,12 @@
 #include <tuple>
 
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Application.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -77,6 +78,8 @@ nlohmann::ordered_json GridReport() {
   return cells;
 }
 
+bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
+
 bool LevelStarted() {
   const TaskManager* tasks = TaskManager::instance.get();
   return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
@@ -92,7 +95,6 @@ void ReplaySession::ResetProcessState(const ReplayOptions& options) {
   engine::Localization::Reset();
   engine::Application::ResetQuit();
   engine::Application::SetHeadless(true);
-  CubeController::ResetSharedState();
   CameraPosition::camDir = CameraPosition::Dir::right;
   DialogueManager::isEndDialogues = false;
 }
@@ -117,7 +119,7 @@ bool ReplaySession::StartLevel() {
 
 bool ReplaySession::Apply(const ReplayToken& token) {
   switch (token.kind) {
-    case ReplayToken::Kind::Move: return Move(token.direction);
+    case ReplayToken::Kind::Move: return FinishPush(StartPush(token.direction));  // a cursor step when nothing is held
     case ReplayToken::Kind::Select:
       if (CubeController* controller = Controller()) controller->SelectCube();
       Frame();
@@ -155,10 +157,11 @@ nlohmann::ordered_json ReplaySession::Report() const {
   const CubeController* controller = Controller();
   nlohmann::ordered_json report;
   report["result"] = Result();
-  report["stepCount"] = CubeController::stepCount;
+  const PlayState* play = PlayState::instance.get();
+  report["stepCount"] = play ? play->stepCount : 0;
   report["timer"] = Tidy(tasks ? tasks->Timer : 0.0f);
   report["batch"] = tasks && data && tasks->proceedingBatch ? data->GetIndexOfBatchData(tasks->proceedingBatch) : -1;
-  report["cursor"] = Vector(controller ? controller->gameObject().position() : CubeController::PlayerPosition);
+  report["cursor"] = Vector(controller ? controller->gameObject().position() : play ? play->PlayerPosition : glm::vec3(0.0f));
   const engine::GameObject* selected = controller ? controller->nowSelectCube.get() : nullptr;
   report["selected"] = selected ? Vector(selected->position()) : nlohmann::ordered_json();
   nlohmann::ordered_json cubes = nlohmann::ordered_json::array();
@@ -190,13 +193,15 @@ std::string ReplaySession::Result() {
   return menu.levelEndTextWin && menu.levelEndTextWin->gameObject().activeSelf() ? "won" : "lost";
 }
 
-// A cursor step, or a push followed to its end and judged.
-bool ReplaySession::Move(glm::ivec3 d) {
+bool ReplaySession::StartPush(glm::ivec3 d) {
   if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
-  const bool pushed = CubeController::staticPredict;
+  return Pushing();
+}
+
+bool ReplaySession::FinishPush(bool started) {
   Frame();
-  if (!pushed) return true;
-  if (!RunUntil([] { return !CubeController::staticPredict; }, kPushLimitSeconds)) return false;
+  if (!started) return true;
+  if (!RunUntil([] { return !Pushing(); }, kPushLimitSeconds)) return false;
   Frame();
   return true;
 }
@@ -205,7 +210,7 @@ bool ReplaySession::EffectsRunning() const {
   static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                    "WaterCubeDissolve"};
   const CubeController* controller = Controller();
-  if (CubeController::staticPredict || (controller && controller->isTweenMoving)) return true;
+  if (Pushing() || (controller && controller->isTweenMoving)) return true;
   const EventManager* events = EventManager::instance.get();
   return events && std::any_of(std::begin(kTimedEffects), std::end(kTimedEffects),
                                [events](const char* name) { return events->IsRoutineRunning(name); });

@@ -37,12 +37,16 @@ class ReplaySession {
   static bool ResultShown();
   static CubeController* Controller();
 
+  // A push in two halves, as a Move token plays it: the push started (false when it did not start),
+  // then followed to its end and judged; false when it never ended.
+  bool StartPush(glm::ivec3 d);
+  bool FinishPush(bool started);
+
   void Frame() { world_.Frame(options_.dt); }
   engine::World& world() { return world_; }
 
  private:
   bool RunUntil(const std::function<bool()>& done, float seconds) { return world_.RunUntil(done, seconds, options_.dt); }
-  bool Move(glm::ivec3 d);
   bool EffectsRunning() const;
 
   const ReplayOptions& options_;

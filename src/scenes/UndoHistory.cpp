@@ -1,8 +1,9 @@
 #include "scenes/UndoHistory.h"
 
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/World.h"
 #include "tasks/TaskManager.h"
 
@@ -19,14 +20,14 @@ void UndoHistory::Update() {
     pending_.reset();
   }
   KeepCountedPush();
-  const TaskManager* tasks = TaskManager::instance.get();
   const DataManager* data = DataManager::instance.get();
-  if (data && world().input.GetKeyDown(data->undoKey) && !(tasks && tasks->isGamePause)) Undo();
+  const bool paused = PlayState::instance && PlayState::instance->isGamePause;
+  if (data && world().input.GetKeyDown(data->undoKey) && !paused) Undo();
 }
 
 bool UndoHistory::Undo() {
   const TaskManager* tasks = TaskManager::instance.get();
-  if (history_.empty() || CubeController::staticPredict || (tasks && tasks->isGameEnd) || !SameBoard()) return false;
+  if (history_.empty() || !PlayState::instance || PlayState::instance->staticPredict || (tasks && tasks->isGameEnd) || !SameBoard()) return false;
   BoardSnapshot snapshot = std::move(history_.back());
   history_.pop_back();
   pending_.reset();
@@ -40,8 +41,8 @@ void UndoHistory::PushStarting() {
 }
 
 void UndoHistory::KeepCountedPush() {
-  if (!pending_ || CubeController::staticPredict) return;
-  if (CubeController::stepCount > pending_->stepCount()) history_.push_back(std::move(*pending_));
+  if (!pending_ || !PlayState::instance || PlayState::instance->staticPredict) return;
+  if (PlayState::instance->stepCount > pending_->stepCount()) history_.push_back(std::move(*pending_));
   pending_.reset();
 }
 

@@ -9,18 +9,17 @@
 
 #include "data/CubePrototypes.h"
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
 #include "data/OccupancyGrid.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
-#include "mechanics/CubeController.h"
+#include "mechanics/Board.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
-#include "ui/MenuController.h"
 
 engine::Handle<TaskManager> TaskManager::instance;
 
@@ -40,10 +39,10 @@ bool CleanIndexNames(size_t index, CubeType cubeType) {
 
 // "mm:ss" of whole seconds; minutes take as many digits as they need.
 // At least two digits, the sign in front of them: -1 gives "-01".
-std::string TwoDigits(int32_t n) { return n < 0 ? fmt::format("-{:02}", -static_cast<int64_t>(n)) : fmt::format("{:02}", n); }
+std::string TwoDigits(int64_t n) { return n < 0 ? fmt::format("-{:02}", -n) : fmt::format("{:02}", n); }
 
-std::string ClockText(float seconds) {
-  const auto whole = static_cast<int32_t>(seconds);
+std::string ClockText(double seconds) {
+  const auto whole = static_cast<int64_t>(seconds);
   return TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
 }
 
@@ -64,6 +63,8 @@ void PlaySound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
 }
 
+LevelOverlay Overlay() { return LevelMenus::instance ? LevelMenus::instance->Overlay() : LevelOverlay{}; }
+
 void GuideSays(MOK_Types mood, std::string line) {
   if (DialogueManager::instance) DialogueManager::instance->ShowDialogueMOK(mood, std::move(line), false);
 }
@@ -71,8 +72,37 @@ void GuideSays(MOK_Types mood, std::string line) {
 }  // namespace
 
 void TaskManager::Awake() {
-  if (!instance) instance = this;
+  if (instance) return;
+  instance = this;
+  DialogueListener::instance = engine::Handle<DialogueListener>(this, *this);
+  if (PlayState::instance) ListenTo(*PlayState::instance);
 }
+
+// What play asks of the flow and of the menus comes through the scene's play state.
+void TaskManager::ListenTo(PlayState& state) {
+  engine::Handle<TaskManager> self(this);
+  state.batchCheckDue.AddListener([self] {
+    if (self) self->isProceeding = true;
+  });
+  state.cubeRemoved.AddListener([self](CubeType kind) {
+    if (self) self->CleanEvent(kind);
+  });
+  state.sceneLoaded.AddListener([self] {
+    if (self) self->InitTask();
+  });
+  state.stepTaken.AddListener([self] {
+    if (self && LevelMenus::instance) LevelMenus::instance->UpdateStepCountUi();
+  });
+  state.pauseAsked.AddListener([self] {
+    if (self && LevelMenus::instance) LevelMenus::instance->PauseGame();
+  });
+}
+
+void TaskManager::OnDialogueEnded(bool hasDialogue) { isReloadBackground = hasDialogue; }
+
+void TaskManager::OnGuideSpoke() { timerMOK = 0.0f; }
+
+PlayState& TaskManager::Play() { return *PlayState::instance; }
 
 void TaskManager::Start() {
   InitializeButtonSprites();
@@ -89,28 +119,27 @@ void TaskManager::Update() {
 // ---- Level start, flow and end ----
 
 void TaskManager::InitTask() {
-  if (MenuController::instance && MenuController::instance->Volumes)
-    MenuController::instance->Volumes->SetActive(false);
-  isGamePause = false;
+  if (const LevelOverlay ui = Overlay(); ui.Volumes) ui.Volumes->SetActive(false);
+  Play().isGamePause = false;
   if (!LoadLevel()) return;
   if (DialogueManager::instance)
     DialogueManager::instance->InitDialogue(std::to_string(DataManager::instance->currentLevel));
 }
 
 void TaskManager::InitTaskWithoutDialogue() {
-  isGamePause = false;
+  Play().isGamePause = false;
   if (LoadLevel()) StartTask();
 }
 
 // A level that cannot be read or built is not started: playing on would use the previous level's records.
 bool TaskManager::LoadLevel() {
   DataManager* data = DataManager::instance.get();
-  ObjectManager* objects = ObjectManager::instance.get();
+  Board* objects = Board::instance.get();
   if (!data || !objects || !data->LoadLevelFile() || !objects->InitGame()) {
     engine::Log::Error(fmt::format("Level {} is not started", data ? data->currentLevel : 0));
     return false;
   }
-  if (MenuController::instance) MenuController::instance->UpdateStepCountUi();
+  if (LevelMenus::instance) LevelMenus::instance->UpdateStepCountUi();
   return true;
 }
 
@@ -128,10 +157,11 @@ void TaskManager::StartTask() {
   }
   // A restart goes straight to running: an end still under way belongs to the attempt before.
   StopRoutine("StopTask");
-  MenuController* menu = MenuController::instance.get();
-  if (menu && menu->EndUiPopup) menu->EndUiPopup->SetBool("isPopUp", false);
+  LevelMenus* menu = LevelMenus::instance.get();
+  const LevelOverlay ui = Overlay();
+  if (ui.EndUiPopup) ui.EndUiPopup->SetBool("isPopUp", false);
   if (menu) menu->ChangeBackgroundImage(isReloadBackground);
-  if (menu && menu->Volumes) menu->Volumes->SetActive(true);
+  if (ui.Volumes) ui.Volumes->SetActive(true);
   if (DialogueManager::instance) {
     DialogueManager::instance->ClearDialogue();
     GuideSays(MOK_Types::random, "");
@@ -147,22 +177,23 @@ void TaskManager::StartTask() {
 
   data->CreateArrayData();
   data->CopyArrayData();
-  if (ObjectManager::instance) ObjectManager::instance->StartGame();
-  if (menu && menu->IngameUI) menu->IngameUI->SetActive(true);
-  if (menu) SetText(menu->ingameLevelText, fmt::format("Lv: {}", data->currentLevel));
+  if (Board::instance) Board::instance->StartGame();
+  if (ui.IngameUI) ui.IngameUI->SetActive(true);
+  SetText(ui.ingameLevelText, fmt::format("Lv: {}", data->currentLevel));
 
   AttachData();
   CheckGlobalEvent();
   TimerStart();
-  CubeController::PlayerCanMove = true;
+  PlayState& state = Play();
+  state.PlayerCanMove = true;
   // The start batch is passed at once when it has no cube conditions, whatever its events.
   if (proceedingBatch->batchContentList.empty()) CheckNextStack();
 
   if (data->currentLevel == 1) {
     TutorialTask();
   } else {
-    CubeController::forceMouseLock = false;
-    CubeController::forceKeyboardLock = false;
+    state.forceMouseLock = false;
+    state.forceKeyboardLock = false;
     if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
   }
 }
@@ -175,13 +206,13 @@ void TaskManager::StopTask(bool isWin) {
 
 engine::Routine TaskManager::EndLevel(bool isWin) {
   isGameEnd = true;
-  CubeController::PlayerCanMove = false;
+  Play().PlayerCanMove = false;
   co_await engine::Seconds(0.5f);
   proceedingBatch = nullptr;
   isProceeding = false;
-  if (ObjectManager::instance) ObjectManager::instance->HideAllObjects();
-  if (isWin && DataManager::instance) DataManager::instance->UpdateUserData(Timer, CubeController::stepCount);
-  if (MenuController::instance) MenuController::instance->LevelEnd(isWin);
+  if (Board::instance) Board::instance->HideAllObjects();
+  if (isWin && DataManager::instance) DataManager::instance->UpdateUserData(Timer, Play().stepCount);
+  if (LevelMenus::instance) LevelMenus::instance->LevelEnd(isWin);
   PlaySound(isWin ? "levelSuccess" : "levelFailed");
 }
 
@@ -360,9 +391,10 @@ void TaskManager::CheckGlobalEvent() {
       hasCountDown = true;
     }
   }
-  if (MenuController* menu = MenuController::instance.get()) {
-    if (menu->countDownObj) menu->countDownObj->SetActive(hasCountDown);
-    SetText(menu->maxStepText, "--");
+  if (LevelMenus::instance) {
+    const LevelOverlay ui = Overlay();
+    if (ui.countDownObj) ui.countDownObj->SetActive(hasCountDown);
+    SetText(ui.maxStepText, "--");
   }
 }
 
@@ -387,7 +419,7 @@ void TaskManager::CleanEvent(CubeType cubeType) {
 }
 
 engine::Routine TaskManager::CountDownEvent() {
-  engine::Handle<engine::Text> text = MenuController::instance ? MenuController::instance->countDownText : nullptr;
+  engine::Handle<engine::Text> text = Overlay().countDownText;
   SetText(text, std::to_string(countDownNum));
   int32_t warningAt = 10;
   float remaining = static_cast<float>(countDownNum);
@@ -400,9 +432,9 @@ engine::Routine TaskManager::CountDownEvent() {
     }
     if (isGameEnd) co_return;
     // Nothing is shown or counted while paused.
-    while (isGamePause) co_await engine::Seconds(0.2f);
+    while (Play().isGamePause) co_await engine::Seconds(0.2f);
     co_await engine::Seconds(0.1f);
-    remaining = static_cast<float>(countDownNum) - Timer;
+    remaining = static_cast<float>(countDownNum - Timer);
     if (remaining <= static_cast<float>(warningAt)) {
       if (warningAt == 10) GuideSays(MOK_Types::angry, "");
       PlaySound("timeCountDown");
@@ -414,7 +446,7 @@ engine::Routine TaskManager::CountDownEvent() {
 
 void TaskManager::MoveRandomEvent(int32_t steps) {
   if (steps < 1 || !isMoveRandomEvent) return;
-  const int32_t moves = CubeController::stepCount;
+  const int32_t moves = Play().stepCount;
   if (moves == tempCount || moves % steps != 0 || moves == 0) return;
   tempCount = moves;
   RandomCube();
@@ -426,7 +458,7 @@ void TaskManager::RandomCube() {
   if (globalCubeList.empty() || !data) return;
   const int32_t drawn = globalCubeList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(globalCubeList.size())))];
   const int32_t n = data->stageSize;
-  const glm::ivec3 player = CellOf(CubeController::PlayerPosition);
+  const glm::ivec3 player = CellOf(Play().PlayerPosition);
   std::optional<glm::ivec3> cell;
   for (int64_t draw = 0; draw < int64_t{n} * n * n - 1 && !cell; ++draw) {
     const int x = engine::Random::Range(0, n);
@@ -461,17 +493,17 @@ void TaskManager::RandomCube() {
 }
 
 void TaskManager::TimerStart() {
-  Timer = 0.0f;
-  timerMOK = 0.0f;
-  engine::Text* text = MenuController::instance ? MenuController::instance->TimerText.get() : nullptr;
+  Timer = 0.0;
+  timerMOK = 0.0;
+  engine::Text* text = Overlay().TimerText.get();
   if (!text) return;
   text->gameObject().SetActive(true);
   text->text = FormatTime();
 }
 
 void TaskManager::TimerUpdate() {
-  if (isGamePause || isGameEnd) return;
-  engine::Text* text = MenuController::instance ? MenuController::instance->TimerText.get() : nullptr;
+  if (Play().isGamePause || isGameEnd) return;
+  engine::Text* text = Overlay().TimerText.get();
   if (!text || !text->gameObject().activeInHierarchy()) return;
   const float dt = world().time.deltaTime;
   DialogueManager* dialogue = DialogueManager::instance.get();
@@ -498,13 +530,13 @@ std::string TaskManager::FormatTime() const { return ClockText(Timer); }
 // ---- Tutorial ----
 
 void TaskManager::TutorialTask() {
+  StopTutorial();
   tutorialIndex = 0;
-  CubeController::forceKeyboardLock = true;
+  Play().forceKeyboardLock = true;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = true;
   StartRoutine(Tutorial(), "Tutorial");
 }
 
-// A restart on the first level starts another run beside this one.
 engine::Routine TaskManager::Tutorial() {
   engine::Log::Info("Tutorial started");
   for (size_t i = 0; i < kTutorialSteps.size(); ++i) {
@@ -525,9 +557,19 @@ engine::Routine TaskManager::Tutorial() {
   }
   tutorialIndex = static_cast<int32_t>(kTutorialSteps.size());
   SayTutorialLine(kTutorialSteps.size());
-  CubeController::forceKeyboardLock = false;
+  Play().forceKeyboardLock = false;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
   engine::Log::Info("Tutorial completed");
+}
+
+// A restart on the first level: the run under way would share the highlight and the locks with the
+// new one, and free the keyboard when it ends, mid-way through the new one.
+void TaskManager::StopTutorial() {
+  if (!IsRoutineRunning("Tutorial")) return;
+  StopRoutine("Tutorial");
+  if (tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
+  pulseRestScale_.reset();
+  HideTutorialImage();
 }
 
 // A missing line comes through as no line, which the lock keeps silent.
@@ -587,6 +629,7 @@ engine::Routine TaskManager::PulseImage() {
   constexpr float kDuration = 0.5f;
   constexpr float kHalf = kDuration / 2.0f;
   const glm::vec3 rest = tutorialImage ? tutorialImage->gameObject().localScale() : glm::vec3(1.0f);
+  pulseRestScale_ = rest;
   const glm::vec3 peak = rest * 1.2f;
   float t = 0.0f;
   while (t < kDuration) {
@@ -597,6 +640,7 @@ engine::Routine TaskManager::PulseImage() {
     t += world().time.deltaTime;
   }
   if (tutorialImage) tutorialImage->gameObject().SetLocalScale(rest);
+  pulseRestScale_.reset();
 }
 
 // Ends in the frame after the tap.

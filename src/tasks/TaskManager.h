@@ -3,39 +3,45 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
+#include "dialogue/DialogueListener.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Widgets.h"
+#include "tasks/LevelMenus.h"
+
+class PlayState;
 
 // Runs a level: starts it once the board is built and the dialogue step has ended, walks its task
 // flow batch by batch (repeating the sections its timeline loops over), keeps the level clock and
 // the level's events, teaches the controls on the first level and ends the level.
-// The first one created stays the instance.
-class TaskManager : public engine::Component {
+// Play and the dialogue reach it through the scene's play state and the dialogue's listener; it
+// reaches the menus through LevelMenus. The first one created stays the instance.
+class TaskManager : public engine::Component, public DialogueListener {
  public:
   static engine::Handle<TaskManager> instance;
 
   // ---- Task flow ----
-  static inline std::vector<TimelineData> taskTimelineList;  // the level's loops, enclosing ones first
+  std::vector<TimelineData> taskTimelineList;  // the level's loops, enclosing ones first
   std::vector<TimelineData> taskStack;  // loops in progress, innermost last; their counts run down
   int32_t currentLayer = 0;
   int32_t lastPopIndex = 0;
   std::shared_ptr<BatchData> proceedingBatch;  // none when no batch is in progress
   bool isProceeding = false;                   // judge the batch in the next frame
   bool isGameEnd = false;
-  bool isGamePause = false;
   bool isReloadBackground = false;  // a story scene changed the background
   int32_t cleanCount = 0;           // removed cubes that the batch's Clean events count
 
   // ---- Level events and timers ----
-  float Timer = 0.0f;  // level time, seconds
-  float timerMOK = 0.0f;  // since the guide character last spoke
+  // Accumulated frame by frame, in double: a float stops advancing after about 145 hours.
+  double Timer = 0.0;     // level time, seconds
+  double timerMOK = 0.0;  // since the guide character last spoke
   float timerMOK_CD = 15.0f;
   int32_t countDownNum = 0;
   bool isMoveRandomEvent = false;
@@ -51,6 +57,8 @@ class TaskManager : public engine::Component {
   std::map<std::string, engine::Handle<engine::RectTransform>, std::less<>> buttonRects;
 
   void Awake() override;
+  void OnDialogueEnded(bool hasDialogue) override;
+  void OnGuideSpoke() override;
   void Start() override;
   void Update() override;
 
@@ -92,14 +100,18 @@ class TaskManager : public engine::Component {
   bool IsButtonClicked(std::string_view buttonName);
 
  private:
+  void ListenTo(PlayState& state);
+  static PlayState& Play();
   bool LoadLevel();
   int32_t FlowPosition(const std::shared_ptr<BatchData>& batch) const;
   void PushLoopsAtProceedingBatch();
   engine::Routine EndLevel(bool isWin);
   engine::Routine Tutorial();
+  void StopTutorial();
   void SayTutorialLine(size_t index);
   void ShowClock(engine::Text& text);
 
+  std::optional<glm::vec3> pulseRestScale_;  // the highlight's own scale while a pulse runs
   int32_t shownClockSeconds_ = -1;
   std::string shownClockText_;
 };

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "data/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
-#include "mechanics/CubeController.h"
+#include "mechanics/Board.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
@@ -38,19 +38,21 @@ constexpr std::array<std::string_view, 8> kGameButtonNames = {"W", "A", "S", "D"
 
 void MenuController::Awake() {
   instance = this;
+  LevelMenus::instance = engine::Handle<LevelMenus>(this, *this);
+  LevelBackdrop::instance = engine::Handle<LevelBackdrop>(this, *this);
   gameObject().persistent = true;
 }
 
 void MenuController::UpdateStepCountUi() {
-  if (stepText) stepText->text = std::to_string(CubeController::stepCount);
+  if (stepText && PlayState::instance) stepText->text = std::to_string(PlayState::instance->stepCount);
 }
 
 void MenuController::PauseGame() {
   if (Volumes) Volumes->SetLocalPosition({0, 0, 0});
   if (LevelPauseUi) LevelPauseUi->SetActive(true);
   if (LevelPauseUi_Bloom) LevelPauseUi_Bloom->SetActive(true);
-  if (ObjectManager::instance) ObjectManager::instance->HideAllObjects();
-  if (TaskManager::instance) TaskManager::instance->isGamePause = true;
+  if (Board::instance) Board::instance->HideAllObjects();
+  if (PlayState::instance) PlayState::instance->isGamePause = true;
   HideGameButtons();
   if (IngameUI) IngameUI->SetActive(false);
   SetIngameUIVisibility(false);
@@ -94,7 +96,7 @@ void MenuController::LevelEnd(bool isSuccess) {
   if (isSuccess) {
     const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
     if (timeUsedInGame) timeUsedInGame->text = fmt::format("{:.2f}s", timer);
-    if (stepUsedInGame) stepUsedInGame->text = std::to_string(CubeController::stepCount);
+    if (stepUsedInGame && PlayState::instance) stepUsedInGame->text = std::to_string(PlayState::instance->stepCount);
   }
   SetShown(timeUsedInGame, isSuccess);
   SetShown(stepUsedInGame, isSuccess);
@@ -126,6 +128,10 @@ void MenuController::ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> s
                             mainSceneGroup_NoBloom, optionsSceneGroup_NoBloom, levelmapSceneGroup_NoBloom,
                             playSceneGroup_NoBloom, endSceneGroup_NoBloom})
     if (group) group->Show(std::find(shown.begin(), shown.end(), group.get()) != shown.end());
+}
+
+LevelOverlay MenuController::Overlay() const {
+  return {IngameUI, Volumes, ingameLevelText, TimerText, countDownObj, countDownText, maxStepText, EndUiPopup};
 }
 
 void MenuController::ChangeBackgroundImage(bool reloadBackground) {

@@ -2,13 +2,16 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "dialogue/LevelBackdrop.h"
 #include "platform/Animator.h"
 #include "platform/Object.h"
 #include "platform/Widgets.h"
+#include "tasks/LevelMenus.h"
 
 // The persistent owner of every menu and of the play-scene overlay.
-class MenuController : public engine::Component {
+class MenuController : public engine::Component, public LevelMenus, public LevelBackdrop {
  public:
   static engine::Handle<MenuController> instance;
 
@@ -56,20 +59,23 @@ class MenuController : public engine::Component {
 
   void Awake() override;
 
-  void UpdateStepCountUi();
-  void PauseGame();
+  void UpdateStepCountUi() override;
+  void PauseGame() override;
   // The eight on-screen controls, looked up by name among the active objects: a control hidden
   // this way is not found again by name.
   void HideGameButtons();
   void UpdateButtonsVisibility(bool isVisible);
   // The overlay on or off, then the controls with it.
   void SetIngameUIVisibility(bool isVisible);
-  void LevelEnd(bool isSuccess);
+  void LevelEnd(bool isSuccess) override;
   // Leaves play, or the end panel, for the level map.
   void ReturnToLevelmapPanel();
   void ToLevelmapPanel();
   // Fades the level's blurred background in after a story scene changed the background.
-  void ChangeBackgroundImage(bool reloadBackground);
+  void ChangeBackgroundImage(bool reloadBackground) override;
+  LevelOverlay Overlay() const override;
+  engine::Handle<engine::Image> GameBackground() const override { return gameBackground; }
+  void SetLevelBlurBackground(std::string picture) override { levelBlurBackground = std::move(picture); }
 
  private:
   // Shows the given groups and hides the other ones of the ten.

@@ -1,7 +1,7 @@
 #include "ui/ScenesManager.h"
 
+#include "mechanics/PlayState.h"
 #include "platform/World.h"
-#include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 
 engine::Handle<ScenesManager> ScenesManager::instance;
@@ -22,21 +22,23 @@ void ScenesManager::ChangeScene(std::string_view sceneName) {
 void ScenesManager::ChangeUIPanel(float time) { StartRoutine(FadeIn(time, false), "FadeIn"); }
 
 engine::Routine ScenesManager::FadeIn(float time, bool isChangeScene) {
+  const uint64_t fade = ++fadeOwner_;
+  auto owns = [this, fade] { return fade == fadeOwner_; };
   float t = time;
   ShowFadeImage(true);
   while (t > 0.0f) {
     t -= world().time.deltaTime;
-    if (img) img->colour = engine::Colour(0.0f, 0.0f, 0.0f, curve.Evaluate(t));
+    if (img && owns()) img->colour = engine::Colour(0.0f, 0.0f, 0.0f, curve.Evaluate(t));
     co_await engine::NextFrame();
   }
   if (isChangeScene) SceneChangeEndStep();
-  ShowFadeImage(false);
+  if (owns()) ShowFadeImage(false);
 }
 
 void ScenesManager::SceneChangeEndStep() {
   const std::string scene = GetSceneName();
   if (scene == "PlayScene") {
-    if (TaskManager::instance) TaskManager::instance->InitTask();
+    if (PlayState::instance) PlayState::instance->sceneLoaded.Invoke();
   } else if (scene == "EmptyScene") {
     MenuController* menu = MenuController::instance.get();
     if (menu && menu->isShowVideo) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,14 @@ class ScenesManager : public engine::Component {
   std::string GetSceneName() const;
   void ChangeScene(std::string_view sceneName);
   void ChangeUIPanel(float time);
-  // Fades do not exclude each other: every call makes a new one, each with its own end step.
+  // Fades do not exclude each other: every call makes a new one, each with its own end step. The
+  // image belongs to the latest: an older one runs on to its end step but leaves the image alone.
   engine::Routine FadeIn(float time, bool isChangeScene);
   void SetForeUI(bool isOpen);
 
  private:
   void ShowFadeImage(bool shown);
   void SceneChangeEndStep();
+
+  uint64_t fadeOwner_ = 0;  // counts the fades started; the latest owns the image
 };

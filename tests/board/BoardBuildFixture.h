@@ -10,9 +10,10 @@
 #include "data/DataManager.h"
 #include "data/Enums.h"
 #include "data/LevelReader.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "progress/TempFolders.h"
@@ -65,7 +66,7 @@ class BoardBuildFixture : public TempFolders {
  protected:
   void SetUp() override {
     TempFolders::SetUp();
-    CubeController::ResetSharedState();
+    world.CreateObject("PlayState")->AddComponent<PlayState>();
     data = world.CreateObject("DataManager")->AddComponent<DataManager>();
     board = BuildBoardObjects(world);
     objects = board.objectManager->GetComponent<ObjectManager>();

@@ -4,7 +4,7 @@
 
 #include "board/BoardBuildFixture.h"
 #include "data/CubePrototypes.h"
-#include "data/StageSettings.h"
+#include "scenes/StageSettings.h"
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
 #include "presentation/CameraPosition.h"

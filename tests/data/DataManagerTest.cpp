@@ -90,24 +90,33 @@ TEST_F(DataManagerTest, ToNextLevelStopsAtTheLastLevel) {
   }
 }
 
-TEST_F(DataManagerTest, EachModeReadsItsOwnFolder) {
+// Demo and test builds play the release set unless their own folder holds the level.
+TEST_F(DataManagerTest, EachModeReadsItsOwnFolderElseTheReleaseOne) {
   WriteResource("Levels(Release)/3", Level(3));
   WriteResource("Levels(Demo)/3", Level(4));
   WriteResource("Levels(Test)/3", Level(5));
   WriteResource("Levels(Release)/33", Level(6));
+  WriteResource("Levels(Release)/4", Level(7));
   struct Case {
     DevelopmentMode mode;
+    int level;
     int32_t stageSize;
   };
-  const Case cases[] = {{DevelopmentMode::Release, 3}, {DevelopmentMode::Demo, 4}, {DevelopmentMode::InnerTest_local, 5}};
+  const Case cases[] = {{DevelopmentMode::Release, 3, 3}, {DevelopmentMode::Demo, 3, 4},
+                        {DevelopmentMode::InnerTest_local, 3, 5}, {DevelopmentMode::Demo, 4, 7},
+                        {DevelopmentMode::InnerTest_local, 4, 7}};
   for (const Case& c : cases) {
     manager->developmentMode = c.mode;
     Log::Clear();
-    ASSERT_TRUE(Load(3)) << ToString(c.mode);
-    EXPECT_EQ(manager->stageSize, c.stageSize);
+    ASSERT_TRUE(Load(c.level)) << ToString(c.mode) << " " << c.level;
+    EXPECT_EQ(manager->stageSize, c.stageSize) << ToString(c.mode) << " " << c.level;
     EXPECT_EQ(Log::Count("=== Load ==="), 1);
     EXPECT_FALSE(manager->isLoadingLevel);
   }
+  manager->developmentMode = DevelopmentMode::Demo;
+  Log::Clear();
+  EXPECT_FALSE(Load(5));
+  EXPECT_TRUE(Log::Contains("Level 5 not loaded: no resource \"Levels(Demo)/5\""));
 }
 
 TEST_F(DataManagerTest, CloudModeReadsTheDownloadedFileNamedOnline) {
@@ -146,7 +155,7 @@ TEST_F(DataManagerTest, GridsHoldTheCubesOfEveryGroup) {
   WriteResource("Levels(Release)/1",
                 R"({"stageSize": 4, "cubeGroupList": [
                      {"isInitItem": true, "cubeList": [{"cubeType": 0}, {"PosX": 3, "PosY": 3, "PosZ": 3, "cubeType": 4},
-                                                       {"PosX": 1, "cubeType": 5}]},
+                                                       {"PosX": 1, "cubeType": 3}]},
                      {"isInitItem": false, "cubeList": [{"PosX": 1, "cubeType": 7}]}]})");
   ASSERT_TRUE(Load(1));
   ASSERT_TRUE(manager->CreateArrayData());
@@ -154,7 +163,7 @@ TEST_F(DataManagerTest, GridsHoldTheCubesOfEveryGroup) {
   OccupancyGrid expected(4);
   expected.Set({0, 0, 0}, CubeType::Gold);
   expected.Set({3, 3, 3}, CubeType::Fire);
-  expected.Set({1, 0, 0}, CubeType::Soil);  // the later record at a cell wins
+  expected.Set({1, 0, 0}, CubeType::Soil);  // the later record at a shared cell wins
   EXPECT_EQ(grid, expected);
 
   manager->CopyArrayData();

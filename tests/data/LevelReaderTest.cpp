@@ -140,6 +140,13 @@ std::string Cubes(const std::string& cubeList, int stageSize = 4) {
          cubeList + "]}]}";
 }
 
+// `count` cubes of default fields, all at the first cell.
+std::string EmptyCubes(int count) {
+  std::string list = "{}";
+  for (int i = 1; i < count; ++i) list += ", {}";
+  return list;
+}
+
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 const BadLevel kBadLevels[] = {
@@ -174,6 +181,19 @@ const BadLevel kBadLevels[] = {
     {"NegativeCubeType", Cubes(R"({"cubeType": -1})"), "has the unknown cubeType -1"},
     {"PortalWithoutIndex", Cubes(R"({"cubeType": 11, "portalArrayIndex": -1})"), "is a Portal with portalArrayIndex -1 outside 0 to 9"},
     {"PortalIndexTooHigh", Cubes(R"({"cubeType": 11, "portalArrayIndex": 10})"), "portalArrayIndex 10 outside 0 to 9"},
+    {"TwoCubesInOneCell", Cubes(R"({"PosX": 1, "cubeType": 5}, {"PosY": 1}, {"PosX": 1, "cubeType": 7})"),
+     "cubeGroupList[0].cubeList[2] at (1, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
+    {"TwoFinishingPointsInOneCell", Cubes(R"({"cubeType": 3}, {"cubeType": 0}, {"cubeType": 3})"),
+     "cubeGroupList[0].cubeList[2] at (0, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
+    {"FireSourceOnAFinishingPoint", Cubes(R"({"cubeType": 3}, {"cubeType": 14})"),
+     "cubeGroupList[0].cubeList[1] at (0, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
+    {"ThirdCubeOnAFinishingPoint", Cubes(R"({"cubeType": 3}, {"cubeType": 0}, {"cubeType": 6})"),
+     "cubeGroupList[0].cubeList[2] at (0, 0, 0) shares its cell with cubeGroupList[0].cubeList[1]"},
+    {"TwoCubesOfTwoGroupsInOneCell",
+     R"({"stageSize": 3, "cubeGroupList": [{"cubeList": [{"PosZ": 2}]}, {"cubeList": [{"PosZ": 2, "cubeType": 8}]}]})",
+     "cubeGroupList[1].cubeList[0] at (0, 0, 2) shares its cell with cubeGroupList[0].cubeList[0]"},
+    {"MoreCubesThanCells", Cubes(EmptyCubes(28), 3),
+     "the level holds 28 cubes, more than the 27 cells of a stage of size 3"},
     {"FloatPosition", Cubes(R"({"PosX": 1.0})"), "cubeGroupList[0].cubeList[0].PosX: expected an integer, found a non-integer number"},
     {"NullBatchFlow", R"({"stageSize": 4, "batchFlow": null})", "batchFlow: expected an object, found null"},
     {"NullStartBatch", R"({"stageSize": 4, "batchFlow": {"startBatch": null}})", "batchFlow.startBatch: expected an object, found null"},
@@ -194,6 +214,10 @@ INSTANTIATE_TEST_SUITE_P(BadInput, LevelReaderRejects, ::testing::ValuesIn(kBadL
 TEST(LevelReader, CheckLevelAcceptsTheEdgesOfTheStage) {
   DataFile file = ReadOk(Cubes(R"({"PosX": 9, "PosY": 9, "PosZ": 9}, {"cubeType": 11, "portalArrayIndex": 0})", 10));
   EXPECT_EQ(file.cubeGroupList.at(0)->cubeList.size(), 2u);
+  // A finishing point or a fire source and the cube resting on it share a cell, whichever comes first.
+  file = ReadOk(Cubes(R"({"cubeType": 3}, {"cubeType": 0}, {"PosX": 1, "cubeType": 6}, {"PosX": 1, "cubeType": 3},
+                         {"PosY": 1, "cubeType": 14}, {"PosY": 1, "cubeType": 16})"));
+  EXPECT_EQ(file.cubeGroupList.at(0)->cubeList.size(), 6u);
   EXPECT_TRUE(ReadLevelFile(R"({"stageSize": 3, "portalPosition": [)" + std::string(60, ' ') +
                             "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}")
                   .file);  // more than 30 is fine

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "dialogue/DialogueWorld.h"
+#include "scenes/GameScenes.h"
 
 using engine::LogLevel;
 
@@ -300,9 +301,11 @@ TEST_F(DialogueReadingTest, ShippedContentReadsInEveryLanguage) {
     data->languageValue = language;
     data->currentLevel = 1;
     dialogue->LevelBackgroundMapping();
-    ASSERT_EQ(dialogue->levelBackgrounds.size(), 2u);
+    // one background per shipped level, each level its own
+    ASSERT_EQ(dialogue->levelBackgrounds.size(), static_cast<size_t>(CountShippedLevels(DevelopmentMode::Release)));
     EXPECT_EQ(dialogue->levelBackgrounds[0].name, "Meadow");
-    EXPECT_EQ(dialogue->levelBackgrounds[1].name, "Dusk_Lake");
+    for (size_t i = 0; i < dialogue->levelBackgrounds.size(); ++i)
+      EXPECT_EQ(dialogue->levelBackgrounds[i].level, static_cast<int32_t>(i) + 1);
     for (const LevelBackground& b : dialogue->levelBackgrounds) {
       EXPECT_TRUE(engine::Resources::LoadImage("Sprites/Background/" + b.name)) << b.name;
       EXPECT_TRUE(engine::Resources::LoadImage("Sprites/Background/" + b.name + "_blur")) << b.name;
@@ -323,7 +326,7 @@ TEST_F(DialogueReadingTest, ShippedContentReadsInEveryLanguage) {
     }
     EXPECT_EQ(menu->levelBlurBackground, "Sprites/Background/Meadow_blur");
     EXPECT_TRUE(dialogue->TxtToDialogue("2"));
-    EXPECT_EQ(menu->levelBlurBackground, "Sprites/Background/Dusk_Lake_blur");
+    EXPECT_EQ(menu->levelBlurBackground, "Sprites/Background/" + dialogue->levelBackgrounds[1].name + "_blur");
 
     dialogue->GetIngameLines(1);
     EXPECT_EQ(dialogue->lineType, Line_Types::Tutorial);

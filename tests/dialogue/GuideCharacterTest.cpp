@@ -39,7 +39,7 @@ TEST_F(GuideCharacterTest, ATapWithoutFixedLinesSaysARemarkOfARandomMoodWithItsS
     tasks->timerMOK = 9.0f;
     Tap();
     EXPECT_TRUE(TapAnimationPlayed());
-    EXPECT_EQ(tasks->timerMOK, 0.0f);
+    EXPECT_EQ(tasks->timerMOK, 0.0);
     EXPECT_EQ(dialogue->lineRandomCount, i);
     EXPECT_EQ(SoundPlayed(), dialogue->currenLineMOK == "happy line") << dialogue->currenLineMOK;
     std::string line = Spoken();
@@ -114,7 +114,7 @@ TEST_F(GuideCharacterTest, TheLockLetsOnlyExplicitLinesThrough) {
   dialogue->ShowDialogueMOK(MOK_Types::happy, "Press [<sprite=15>]", false);
   EXPECT_TRUE(SoundPlayed());
   EXPECT_EQ(Spoken(), "Press [<sprite=15>]");
-  EXPECT_EQ(tasks->timerMOK, 0.0f);
+  EXPECT_EQ(tasks->timerMOK, 0.0);
 }
 
 TEST_F(GuideCharacterTest, AfterTheTutorialATapEmptiesTheTextBox) {

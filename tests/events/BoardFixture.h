@@ -12,10 +12,11 @@
 
 #include "data/DataManager.h"
 #include "data/Enums.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -52,7 +53,7 @@ class BoardFixture : public ::testing::Test {
   void SetUp() override {
     engine::Log::Clear();
     RegisterGameTemplates();
-    CubeController::ResetSharedState();
+    world.CreateObject("PlayState")->AddComponent<PlayState>();
     engine::GameObject* managers = world.CreateObject("Managers");
     data = managers->AddComponent<DataManager>();
     objects = managers->AddComponent<ObjectManager>();
@@ -60,8 +61,6 @@ class BoardFixture : public ::testing::Test {
     tasks = managers->AddComponent<TaskManager>();
     data->stageSize = kStage;
   }
-
-  void TearDown() override { CubeController::ResetSharedState(); }
 
   void Build(const std::vector<Piece>& pieces) {
     data->cubeGroupList.clear();

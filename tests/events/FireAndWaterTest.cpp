@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "events/BoardFixture.h"
+#include "mechanics/PlayState.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(FireTest, GoldNeighbourBurnsAfterTheDelayAndFreesThePlayer) {
   BuildWith({{CubeType::Gold, kEast, "B"}});
   Cube& source = Get(CubeType::Gold, kSource);
   engine::Handle<Cube> neighbour = &Get(CubeType::Gold, kEast);
-  CubeController::PlayerCanMove = false;
+  PlayState::instance->PlayerCanMove = false;
 
   StopBurning(source);
   EXPECT_EQ(source.cubeType, CubeType::Gold) << "the source turns back at once";
@@ -42,11 +43,11 @@ TEST_F(FireTest, GoldNeighbourBurnsAfterTheDelayAndFreesThePlayer) {
 
   Frames(kFireFrames - 1);
   EXPECT_TRUE(neighbour);
-  EXPECT_FALSE(CubeController::PlayerCanMove);
+  EXPECT_FALSE(PlayState::instance->PlayerCanMove);
   Frames(2);
   EXPECT_FALSE(neighbour);
   EXPECT_EQ(Grid(kEast), std::nullopt);
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_FALSE(source.isAnimation);
 }
 
@@ -70,7 +71,7 @@ TEST_F(FireTest, ObstacleLeavesTheGridAtOnceAndTheSceneFourSecondsLater) {
 
 TEST_F(FireTest, BlockwoodOfTheSelectedGroupJoinsItsWoodAndBurnsOnASecondFire) {
   BuildWith({{CubeType::Blockwood, kEast, "A"}, {CubeType::Blockwood, {1, 2, 1}, "B"}});
-  CubeController::nowSelectCubeGroup = data->GetCubeGroupByName("A");
+  PlayState::instance->nowSelectCubeGroup = data->GetCubeGroupByName("A");
   Cube& source = Get(CubeType::Gold, kSource);
   StopBurning(source);
   Frames(kFireFrames + 1);
@@ -78,8 +79,8 @@ TEST_F(FireTest, BlockwoodOfTheSelectedGroupJoinsItsWoodAndBurnsOnASecondFire) {
   engine::Handle<Cube> ours = &Get(CubeType::WoodNew, kEast);
   engine::Handle<Cube> theirs = &Get(CubeType::WoodNew, {1, 2, 1});
   EXPECT_EQ(Grid(kEast), CubeType::WoodNew);
-  ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
-  EXPECT_EQ(CubeController::WoodCubes[0], ours);
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 1u);
+  EXPECT_EQ(PlayState::instance->WoodCubes[0], ours);
   EXPECT_TRUE(ours->isAnimation) << "a burnt block keeps its mark for good";
 
   StopBurning(source);
@@ -87,7 +88,7 @@ TEST_F(FireTest, BlockwoodOfTheSelectedGroupJoinsItsWoodAndBurnsOnASecondFire) {
   EXPECT_FALSE(ours);
   EXPECT_FALSE(theirs);
   EXPECT_EQ(Grid(kEast), std::nullopt);
-  EXPECT_TRUE(CubeController::WoodCubes.empty()) << "the burnt wood left the moving cubes";
+  EXPECT_TRUE(PlayState::instance->WoodCubes.empty()) << "the burnt wood left the moving cubes";
 }
 
 // What fire does to a neighbour, kind by kind, through the cell query of the rules.
@@ -190,13 +191,13 @@ TEST_F(WaterTest, ThreeWaterCubesInARowVanishOneLinkApart) {
   engine::Handle<Cube> first = &Get(CubeType::WaterNew, {0, 1, 1});
   engine::Handle<Cube> second = &Get(CubeType::WaterNew, {1, 1, 1});
   engine::Handle<Cube> third = &Get(CubeType::WaterNew, {2, 1, 1});
-  CubeController::WaterCubes = {first, second, third};
+  PlayState::instance->WaterCubes = {first, second, third};
 
   events->OnMoveUseCubeEvent(*first);
   EXPECT_FALSE(first);
   EXPECT_TRUE(engine::Log::Contains("(0, 1, 1)"));
   EXPECT_EQ(Grid({0, 1, 1}), std::nullopt);
-  EXPECT_EQ(CubeController::WaterCubes.size(), 2u) << "the vanished cube leaves the push";
+  EXPECT_EQ(PlayState::instance->WaterCubes.size(), 2u) << "the vanished cube leaves the push";
 
   Frames(kWaterFrames - 1);
   EXPECT_TRUE(second);
@@ -207,7 +208,7 @@ TEST_F(WaterTest, ThreeWaterCubesInARowVanishOneLinkApart) {
   EXPECT_TRUE(third);
   Frames(2);
   EXPECT_FALSE(third);
-  EXPECT_TRUE(CubeController::WaterCubes.empty());
+  EXPECT_TRUE(PlayState::instance->WaterCubes.empty());
 }
 
 TEST_F(WaterTest, GrimeDissolvesIntoWhatLayUnderIt) {
@@ -243,14 +244,14 @@ TEST_F(WaterTest, GrimeOverWoodOfTheSelectedGroupJoinsItsWoodFacingItsDirection)
   Build({{CubeType::WaterNew, {1, 1, 1}, "W"},
          {CubeType::Grimy, {2, 1, 1}, "A", 0, CubeDirection::LEFT, CubeType::WoodNew},
          {CubeType::Grimy, {0, 1, 1}, "B", 0, CubeDirection::LEFT, CubeType::WoodNew}});
-  CubeController::nowSelectCubeGroup = data->GetCubeGroupByName("A");
+  PlayState::instance->nowSelectCubeGroup = data->GetCubeGroupByName("A");
   Cube& ours = Get(CubeType::Grimy, {2, 1, 1});
   events->OnMoveUseCubeEvent(Get(CubeType::WaterNew, {1, 1, 1}));
   Frames(kWaterFrames + 1);
   EXPECT_EQ(Find(CubeType::WoodNew, {2, 1, 1}), &ours);
   EXPECT_TRUE(Find(CubeType::WoodNew, {0, 1, 1}));
-  ASSERT_EQ(CubeController::WoodCubes.size(), 1u) << "only the selected group's wood moves with it";
-  EXPECT_EQ(CubeController::WoodCubes[0], &ours);
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 1u) << "only the selected group's wood moves with it";
+  EXPECT_EQ(PlayState::instance->WoodCubes[0], &ours);
   EXPECT_LT(glm::distance(ours.prototypeCube->up(), glm::vec3(-1, 0, 0)), 1e-4f) << "the new body faces left";
 }
 

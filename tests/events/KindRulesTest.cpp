@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "events/BoardFixture.h"
+#include "mechanics/PlayState.h"
 #include "platform/Widgets.h"
 #include "presentation/ParticleManager.h"
 
@@ -78,7 +79,7 @@ TEST_F(KindRulesTest, TheOrderOfTheEndCallsDecidesWhetherABurntMoveCounts) {
   for (Case c : {Case{true, 1}, Case{false, 0}}) {
     SCOPED_TRACE(c.useFirst ? "use, then end" : "end, then use");
     Build({{CubeType::Gold, {0, 0, 0}}, {CubeType::FireNew, {1, 0, 0}, "F"}});
-    CubeController::stepCount = 0;
+    PlayState::instance->stepCount = 0;
     Cube& gold = Get(CubeType::Gold, {0, 0, 0});
     events->OnMoveCubeEvent(gold, {1, 0, 0});
     gold.moveNum = 1;
@@ -90,7 +91,7 @@ TEST_F(KindRulesTest, TheOrderOfTheEndCallsDecidesWhetherABurntMoveCounts) {
       events->OnMoveEndCubeEvent(gold);
       events->OnMoveUseCubeEvent(gold);
     }
-    EXPECT_EQ(CubeController::stepCount, c.counted);
+    EXPECT_EQ(PlayState::instance->stepCount, c.counted);
     EXPECT_EQ(gold.cubeType, CubeType::Gold);
     EXPECT_EQ(gold.moveNum, 0);
     EXPECT_TRUE(tasks->isProceeding);
@@ -107,7 +108,7 @@ TEST_F(KindRulesTest, OnlyGoldMovesAreCounted) {
     ASSERT_NE(cube, nullptr);
     EndSelectedMove(*cube, 1);
   }
-  EXPECT_EQ(CubeController::stepCount, 2);
+  EXPECT_EQ(PlayState::instance->stepCount, 2);
 }
 
 TEST_F(KindRulesTest, LimitedGoldCountsDownToItsLastMove) {
@@ -119,7 +120,7 @@ TEST_F(KindRulesTest, LimitedGoldCountsDownToItsLastMove) {
 
   EndSelectedMove(cube, 0);
   EXPECT_EQ(Labels(cube), AllLabels("2")) << "a push against a wall uses no move";
-  EXPECT_EQ(CubeController::stepCount, 1) << "but it is counted";
+  EXPECT_EQ(PlayState::instance->stepCount, 1) << "but it is counted";
 
   EndSelectedMove(cube, 3);
   EXPECT_EQ(Labels(cube), AllLabels("1"));
@@ -131,7 +132,7 @@ TEST_F(KindRulesTest, LimitedGoldCountsDownToItsLastMove) {
   EXPECT_FALSE(cube.canMove);
   EXPECT_FALSE(cube.selfUI->activeSelf());
   EXPECT_EQ(Grid({0, 0, 0}), CubeType::LimitGoldCM);
-  EXPECT_EQ(CubeController::stepCount, 3) << "the last move still counts";
+  EXPECT_EQ(PlayState::instance->stepCount, 3) << "the last move still counts";
 }
 
 TEST_F(KindRulesTest, LimitedGoldKeepsItsCountThroughFire) {
@@ -146,7 +147,7 @@ TEST_F(KindRulesTest, LimitedGoldKeepsItsCountThroughFire) {
   EXPECT_EQ(cube.cubeType, CubeType::LimitGoldM);
   EXPECT_EQ(Labels(cube), AllLabels("2"));
   EXPECT_EQ(cube.cubeData.limitMoveStep, 3) << "the record follows kind changes only";
-  EXPECT_EQ(CubeController::stepCount, 1);
+  EXPECT_EQ(PlayState::instance->stepCount, 1);
 }
 
 TEST_F(KindRulesTest, ALabelWithoutANumberCountsFromZero) {

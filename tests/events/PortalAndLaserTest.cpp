@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "events/BoardFixture.h"
+#include "mechanics/PlayState.h"
 #include "events/LaserDetector.h"
 #include "events/PortalDetector.h"
 #include "platform/Collider.h"
@@ -142,11 +143,11 @@ class LaserTest : public BoardFixture {
 };
 
 TEST_F(LaserTest, GoldInTheBeamIsDestroyedAndTheBatchRechecked) {
-  CubeController::PlayerCanMove = false;
+  PlayState::instance->PlayerCanMove = false;
   BuildBeam({{CubeType::Gold, {3, 1, 1}}});
   EXPECT_FALSE(Find(CubeType::Gold, {3, 1, 1}));
   EXPECT_EQ(Grid({3, 1, 1}), std::nullopt);
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_TRUE(tasks->isProceeding);
   ASSERT_EQ(Line().size(), 2u);
   EXPECT_EQ(Line()[0], glm::vec3(0, 1, 1));
@@ -222,11 +223,11 @@ TEST_F(LaserTest, WhatTheBeamDestroysAndWhatStopsIt) {
 TEST_F(LaserTest, DestroyedWoodLeavesTheMovingCubes) {
   BuildBeam({{CubeType::WoodNew, {2, 2, 1}}});
   engine::Handle<Cube> wood = &Get(CubeType::WoodNew, {2, 2, 1});
-  CubeController::WoodCubes = {wood};
+  PlayState::instance->WoodCubes = {wood};
   wood->gameObject().SetPosition({2, 1, 1});  // slides into the beam
   Frames(1);
   EXPECT_FALSE(wood);
-  EXPECT_TRUE(CubeController::WoodCubes.empty());
+  EXPECT_TRUE(PlayState::instance->WoodCubes.empty());
 }
 
 TEST_F(LaserTest, WithoutAHitTheBeamRunsItsFullLength) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "events/BoardFixture.h"
+#include "mechanics/PlayState.h"
 #include "mechanics/BoardInvariant.h"
 #include "mechanics/PlayBoard.h"
 #include "progress/TempFolders.h"
@@ -32,7 +33,7 @@ TEST_F(PushedRulesTest, AGoldCubeLitOnItsWayBurnsItsNeighbourAfterItStops) {
       2.0f))
       << "the cube catches fire and burns out when it stops";
   EXPECT_EQ(pushed->gameObject().position(), glm::vec3(2, 0, 0));
-  EXPECT_EQ(CubeController::stepCount, 1) << "the burnt-out cube's move counts";
+  EXPECT_EQ(PlayState::instance->stepCount, 1) << "the burnt-out cube's move counts";
 
   b.world.Frames(BoardFixture::FramesIn(EventManager::kFireDelay) - 1);
   EXPECT_TRUE(neighbour);
@@ -40,7 +41,7 @@ TEST_F(PushedRulesTest, AGoldCubeLitOnItsWayBurnsItsNeighbourAfterItStops) {
   EXPECT_FALSE(neighbour);
   EXPECT_EQ(b.Grid({2, 1, 0}), std::nullopt);
   ASSERT_TRUE(b.RunUntilSettled());
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy), std::vector<std::string>{});
 }
 
@@ -56,8 +57,8 @@ TEST_F(PushedRulesTest, ACubeSlidingThroughABeamIsDestroyedAndThePushEnds) {
   ASSERT_TRUE(b.world.RunUntil([&] { return !pushed; }, 2.0f));
   EXPECT_TRUE(b.tasks->isProceeding);
   ASSERT_TRUE(b.RunUntilSettled());
-  EXPECT_TRUE(CubeController::PlayerCanMove);
-  EXPECT_FALSE(CubeController::staticPredict);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
+  EXPECT_FALSE(PlayState::instance->staticPredict);
   EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy), std::vector<std::string>{});
 }
 

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "mechanics/BoardInvariant.h"
+#include "mechanics/PlayState.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "mechanics/PlayBoard.h"
 #include "platform/Tweens.h"
@@ -34,9 +35,9 @@ TEST_F(MoveEngineTest, ThreePlainStepsEndThePushOnTheFourthTick) {
   PlayBoard b(4, {{Gold, {0, 0, 0}}});
   b.Pick({0, 0, 0});
   b.controller->MoveToNext(1, 0, 0);
-  EXPECT_FALSE(CubeController::PlayerCanMove);
-  EXPECT_TRUE(CubeController::staticPredict);
-  EXPECT_TRUE(CubeController::dynamicPredict);
+  EXPECT_FALSE(PlayState::instance->PlayerCanMove);
+  EXPECT_TRUE(PlayState::instance->staticPredict);
+  EXPECT_TRUE(PlayState::instance->dynamicPredict);
 
   Cube* gold = b.At({0, 0, 0});
   std::vector<int> ticks;
@@ -47,11 +48,11 @@ TEST_F(MoveEngineTest, ThreePlainStepsEndThePushOnTheFourthTick) {
     b.world.Frame();
     if (!ticks.empty() && ticks.back() == f - 1) midSlide.push_back(gold->gameObject().position().x);
     if (Log::Contains("standard move cube (" + std::to_string(ticks.size()) + ", 0, 0)")) ticks.push_back(f);
-    if (!CubeController::staticPredict) endFrame = f;
+    if (!PlayState::instance->staticPredict) endFrame = f;
   }
   EXPECT_EQ(ticks, (std::vector<int>{5, 12, 19}));
   EXPECT_EQ(endFrame, 26);
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_EQ(gold->gameObject().position(), vec3(3, 0, 0));
   EXPECT_EQ(b.board.player->position(), vec3(3, 0, 0));
 
@@ -65,7 +66,7 @@ TEST_F(MoveEngineTest, ThreePlainStepsEndThePushOnTheFourthTick) {
     EXPECT_NEAR(midSlide[i], static_cast<float>(i) + engine::Evaluate(expected[i], p), 1e-5f) << "step " << i + 1;
     EXPECT_GT(std::abs(midSlide[i] - (static_cast<float>(i) + engine::Evaluate(other, p))), 1e-4f);
   }
-  EXPECT_EQ(CubeController::stepCount, 1);
+  EXPECT_EQ(PlayState::instance->stepCount, 1);
   EXPECT_EQ(Faults(b), std::vector<std::string>{});
 }
 
@@ -75,16 +76,16 @@ TEST_F(MoveEngineTest, SoilStopsTheCubeOnTheFirstTick) {
   b.controller->MoveToNext(1, 0, 0);
   EXPECT_TRUE(b.At({0, 0, 0})->movePrediction.empty());
   b.world.Frames(4);
-  EXPECT_TRUE(CubeController::staticPredict);
+  EXPECT_TRUE(PlayState::instance->staticPredict);
   b.world.Frame();
-  EXPECT_FALSE(CubeController::staticPredict);
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_FALSE(PlayState::instance->staticPredict);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   // The effect shows at the face that hit the soil.
   engine::GameObject* explosion = b.world.Find("Explosion(Clone)");
   ASSERT_TRUE(explosion);
   EXPECT_EQ(explosion->position(), vec3(0.5f, 0, 0));
   EXPECT_EQ(b.Grid({0, 0, 0}), Gold);
-  EXPECT_EQ(CubeController::stepCount, 1);  // a push against a wall still counts
+  EXPECT_EQ(PlayState::instance->stepCount, 1);  // a push against a wall still counts
 }
 
 // The frame in which each sound of a push is first heard; 0 for never. Ticks fall on frames 5 and 12.
@@ -124,7 +125,7 @@ TEST_F(MoveEngineTest, PushSoundsTheCollisionAndThePortalJump) {
 TEST_F(MoveEngineTest, StoppedCubesArePunchedByTheirRole) {
   PlayBoard b(4, {{Gold, {0, 0, 0}}, {Soil, {1, 0, 0}, "rock"}, {WoodNew, {0, 1, 0}}, {Soil, {1, 1, 0}, "rock"}});
   b.Pick({0, 0, 0});
-  ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 1u);
   b.controller->MoveToNext(1, 0, 0);
   struct Watch {
     engine::GameObject* spot;
@@ -202,7 +203,7 @@ TEST_F(MoveEngineTest, FinishingPointIsFreedWhenItsCubeLeaves) {
     point->isEvent = true;
     b.Pick(gold);
     ASSERT_EQ(b.controller->nowSelectCube.get(), &b.At(gold, Gold)->gameObject());
-    ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
+    ASSERT_EQ(PlayState::instance->WoodCubes.size(), 1u);
     b.controller->MoveToNext(c.push.x, c.push.y, c.push.z);
     EXPECT_EQ(b.At({1, 1, 0}, c.resting)->movePrediction.empty(), c.stillReached);
     EXPECT_EQ(point->isEvent, c.stillReached);
@@ -218,7 +219,7 @@ TEST_F(MoveEngineTest, FireSourceKeepsItsCellWhenACubeLeavesIt) {
   PlayBoard b(5, {{Gold, {0, 1, 0}}, {WoodNew, {0, 0, 0}}, {FireNew, {0, 0, 0}, "fire"}});
   ASSERT_EQ(b.Grid({0, 0, 0}), FireNew);
   b.Pick({0, 1, 0});
-  ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 1u);
   b.controller->MoveToNext(1, 0, 0);
   EXPECT_EQ(b.Grid({0, 0, 0}), FireNew);
   EXPECT_EQ(b.Grid({0, 1, 0}), std::nullopt);
@@ -252,19 +253,19 @@ TEST_F(MoveEngineTest, CubeWaitsInFrontOfATakenFinishingPoint) {
     if (kind == Gold)
       b.controller->nowSelectCube = &mover->gameObject();
     else
-      CubeController::WoodCubes = {mover};
+      PlayState::instance->WoodCubes = {mover};
     mover->movePrediction = {kX, kX, kX};
     mover->eventTypes = {Gold, Gold, Gold};
     b.data->cubeTypeArrayCopy.Set({0, 0, 0}, std::nullopt);
-    CubeController::staticPredict = true;
-    CubeController::PlayerCanMove = false;
+    PlayState::instance->staticPredict = true;
+    PlayState::instance->PlayerCanMove = false;
     Log::Clear();
     ASSERT_TRUE(b.RunUntilSettled());
     EXPECT_EQ(mover->gameObject().position(), vec3(1, 0, 0));
     EXPECT_EQ(Log::Count("finishing event"), 2);
     EXPECT_EQ(mover->lastDirection, kX);
     EXPECT_EQ(b.Grid({1, 0, 0}), kind);
-    EXPECT_TRUE(CubeController::PlayerCanMove);
+    EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   }
 }
 
@@ -300,7 +301,7 @@ TEST_F(MoveEngineTest, GroupPassBeforeAPortalBecomesALeadingStep) {
   Cube* wood = b.At({0, 0, 0});
   Cube* gold = b.At({1, 0, 0});
   b.Pick({1, 0, 0});
-  ASSERT_EQ(CubeController::WoodCubes.size(), 1u);
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 1u);
   b.controller->MoveToNext(1, 0, 0);
   const vec3 s1 = kX, s2(2, 2, 0);
   EXPECT_EQ(wood->eventTypes, (std::vector<CubeType>{Gold, Gold, Portal}));
@@ -341,8 +342,8 @@ TEST_F(MoveEngineTest, SelectionIsDroppedWhenTheCubeCanNoLongerMove) {
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_EQ(b.At({3, 0, 0})->cubeType, LimitGoldCM);
   EXPECT_FALSE(b.controller->nowSelectCube);
-  EXPECT_FALSE(CubeController::nowSelectCubeGroup);
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_FALSE(PlayState::instance->nowSelectCubeGroup);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_EQ(icon->buttonImage->sprite, "Sprites/select");  // the button no longer shows a held cube
 }
 
@@ -350,15 +351,35 @@ TEST_F(MoveEngineTest, PushWithAWaterCubeEndsOnceTheWaterIsGone) {
   PlayBoard b(5, {{Gold, {0, 0, 0}}, {WaterNew, {2, 0, 0}, "w"}});
   b.Pick({0, 0, 0});
   b.controller->MoveToNext(1, 0, 0);
-  ASSERT_EQ(CubeController::WaterCubes.size(), 1u);
+  ASSERT_EQ(PlayState::instance->WaterCubes.size(), 1u);
   EXPECT_EQ(b.Grid({2, 0, 0}), std::nullopt);
-  engine::Handle<Cube> water = CubeController::WaterCubes[0];
-  ASSERT_TRUE(b.world.RunUntil([&] { return !CubeController::staticPredict; }, 5.0f));
+  engine::Handle<Cube> water = PlayState::instance->WaterCubes[0];
+  ASSERT_TRUE(b.world.RunUntil([&] { return !PlayState::instance->staticPredict; }, 5.0f));
   EXPECT_FALSE(water);
-  EXPECT_TRUE(CubeController::WaterCubes.empty());
+  EXPECT_TRUE(PlayState::instance->WaterCubes.empty());
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_EQ(b.At({1, 0, 0})->cubeType, Gold);
   EXPECT_EQ(b.Grid({4, 0, 0}), std::nullopt);
+  EXPECT_EQ(Faults(b), std::vector<std::string>{});
+}
+
+// The gold cube knocks the first water cube on, and that one the second, which waits out the first's
+// path and stops in its last tick. The first leaves the list as it stops: the second must still be
+// seen in that same tick.
+TEST_F(MoveEngineTest, TwoWaterCubesKnockedInOnePushStopInTheSameTick) {
+  PlayBoard b(7, {{Gold, {0, 0, 0}}, {WaterNew, {2, 0, 0}, "w"}, {WaterNew, {4, 0, 0}, "w"}});
+  b.Pick({0, 0, 0});
+  b.controller->MoveToNext(1, 0, 0);
+  ASSERT_EQ(PlayState::instance->WaterCubes.size(), 2u);
+  engine::Handle<Cube> first = PlayState::instance->WaterCubes[0];
+  engine::Handle<Cube> second = PlayState::instance->WaterCubes[1];
+  ASSERT_EQ(second->gameObject().position(), vec3(4, 0, 0));
+  EXPECT_EQ(second->movePrediction.size(), first->movePrediction.size());
+  ASSERT_TRUE(b.world.RunUntil([&] { return !first; }, 5.0f));
+  EXPECT_FALSE(second) << "the second cube was skipped in the tick the first one stopped";
+  ASSERT_TRUE(b.RunUntilSettled());
+  EXPECT_TRUE(PlayState::instance->WaterCubes.empty());
+  EXPECT_EQ(b.At({1, 0, 0})->cubeType, Gold);
   EXPECT_EQ(Faults(b), std::vector<std::string>{});
 }
 
@@ -373,7 +394,7 @@ TEST_F(MoveEngineTest, PushEndsWhenTheSelectedCubeIsDestroyedMidSlide) {
   b.world.Frame();
   EXPECT_FALSE(b.controller->isTweenMoving);
   ASSERT_TRUE(b.RunUntilSettled());
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_FALSE(b.controller->nowSelectCube);
 }
 
@@ -409,8 +430,8 @@ TEST_F(MoveEngineTest, WaitStepOfTheSelectedCubeAnimatesInPlace) {
   Cube* gold = b.At({2, 0, 0});
   gold->movePrediction = {vec3(0.0f)};
   gold->eventTypes = {Gold};
-  CubeController::staticPredict = true;
-  CubeController::PlayerCanMove = false;
+  PlayState::instance->staticPredict = true;
+  PlayState::instance->PlayerCanMove = false;
   Log::Clear();
   b.world.Frames(5);
   EXPECT_TRUE(b.controller->isTweenMoving);
@@ -429,14 +450,14 @@ TEST_F(MoveEngineTest, DestroyedCubesLeaveTheMoveListsInOrder) {
                   {WaterNew, {0, 2, 0}}, {WaterNew, {1, 2, 0}}});
   std::vector<Cube*> wood;
   for (int x = 0; x < 4; ++x) wood.push_back(b.At({x, 0, 0}));
-  CubeController::WoodCubes.assign(wood.begin(), wood.end());
-  CubeController::WaterCubes = {b.At({0, 2, 0}), b.At({1, 2, 0})};
+  PlayState::instance->WoodCubes.assign(wood.begin(), wood.end());
+  PlayState::instance->WaterCubes = {b.At({0, 2, 0}), b.At({1, 2, 0})};
   b.world.Destroy(&wood[0]->gameObject());
   b.world.Destroy(&wood[2]->gameObject());
   b.world.Destroy(&b.At({1, 2, 0})->gameObject());
   CubeController::CheckNullCubeList();
-  ASSERT_EQ(CubeController::WoodCubes.size(), 2u);
-  EXPECT_EQ(CubeController::WoodCubes[0].get(), wood[1]);
-  EXPECT_EQ(CubeController::WoodCubes[1].get(), wood[3]);
-  EXPECT_EQ(CubeController::WaterCubes.size(), 1u);
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 2u);
+  EXPECT_EQ(PlayState::instance->WoodCubes[0].get(), wood[1]);
+  EXPECT_EQ(PlayState::instance->WoodCubes[1].get(), wood[3]);
+  EXPECT_EQ(PlayState::instance->WaterCubes.size(), 1u);
 }

@@ -11,10 +11,11 @@
 #include "data/DataManager.h"
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -58,7 +59,7 @@ class PlayBoard {
  public:
   PlayBoard(int32_t stageSize, const std::vector<Placed>& cubes) {
     engine::Log::SetEcho(false);
-    CubeController::ResetSharedState();
+    world.CreateObject("PlayState")->AddComponent<PlayState>();
     CameraPosition::camDir = CameraPosition::Dir::right;
     ParticleManager::RegisterEffectTemplates();
     data = world.CreateObject("DataManager")->AddComponent<DataManager>();
@@ -194,7 +195,7 @@ class PlayBoard {
   bool RunUntilSettled(float maxSeconds = 10.0f) {
     return world.RunUntil(
         [&] {
-          return !CubeController::staticPredict && !controller->isTweenMoving && world.tweens.Count() == 0 &&
+          return !PlayState::instance->staticPredict && !controller->isTweenMoving && world.tweens.Count() == 0 &&
                  world.scheduler.PendingRoutines() == 0 && world.scheduler.PendingInvokes() == 0;
         },
         maxSeconds);

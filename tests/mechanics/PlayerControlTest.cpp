@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mechanics/GoldCubeIconChanger.h"
+#include "mechanics/PlayState.h"
 #include "mechanics/PlayBoard.h"
 #include "platform/Animator.h"
 #include "platform/FollowCamera.h"
@@ -39,7 +40,7 @@ TEST_F(PlayerControlTest, DirectionKeysFollowTheCameraSide) {
   b.board.player->SetPosition(centre);
   b.controller->Move(KeyCode::X);
   EXPECT_EQ(b.board.player->position(), centre);
-  CubeController::PlayerCanMove = false;
+  PlayState::instance->PlayerCanMove = false;
   b.controller->Move(KeyCode::W);
   EXPECT_EQ(b.board.player->position(), centre);
 }
@@ -83,7 +84,7 @@ TEST_F(PlayerControlTest, CursorStopsAtTheStageEdge) {
   EXPECT_EQ(b.board.player->position(), vec3(4, 0, 0));
   b.controller->MoveToNext(-1, 0, 0);
   EXPECT_EQ(b.board.player->position(), vec3(3, 0, 0));
-  EXPECT_EQ(CubeController::PlayerPosition, vec3(3, 0, 0));
+  EXPECT_EQ(PlayState::instance->PlayerPosition, vec3(3, 0, 0));
 }
 
 // The candidate is the cube the cursor rests on; a finishing point or fire source in the same cell
@@ -132,14 +133,14 @@ TEST_F(PlayerControlTest, SelectAgainDropsAndThenPicksUpAgain) {
   EXPECT_EQ(b.controller->nowSelectCube.get(), &b.At({1, 0, 0})->gameObject());
   EXPECT_EQ(icon->buttonImage->sprite, "Sprites/grab");
   b.world.Frame();
-  EXPECT_TRUE(CubeController::IsHoldCube);
+  EXPECT_TRUE(PlayState::instance->IsHoldCube);
 
   b.controller->SelectCube();
   EXPECT_FALSE(b.controller->nowSelectCube);
-  EXPECT_FALSE(CubeController::nowSelectCubeGroup);
+  EXPECT_FALSE(PlayState::instance->nowSelectCubeGroup);
   EXPECT_EQ(icon->buttonImage->sprite, "Sprites/select");
   b.world.Frame();
-  EXPECT_FALSE(CubeController::IsHoldCube);
+  EXPECT_FALSE(PlayState::instance->IsHoldCube);
 
   b.controller->SelectCube();
   EXPECT_TRUE(b.controller->nowSelectCube);
@@ -187,11 +188,11 @@ TEST_F(PlayerControlTest, PickingUpCollectsTheGroupsSlidingWoodCubes) {
   PlayBoard b(5, {{Gold, {0, 0, 0}}, {WoodNew, {1, 1, 0}}, {Wood, {2, 1, 0}}, {WoodNew, {3, 1, 0}},
                   {WoodNew, {4, 1, 0}, "other"}});
   b.Pick({0, 0, 0});
-  ASSERT_EQ(CubeController::WoodCubes.size(), 2u);
-  EXPECT_EQ(CubeController::WoodCubes[0].get(), b.At({1, 1, 0}));
-  EXPECT_EQ(CubeController::WoodCubes[1].get(), b.At({3, 1, 0}));
-  ASSERT_TRUE(CubeController::nowSelectCubeGroup);
-  EXPECT_EQ(CubeController::nowSelectCubeGroup->groupName, "g");
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 2u);
+  EXPECT_EQ(PlayState::instance->WoodCubes[0].get(), b.At({1, 1, 0}));
+  EXPECT_EQ(PlayState::instance->WoodCubes[1].get(), b.At({3, 1, 0}));
+  ASSERT_TRUE(PlayState::instance->nowSelectCubeGroup);
+  EXPECT_EQ(PlayState::instance->nowSelectCubeGroup->groupName, "g");
 }
 
 TEST_F(PlayerControlTest, CubeOfNoKnownGroupMovesAlone) {
@@ -199,8 +200,8 @@ TEST_F(PlayerControlTest, CubeOfNoKnownGroupMovesAlone) {
   b.At({0, 0, 0})->cubeData.CubeGroupName = "nowhere";
   b.Pick({0, 0, 0});
   ASSERT_TRUE(b.controller->nowSelectCube);
-  EXPECT_FALSE(CubeController::nowSelectCubeGroup);
-  EXPECT_TRUE(CubeController::WoodCubes.empty());
+  EXPECT_FALSE(PlayState::instance->nowSelectCubeGroup);
+  EXPECT_TRUE(PlayState::instance->WoodCubes.empty());
   b.controller->MoveToNext(1, 0, 0);
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_TRUE(b.At({3, 0, 0}, Gold));
@@ -212,7 +213,7 @@ TEST_F(PlayerControlTest, KeyboardSelectsAndPushes) {
   b.Press(KeyCode::Space);
   ASSERT_TRUE(b.controller->nowSelectCube);
   b.Push({1, 0, 0});
-  EXPECT_TRUE(CubeController::staticPredict);
+  EXPECT_TRUE(PlayState::instance->staticPredict);
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_TRUE(b.At({3, 0, 0}, Gold));
 }
@@ -229,13 +230,13 @@ TEST_F(PlayerControlTest, HeldKeyRunsTheCursorOnEveryFrame) {
 // During the tutorial only the allowed key acts; the first forbidden key ends the routine.
 TEST_F(PlayerControlTest, KeyboardLockLetsOnlyTheAllowedKeyThrough) {
   PlayBoard b(4, {{Gold, {0, 0, 0}}});
-  CubeController::forceKeyboardLock = true;
-  CubeController::allowKeycode = KeyCode::W;
+  PlayState::instance->forceKeyboardLock = true;
+  PlayState::instance->allowKeycode = KeyCode::W;
   b.Press(KeyCode::Space);
   EXPECT_FALSE(b.controller->nowSelectCube);
   b.Press(KeyCode::W);
   EXPECT_EQ(b.board.player->position(), vec3(0, 1, 0));
-  CubeController::allowKeycode = KeyCode::Space;
+  PlayState::instance->allowKeycode = KeyCode::Space;
   b.Press(KeyCode::W);
   EXPECT_EQ(b.board.player->position(), vec3(0, 1, 0));
 }
@@ -246,13 +247,13 @@ TEST_F(PlayerControlTest, EscapePausesAndThePauseStopsTheMoveEngine) {
   b.Pick({0, 0, 0});
   b.controller->MoveToNext(1, 0, 0);
   b.Press(KeyCode::Escape);
-  ASSERT_TRUE(b.tasks->isGamePause);
+  ASSERT_TRUE(PlayState::instance->isGamePause);
   EXPECT_EQ(b.controller->cameraRig->xAxis.maxSpeed, 0.0f);
   b.objects->ShowAllObjects();  // the board stays in view, yet nothing moves while paused
   b.world.Frames(30);
-  EXPECT_TRUE(CubeController::staticPredict);
+  EXPECT_TRUE(PlayState::instance->staticPredict);
   EXPECT_TRUE(b.At({0, 0, 0}, Gold));
-  b.tasks->isGamePause = false;
+  PlayState::instance->isGamePause = false;
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_TRUE(b.At({3, 0, 0}, Gold));
 }
@@ -266,8 +267,8 @@ TEST_F(PlayerControlTest, StepsButtonShowsTheLimitedGoldCounter) {
   for (Case c : {Case{false, KeyCode::None, true}, Case{true, KeyCode::None, false}, Case{true, KeyCode::LeftAlt, true}}) {
     PlayBoard b(4, {{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 3}});
     b.Pick({0, 0, 0});
-    CubeController::forceKeyboardLock = c.locked;
-    CubeController::allowKeycode = c.allowed;
+    PlayState::instance->forceKeyboardLock = c.locked;
+    PlayState::instance->allowKeycode = c.allowed;
     b.controller->ShowSteps();
     EXPECT_EQ(b.At({0, 0, 0})->animator->currentState() == "ShowUI", c.shown);
   }

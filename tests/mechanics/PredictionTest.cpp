@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mechanics/PlayBoard.h"
+#include "mechanics/PlayState.h"
 #include "progress/TempFolders.h"
 
 using engine::Log;
@@ -114,9 +115,9 @@ TEST_P(PredictionTest, WalksThePath) {
     }
   }
   EXPECT_EQ(mover->moveNum, static_cast<int32_t>(c.expected[0].steps.size()));
-  ASSERT_EQ(CubeController::WaterCubes.size(), c.knockedWater.size());
+  ASSERT_EQ(PlayState::instance->WaterCubes.size(), c.knockedWater.size());
   for (size_t i = 0; i < c.knockedWater.size(); ++i)
-    EXPECT_EQ(CubeController::WaterCubes[i].get(), b.At(c.knockedWater[i]));
+    EXPECT_EQ(PlayState::instance->WaterCubes[i].get(), b.At(c.knockedWater[i]));
   if (c.logLine) {
     EXPECT_TRUE(Log::Contains(c.logLine));
   }
@@ -199,8 +200,8 @@ TEST_F(PredictionTest, LowerPriorityNumberWinsAContestedCell) {
     Cube* second = b.At({3, 0, 0});
     auto enlist = [&](Cube* cube) {
       if (cube->cubeType == Gold) b.controller->nowSelectCube = &cube->gameObject();
-      if (cube->cubeType == WaterNew) CubeController::WaterCubes.emplace_back(cube);
-      if (cube->cubeType == WoodNew) CubeController::WoodCubes.emplace_back(cube);
+      if (cube->cubeType == WaterNew) PlayState::instance->WaterCubes.emplace_back(cube);
+      if (cube->cubeType == WoodNew) PlayState::instance->WoodCubes.emplace_back(cube);
     };
     enlist(first);
     enlist(second);
@@ -214,7 +215,7 @@ TEST_F(PredictionTest, LowerPriorityNumberWinsAContestedCell) {
 
     b.controller->DynamicPredict();
 
-    EXPECT_TRUE(CubeController::dynamicPredict);
+    EXPECT_TRUE(PlayState::instance->dynamicPredict);
     EXPECT_EQ(first->movePrediction == std::vector<vec3>{kWait}, t.firstCut);
     EXPECT_EQ(second->movePrediction == std::vector<vec3>{kWait}, t.secondCut);
     if (t.logLine) {

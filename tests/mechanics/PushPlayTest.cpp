@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mechanics/BoardInvariant.h"
+#include "mechanics/PlayState.h"
 #include "mechanics/PlayBoard.h"
 #include "progress/TempFolders.h"
 
@@ -30,9 +31,9 @@ class PushPlayTest : public TempFolders {
 
   static void PushAndSettle(PlayBoard& b, ivec3 d) {
     b.Push(d);
-    ASSERT_TRUE(CubeController::staticPredict);
+    ASSERT_TRUE(PlayState::instance->staticPredict);
     ASSERT_TRUE(b.RunUntilSettled());
-    EXPECT_TRUE(CubeController::PlayerCanMove);
+    EXPECT_TRUE(PlayState::instance->PlayerCanMove);
     EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy), std::vector<std::string>{});
   }
 };
@@ -41,19 +42,19 @@ TEST_F(PushPlayTest, GroupSlidesTogether) {
   PlayBoard b(5, {{Gold, {0, 0, 2}}, {WoodNew, {0, 1, 2}}, {WoodNew, {1, 1, 2}}, {Soil, {4, 1, 2}, "rock"}});
   Walk(b, {0, 0, 2});
   b.Press(KeyCode::Space);
-  ASSERT_EQ(CubeController::WoodCubes.size(), 2u);
+  ASSERT_EQ(PlayState::instance->WoodCubes.size(), 2u);
   PushAndSettle(b, {1, 0, 0});
   EXPECT_TRUE(b.At({4, 0, 2}, Gold));
   EXPECT_TRUE(b.At({2, 1, 2}, WoodNew));
   EXPECT_TRUE(b.At({3, 1, 2}, WoodNew));
   EXPECT_EQ(b.Grid({0, 1, 2}), std::nullopt);
-  EXPECT_EQ(CubeController::stepCount, 1);
+  EXPECT_EQ(PlayState::instance->stepCount, 1);
   // Back again: the group follows.
   PushAndSettle(b, {-1, 0, 0});
   EXPECT_TRUE(b.At({0, 0, 2}, Gold));
   EXPECT_TRUE(b.At({0, 1, 2}, WoodNew));
   EXPECT_TRUE(b.At({1, 1, 2}, WoodNew));
-  EXPECT_EQ(CubeController::stepCount, 2);
+  EXPECT_EQ(PlayState::instance->stepCount, 2);
 }
 
 TEST_F(PushPlayTest, KnockedWaterWashesTheGrimeWhereItStops) {
@@ -76,7 +77,7 @@ TEST_F(PushPlayTest, PortalCarriesTheCubeThereAndBack) {
   EXPECT_EQ(CellOf(b.board.player->position()), ivec3(4, 2, 0));
   PushAndSettle(b, {-1, 0, 0});
   EXPECT_TRUE(b.At({0, 0, 0}, Gold));
-  EXPECT_EQ(CubeController::stepCount, 2);
+  EXPECT_EQ(PlayState::instance->stepCount, 2);
 }
 
 TEST_F(PushPlayTest, GoldRestsOnTheFinishingPointAndLeavesIt) {
@@ -102,5 +103,5 @@ TEST_F(PushPlayTest, CubeLitByAFireSourceBurnsWhatStopsIt) {
   EXPECT_EQ(b.At({4, 0, 0}), nullptr);
   EXPECT_EQ(b.Grid({4, 0, 0}), std::nullopt);
   EXPECT_EQ(b.Grid({1, 0, 0}), FireNew);
-  EXPECT_EQ(CubeController::stepCount, 1);
+  EXPECT_EQ(PlayState::instance->stepCount, 1);
 }

@@ -84,6 +84,27 @@ TEST(World, DestroyedObjectReadsNullAtOnceAndIsFreedAtEndOfFrame) {
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// A parent destroyed this frame is freed at its end; whatever is put under it meanwhile goes with it.
+TEST(World, ObjectsPutUnderADestroyedParentDieWithIt) {
+  std::vector<std::string> events;
+  World world;
+  GameObject* parent = world.CreateObject("P");
+  GameObject* moved = world.CreateObject("Moved");
+  world.Destroy(parent);
+  Handle<GameObject> created(world.CreateObject("Created", parent));
+  moved->SetParent(parent);
+  Handle<GameObject> movedHandle(moved);
+  Template withRecorder{"Copy", "Copy", [&](GameObject& copy) { copy.AddComponent<Recorder>(&events, "copy"); }};
+  Handle<GameObject> copy(world.Instantiate(withRecorder, parent));
+  EXPECT_FALSE(created);
+  EXPECT_FALSE(movedHandle);
+  EXPECT_FALSE(copy);
+  world.Frames(2);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+  EXPECT_TRUE(events.empty()) << "a component of a dead object never wakes";
+  EXPECT_TRUE(world.Roots().empty());
+}
+
 TEST(World, EndOfFrameDestroyKeepsObjectAliveUntilFrameEnds) {
   World world;
   Handle<GameObject> h(world.CreateObject("X"));

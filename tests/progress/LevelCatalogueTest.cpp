@@ -88,7 +88,7 @@ TEST_F(LevelCatalogueTest, TakesTheListedLevelFilesAndUnlocksThemAll) {
   EXPECT_TRUE(engine::Log::Contains("1.json"));
   EXPECT_TRUE(engine::Log::Contains("2.json"));
   // The records reach the file only with the next save.
-  EXPECT_EQ(SaveFile::Read().save.levelRecords, std::vector<LevelRecord>{LevelRecord(1)});
+  EXPECT_EQ(SaveFile::Read(30).save.levelRecords, std::vector<LevelRecord>{LevelRecord(1)});
 }
 
 TEST_F(LevelCatalogueTest, TwentyFiveLevelsFillTwoPages) {

@@ -31,6 +31,7 @@ class PreferenceBindingsTest : public ProgressWorld {
     manager->musicPlayer = audio->AddComponent<engine::AudioSource>();
     manager->soundEffectPlayer = audio->AddComponent<engine::AudioSource>();
     DataManager* data = StartDataManager();
+    manager->FollowVolumesOf(*data);
     world.Frame();
     return data;
   }

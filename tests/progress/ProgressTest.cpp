@@ -13,7 +13,7 @@ using engine::Log;
 using engine::LogLevel;
 
 DataSave SavedOnDisk() {
-  SaveFile::ReadResult read = SaveFile::Read();
+  SaveFile::ReadResult read = SaveFile::Read(30);
   EXPECT_EQ(read.status, SaveFile::Status::Loaded);
   return read.save;
 }
@@ -139,6 +139,18 @@ TEST_F(ProgressTest, ShortRecordsInTheFileAreRepairedOnLoad) {
   data->currentLevel = 3;
   data->UpdateUserData(10.0f, 5);
   EXPECT_EQ(data->levelRecords.size(), 4u);
+}
+
+TEST_F(ProgressTest, AnOlderSaveUnlockingMillionsStartsBoundedAndIsUpgradedSmall) {
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 5'000'000, {Record(1, 2, 9, 12.5f)}, "v1.0.0")));
+  DataManager* data = StartDataManager();
+  EXPECT_EQ(data->currentUnlockLevelNum, 31);
+  EXPECT_EQ(data->levelRecords.size(), 31u);
+  EXPECT_EQ(data->levelRecords[0], Record(1, 2, 9, 12.5f));
+  EXPECT_EQ(Log::Count("=== Update from v1.0.0 to v1.0.1 ==="), 1);
+  EXPECT_LT(std::filesystem::file_size(SaveFile::Path()), 20'000u);
+  EXPECT_EQ(SavedOnDisk().unlockLevel, 31);
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "savefile.mok.broken"));
 }
 
 TEST(VersionCompareTest, ComparesMajorThenMinorThenPatch) {

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <random>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "data/SaveFile.h"
@@ -94,10 +96,10 @@ TEST(SaveFormatTest, AcceptsAnyJsonLayoutButOnlyWholeRecords) {
 using SaveFileTest = TempFolders;
 
 TEST_F(SaveFileTest, WritesAndReadsTheFileInTheDataFolder) {
-  EXPECT_EQ(SaveFile::Read().status, SaveFile::Status::Missing);
+  EXPECT_EQ(SaveFile::Read(30).status, SaveFile::Status::Missing);
   ASSERT_TRUE(SaveFile::Write(SampleSave()));
   EXPECT_EQ(SaveFile::Path(), dataDir() / "savefile.mok");
-  SaveFile::ReadResult read = SaveFile::Read();
+  SaveFile::ReadResult read = SaveFile::Read(30);
   EXPECT_EQ(read.status, SaveFile::Status::Loaded);
   EXPECT_EQ(read.save, SampleSave());
   EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(SaveFile::Path())));
@@ -124,18 +126,31 @@ TEST_F(SaveFileTest, AnUnreadableSaveIsKeptAsideNeverDeleted) {
     std::filesystem::remove(dataDir() / "savefile.mok.broken");
     engine::Log::Clear();
     WriteRaw(c.content);
-    EXPECT_EQ(SaveFile::Read().status, SaveFile::Status::Unreadable);
+    EXPECT_EQ(SaveFile::Read(30).status, SaveFile::Status::Unreadable);
     EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "could not be read; kept it as"));
     EXPECT_FALSE(std::filesystem::exists(SaveFile::Path()));
     EXPECT_EQ(engine::ReadFile(dataDir() / "savefile.mok.broken"), c.content);
   }
 }
 
+TEST_F(SaveFileTest, AFolderOrAnOversizedFileIsKeptAsideUnread) {
+  std::filesystem::create_directory(SaveFile::Path());
+  EXPECT_EQ(SaveFile::Read(30).status, SaveFile::Status::Unreadable);
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "savefile.mok is not a regular file"));
+  EXPECT_TRUE(std::filesystem::is_directory(dataDir() / "savefile.mok.broken"));
+
+  WriteRaw("");
+  std::filesystem::resize_file(SaveFile::Path(), engine::kMaxReadSize + 1);
+  EXPECT_EQ(SaveFile::Read(30).status, SaveFile::Status::Unreadable);
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "more than the 16777216 a file may have"));
+  EXPECT_EQ(std::filesystem::file_size(dataDir() / "savefile.mok.broken.2"), engine::kMaxReadSize + 1);
+}
+
 TEST_F(SaveFileTest, RecordsShortOfTheUnlockedLevelsAreCompletedOnLoad) {
   DataSave save = SampleSave();
   save.unlockLevel = 4;
   ASSERT_TRUE(SaveFile::Write(save));
-  SaveFile::ReadResult read = SaveFile::Read();
+  SaveFile::ReadResult read = SaveFile::Read(30);
   ASSERT_EQ(read.status, SaveFile::Status::Loaded);
   ASSERT_EQ(read.save.levelRecords.size(), 4u);
   EXPECT_EQ(read.save.levelRecords[0], SampleSave().levelRecords[0]);
@@ -143,5 +158,93 @@ TEST_F(SaveFileTest, RecordsShortOfTheUnlockedLevelsAreCompletedOnLoad) {
   EXPECT_EQ(read.save.levelRecords[3], LevelRecord(4));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "holds 2 level records for 4 unlocked levels"));
 }
+
+// Values no game of 30 levels can hold, each in a small file of its own: bounded on load, so the
+// player keeps the rest of their progress, and the file is not kept aside.
+struct HostileSave {
+  const char* name;
+  std::string unlockAndRecords;  // the save's "unlockLevel" and "levelRecords"
+  int32_t unlockLevel;           // after the repair
+  std::vector<LevelRecord> records;
+  const char* warning;  // none: the save is sound
+};
+
+void PrintTo(const HostileSave& c, std::ostream* os) { *os << c.name; }
+
+LevelRecord Won(int32_t level, int32_t stars, int32_t steps, float time) {
+  LevelRecord r(level);
+  r.starsGet = stars;
+  r.stepUsed = steps;
+  r.timeUsed = time;
+  return r;
+}
+
+// The first level won, then blank records up to `count`.
+std::vector<LevelRecord> WonFirst(int32_t count = 1) {
+  std::vector<LevelRecord> records = {Won(1, 3, 12, 30.5f)};
+  AppendMissingRecords(records, count);
+  return records;
+}
+
+std::string RecordJson(const LevelRecord& r) {
+  return fmt::format(R"({{"levelNum": {}, "starsGet": {}, "stepUsed": {}, "timeUsed": {}}})", r.levelNum, r.starsGet,
+                     r.stepUsed, r.timeUsed);
+}
+
+std::string Fields(int64_t unlockLevel, const std::vector<LevelRecord>& records) {
+  std::vector<std::string> list;
+  for (const LevelRecord& r : records) list.push_back(RecordJson(r));
+  return fmt::format(R"("unlockLevel": {}, "levelRecords": [{}])", unlockLevel, fmt::join(list, ", "));
+}
+
+std::vector<LevelRecord> WithSecond(const LevelRecord& second) { return {WonFirst()[0], second}; }
+
+std::vector<LevelRecord> ResultPastTheLevels() {
+  std::vector<LevelRecord> records = WonFirst(40);
+  records.push_back(Won(41, 1, 3, 9.5f));
+  return records;
+}
+
+const HostileSave kHostileSaves[] = {
+    {"UnlockedBeyondEveryInteger", Fields(2147483647, WonFirst()), 31, WonFirst(31),
+     "unlocks 2147483647 levels of 30; reading it as 31"},
+    {"UnlockedNone", Fields(0, WonFirst()), 1, WonFirst(), "unlocks 0 levels of 30; reading it as 1"},
+    {"UnlockedBelowZero", Fields(-2147483648, WonFirst()), 1, WonFirst(), "unlocks -2147483648 levels of 30"},
+    {"NegativeTime", Fields(2, WithSecond(Won(2, 2, 7, -4.5f))), 2, WithSecond(Won(2, 2, 0, 0.0f)),
+     "records level 2 as 2 stars, 7 steps in -4.5 s; reading it as 2 stars, 0 steps in 0 s"},
+    {"NegativeSteps", Fields(2, WithSecond(Won(2, 1, -7, 12.0f))), 2, WithSecond(Won(2, 1, 0, 0.0f)),
+     "records level 2 as 1 stars, -7 steps in 12 s"},
+    {"StarsAboveThree", Fields(2, WithSecond(Won(2, 7, 5, 12.0f))), 2, WithSecond(Won(2, 3, 5, 12.0f)),
+     "reading it as 3 stars, 5 steps in 12 s"},
+    {"StarsBelowZero", Fields(2, WithSecond(Won(2, -1, 5, 12.0f))), 2, WithSecond(Won(2, 0, 5, 12.0f)),
+     "reading it as 0 stars, 5 steps in 12 s"},
+    {"BlankRecordsFarBeyondTheLevels", Fields(2, WonFirst(5000)), 2, WonFirst(2),
+     "holds 5000 level records for 2 unlocked levels; dropped the 4998 blank ones at the end"},
+    {"AResultPastTheLevelsIsKept", Fields(2, ResultPastTheLevels()), 2, ResultPastTheLevels(), nullptr},
+};
+
+class SaveFileRepair : public TempFolders, public ::testing::WithParamInterface<HostileSave> {};
+
+TEST_P(SaveFileRepair, BoundsTheValueAndKeepsTheRest) {
+  const HostileSave& c = GetParam();
+  const std::string json =
+      fmt::format(R"({{"version": "v1.0.1", "isFirstPlay": false, "isOffQuestion": true, {}}})", c.unlockAndRecords);
+  std::optional<DataSave> hostile = SaveFile::FromJson(json);
+  ASSERT_TRUE(hostile) << json;
+  WriteRaw(SaveFile::Encode(*hostile));
+  SaveFile::ReadResult read = SaveFile::Read(30);
+  ASSERT_EQ(read.status, SaveFile::Status::Loaded);
+  EXPECT_EQ(read.save.unlockLevel, c.unlockLevel);
+  EXPECT_EQ(read.save.levelRecords, c.records);
+  EXPECT_TRUE(read.save.isOffQuestion);
+  if (c.warning)
+    EXPECT_TRUE(LogHas(engine::LogLevel::Warning, c.warning));
+  else
+    EXPECT_EQ(engine::Log::Lines().size(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "savefile.mok.broken"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SaveFileRepair, ::testing::ValuesIn(kHostileSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

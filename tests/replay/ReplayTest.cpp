@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -20,6 +21,11 @@ using nlohmann::json;
 
 std::string Fixture(const std::string& name) {
   return (std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path() / "tests/replay/levels" / (name + ".json")).string();
+}
+
+// A hostile level of the fuzz targets' regression corpus.
+std::string Hostile(const std::string& name) {
+  return (std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path() / "tests/fuzz/corpus/Level" / (name + ".json")).string();
 }
 
 struct Outcome {
@@ -128,20 +134,15 @@ TEST_F(ReplayTest, PortalSendsTheCubeOutOfItsTwin) {
   EXPECT_FALSE(CubeAt(report, {0, 3, 3}, "Gold").is_null()) << run.out;
 }
 
-TEST_F(ReplayTest, ShippedLevelsCanBeWon) {
-  struct Case {
-    int level;
-    const char* solution;
-  };
-  for (const Case& c : {Case{1, "+x +z select +z"}, Case{2, "+z +x select +x select -x -x -x select +x"}}) {
-    ReplayOptions options;
-    options.levelNumber = c.level;
-    options.levelFile = std::string(CUBESHIFT_ASSET_DIR) + "/Levels(Release)/" + std::to_string(c.level) + ".json";
-    options.inputs = c.solution;
-    std::ostringstream out, err;
-    ASSERT_EQ(RunReplay(options, out, err), kReplayDone) << err.str();
-    EXPECT_EQ(json::parse(out.str())["result"], "won") << c.level << ": " << out.str();
-  }
+// The cube in the twin's exit has stood there since the start: the portal is shut, and the pushed
+// cube stops in front of the entry.
+TEST_F(ReplayTest, CubeStandingInTheExitFromTheStartShutsThePortal) {
+  const Outcome run = Play("portal_blocked", "select +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "playing");
+  EXPECT_FALSE(CubeAt(report, {1, 0, 0}, "Gold").is_null()) << run.out;
+  EXPECT_FALSE(CubeAt(report, {0, 1, 3}, "Soil").is_null()) << run.out;
 }
 
 // While the game is paused the move engine stands still, so a push started then never ends.
@@ -201,9 +202,25 @@ TEST_F(ReplayTest, RefusesBadInputWithAClearError) {
   };
   const std::filesystem::path notALevel = rootDir() / "not-a-level.json";
   std::ofstream(notALevel) << R"({"stageSize": 1})";
+  const std::filesystem::path pipe = rootDir() / "pipe.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::filesystem::path oversized = rootDir() / "oversized.json";
+  std::ofstream(oversized) << "{}";
+  std::filesystem::resize_file(oversized, 16 * 1024 * 1024 + 1);
   const Case cases[] = {
       {"missing file", (rootDir() / "missing.json").string(), "", 2, kReplayLevelNotLoaded, "cannot read"},
       {"not a level", notALevel.string(), "", 2, kReplayLevelNotLoaded, "not a playable level"},
+      {"a folder", rootDir().string(), "", 2, kReplayLevelNotLoaded, "is not a regular file"},
+      {"a named pipe", pipe.string(), "", 2, kReplayLevelNotLoaded, "pipe.json is not a regular file"},
+      {"an endless device", "/dev/zero", "", 2, kReplayLevelNotLoaded, "/dev/zero is not a regular file"},
+      {"above the size cap", oversized.string(), "", 2, kReplayLevelNotLoaded,
+       "holds 16777217 bytes, more than the 16777216 a file may have"},
+      {"thousands of cubes on one cell", Hostile("cubes-32000-on-one-cell"), "", 2, kReplayLevelNotLoaded,
+       "not a playable level: the level holds 32000 cubes, more than the 1000 cells of a stage of size 10"},
+      {"a million cubes", Hostile("cubes-1000000"), "", 2, kReplayLevelNotLoaded,
+       "the level holds 1000000 cubes, more than the 1000 cells"},
+      {"two cubes in one cell", Hostile("two-cubes-in-one-cell"), "", 2, kReplayLevelNotLoaded,
+       "cubeGroupList[0].cubeList[1] at (1, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
       {"bad token", Fixture("finish"), "+x jump", 2, kReplayBadArguments, "bad token \"jump\""},
       {"level 0", Fixture("finish"), "", 0, kReplayBadArguments, "level number"},
   };

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "data/DataManager.h"
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
@@ -50,7 +51,7 @@ TEST_F(GameScenesTest, LaunchBuildsThePersistentServices) {
   EXPECT_EQ(data->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::Release));
   EXPECT_GE(data->MAX_STAGE_NUM, 2);
   EXPECT_GE(data->timeRecords.size(), static_cast<size_t>(data->MAX_STAGE_NUM));  // thresholds for every level
-  EXPECT_EQ(data->LevelPages, 1);
+  EXPECT_EQ(data->LevelPages, (data->MAX_STAGE_NUM + 23) / 24);
 
   AudioManager* audio = AudioManager::instance.get();
   ASSERT_TRUE(audio && audio->musicPlayer && audio->soundEffectPlayer);
@@ -86,6 +87,7 @@ TEST_F(LaunchConfigTest, ConfigurationChoosesTheModeAndServer) {
   EXPECT_EQ(DataManager::instance->developmentMode, DevelopmentMode::InnerTest_local);
   EXPECT_EQ(DataManager::instance->levelServer, "http://127.0.0.1:1");
   EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::InnerTest_local));
+  EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::Release));  // the release set
 }
 
 // Confirming a level loads the play scene; the level starts when the fade is over.
@@ -132,7 +134,7 @@ TEST_F(GameScenesTest, ResultPopupShowsWhatTheLevelEndCalls) {
   ConfirmLevel(2);
   RunFor(2.5f);
   TaskManager::instance->Timer = 83.4f;
-  CubeController::stepCount = 12;
+  PlayState::instance->stepCount = 12;
   const std::vector<engine::Handle<engine::GameObject>> controls = ControlButtons();
   for (bool won : {true, false}) {
     menu->LevelEnd(won);
@@ -158,7 +160,7 @@ TEST_F(GameScenesTest, PausingHidesTheBoardTheOverlayAndTheControls) {
   RunFor(2.5f);
   const std::vector<engine::Handle<engine::GameObject>> controls = ControlButtons();
   menu->PauseGame();
-  EXPECT_TRUE(TaskManager::instance->isGamePause);
+  EXPECT_TRUE(PlayState::instance->isGamePause);
   EXPECT_TRUE(menu->LevelPauseUi->activeSelf() && menu->LevelPauseUi_Bloom->activeSelf());
   EXPECT_FALSE(ObjectManager::instance->CubeParent->activeSelf());
   EXPECT_FALSE(menu->IngameUI->activeSelf());

@@ -46,7 +46,7 @@ TEST_F(ScenesManagerTest, FadeOfNoLengthRunsItsEndStepAtOnce) {
     EXPECT_FALSE(menu->isShowVideo) << time;
     EXPECT_TRUE(LevelMapShown()) << time;
     EXPECT_TRUE(world.IsSceneLoadPending()) << time;  // the return itself reloads the backdrop
-    EXPECT_FALSE(FadeShown()) << time;
+    EXPECT_TRUE(FadeShown()) << time;                  // held by the return's own fades
     RunFor(2.5f);
     EXPECT_FALSE(FadeShown()) << time;
   }
@@ -60,21 +60,22 @@ TEST_F(ScenesManagerTest, FadeOfNoLengthWithoutSceneChangeOnlyBlinks) {
   EXPECT_TRUE(menu->isShowVideo);
 }
 
-TEST_F(ScenesManagerTest, SeveralFadesRunSideBySideAndTheFirstToEndHidesTheImage) {
+// The image has one owner at a time, the latest fade: the shorter, older one ends unseen and leaves
+// the image to the longer one, which hides it at its own end.
+TEST_F(ScenesManagerTest, SeveralFadesRunSideBySideAndTheLatestOwnsTheImage) {
   scenes->ChangeUIPanel(1.0f);
+  RunFor(0.2f);
   scenes->ChangeUIPanel(2.0f);
   EXPECT_TRUE(FadeShown());
-  RunFor(0.9f);
+  RunFor(1.0f);
+  EXPECT_TRUE(FadeShown()) << "the first fade ended without hiding the second's image";
+  EXPECT_NEAR(scenes->img->colour.a, 1.0f, 0.05f);  // a second from the end of the second fade
+  RunFor(0.5f);
+  EXPECT_NEAR(scenes->img->colour.a, 0.5f, 0.05f);
   EXPECT_TRUE(FadeShown());
-  RunFor(0.2f);
-  EXPECT_FALSE(FadeShown());
-  EXPECT_TRUE(scenes->IsRoutineRunning("FadeIn"));  // the longer one writes on, unseen
-  const float alpha = scenes->img->colour.a;
-  RunFor(0.5f);
-  EXPECT_NE(scenes->img->colour.a, alpha);
-  EXPECT_FALSE(FadeShown());
-  RunFor(0.5f);
+  RunFor(0.6f);
   EXPECT_FALSE(scenes->IsRoutineRunning("FadeIn"));
+  EXPECT_FALSE(FadeShown());
   EXPECT_EQ(scenes->img->colour.a, 0.0f);  // the curve at the end of the time
 }
 
@@ -153,9 +154,10 @@ TEST_F(ScenesManagerTest, SceneLoadKeepsThePersistentLayerAndItsRunningFades) {
   EXPECT_TRUE(FadeShown());
   RunFor(1.6f);
   EXPECT_TRUE(scenes->IsRoutineRunning("FadeIn"));  // the scene change's, 2 s long
-  EXPECT_FALSE(FadeShown());                      // hidden by the panel fade's end
+  EXPECT_TRUE(FadeShown());                       // the latest fade's, which the panel fade leaves alone
   RunFor(0.5f);
   EXPECT_FALSE(scenes->IsRoutineRunning("FadeIn"));
+  EXPECT_FALSE(FadeShown());
 }
 
 TEST_F(ScenesManagerTest, ForegroundRootShowsAndHides) {

@@ -30,7 +30,7 @@ std::vector<std::string> Describe(const PlayBoard& b) {
     for (int y = 0; y < n; ++y)
       for (int z = 0; z < n; ++z)
         if (auto kind = b.Grid({x, y, z})) lines.push_back(fmt::format("grid {} {} {} {}", x, y, z, ToString(*kind)));
-  lines.push_back(fmt::format("steps {}", CubeController::stepCount));
+  lines.push_back(fmt::format("steps {}", PlayState::instance->stepCount));
   std::sort(lines.begin(), lines.end());
   return lines;
 }
@@ -46,7 +46,7 @@ class BoardSnapshotTest : public TempFolders, public ::testing::WithParamInterfa
  protected:
   static void PushAndSettle(PlayBoard& b, ivec3 d) {
     b.controller->MoveToNext(d.x, d.y, d.z);
-    ASSERT_TRUE(CubeController::staticPredict);
+    ASSERT_TRUE(PlayState::instance->staticPredict);
     ASSERT_TRUE(b.RunUntilSettled());
   }
 };

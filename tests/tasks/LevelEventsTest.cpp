@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/OccupancyGrid.h"
+#include "mechanics/PlayState.h"
 #include "tasks/LevelScene.h"
 
 using engine::Log;
@@ -43,10 +44,10 @@ TEST_F(LevelEventsTest, ACountdownOfThirtySeconds) {
   Run(0.1f);
   EXPECT_EQ(CountDownText(), "00:29");
 
-  std::vector<float> warnings;
-  float angryAt = -1.0f, zeroShownAt = -1.0f;
-  while (!tasks->isGameEnd && tasks->Timer < 40.0f) {
-    const float spokenBefore = tasks->timerMOK;
+  std::vector<double> warnings;
+  double angryAt = -1.0, zeroShownAt = -1.0;
+  while (!tasks->isGameEnd && tasks->Timer < 40.0) {
+    const double spokenBefore = tasks->timerMOK;
     world().Frame();
     if (SoundPlayed()) warnings.push_back(tasks->Timer);
     if (tasks->timerMOK < spokenBefore) {
@@ -91,10 +92,10 @@ TEST_F(LevelEventsTest, PausingStopsEveryClock) {
   guide->GetIngameLines(data->currentLevel);
   StartWith({Event(EventName::CountDown, 30)});
   Run(1.0f);
-  const float timer = tasks->Timer, idle = tasks->timerMOK;
+  const double timer = tasks->Timer, idle = tasks->timerMOK;
   const std::string clock = Clock(), countDown = CountDownText();
 
-  tasks->isGamePause = true;
+  PlayState::instance->isGamePause = true;
   Run(20.0f);
   EXPECT_EQ(tasks->Timer, timer);
   EXPECT_EQ(tasks->timerMOK, idle) << "no idle remark either";
@@ -102,7 +103,7 @@ TEST_F(LevelEventsTest, PausingStopsEveryClock) {
   EXPECT_EQ(CountDownText(), countDown);
   EXPECT_FALSE(tasks->isGameEnd);
 
-  tasks->isGamePause = false;
+  PlayState::instance->isGamePause = false;
   Run(0.5f);
   EXPECT_NEAR(tasks->Timer, timer + 0.5f, 0.02f);
   EXPECT_NEAR(tasks->timerMOK, idle + 0.5f, 0.02f);
@@ -118,6 +119,18 @@ TEST_F(LevelEventsTest, TheClockShowsMinutesAndSeconds) {
     tasks->Timer = seconds;
     EXPECT_EQ(tasks->FormatTime(), text) << seconds;
   }
+}
+
+// 2^19 s, about 145 hours, is where a float clock stops taking frames of 1/60 s.
+TEST_F(LevelEventsTest, TheClockKeepsCountingAfterDaysOfPlay) {
+  StartWith({});
+  tasks->timerMOK_CD = 1e9f;
+  tasks->Timer = 524288.0;
+  tasks->timerMOK = 524288.0;
+  Run(1.0f);
+  EXPECT_NEAR(tasks->Timer, 524289.0, 0.02);
+  EXPECT_NEAR(tasks->timerMOK, 524289.0, 0.02);
+  EXPECT_EQ(tasks->FormatTime(), "8738:09");
 }
 
 TEST_F(LevelEventsTest, TheGuideSpeaksAfterFifteenQuietSeconds) {
@@ -136,7 +149,7 @@ TEST_F(LevelEventsTest, RandomCubesAppearAfterEveryThirdCountedMove) {
   StartWith({Event(EventName::MoveRandom, 3, Kinds({RandomCubeType::Soil}))});
   const std::pair<int32_t, size_t> moves[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {9, 3}};
   for (auto [count, cubes] : moves) {
-    CubeController::stepCount = count;
+    PlayState::instance->stepCount = count;
     world().Frames(3);
     EXPECT_EQ(RandomCubes().size(), cubes) << "after move " << count;
   }
@@ -155,7 +168,7 @@ TEST_F(LevelEventsTest, ACountedPushBringsARandomCube) {
   board->controller->MoveToNext(1, 0, 0);
   ASSERT_TRUE(board->RunUntilSettled());
   world().Frame();
-  ASSERT_EQ(CubeController::stepCount, 1);
+  ASSERT_EQ(PlayState::instance->stepCount, 1);
   ASSERT_EQ(RandomCubes().size(), 1u);
   const CubeType kind = RandomCubes()[0]->cubeType;
   EXPECT_TRUE(kind == CubeType::WoodNew || kind == CubeType::Grimy);
@@ -170,7 +183,7 @@ TEST_F(LevelEventsTest, AFullBoardCannotRespawn) {
         if (x || y || z) cubes.push_back({CubeType::Soil, {x, y, z}});
   Build(cubes, 3);
   StartWith({Event(EventName::MoveRandom, 1, Kinds({RandomCubeType::FireNew}))});
-  CubeController::stepCount = 1;
+  PlayState::instance->stepCount = 1;
   world().Frame();
   EXPECT_TRUE(Log::Contains("cannot respawn"));
   EXPECT_TRUE(RandomCubes().empty());
@@ -179,7 +192,7 @@ TEST_F(LevelEventsTest, AFullBoardCannotRespawn) {
 
 TEST_F(LevelEventsTest, AMoveRandomEventWithoutKindsPlacesNothing) {
   StartWith({Event(EventName::MoveRandom, 1, Kinds({}))});
-  CubeController::stepCount = 1;
+  PlayState::instance->stepCount = 1;
   world().Frames(2);
   EXPECT_TRUE(RandomCubes().empty());
 }

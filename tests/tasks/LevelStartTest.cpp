@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tasks/LevelScene.h"
+#include "mechanics/PlayState.h"
 
 using engine::Log;
 
@@ -30,12 +31,12 @@ class LevelStartTest : public LevelScene {
 TEST_F(LevelStartTest, LoadingPassesThroughTheDialogueStepAndStartsInTheNextFrame) {
   WriteLevel(3, {{CubeType::Gold, {1, 1, 1}}, {CubeType::Soil, {2, 1, 1}}}, kWaitingFlow);
   data->currentLevel = 3;
-  tasks->isGamePause = true;
-  CubeController::stepCount = 7;
+  PlayState::instance->isGamePause = true;
+  PlayState::instance->stepCount = 7;
 
   tasks->InitTask();
   EXPECT_FALSE(menu->Volumes->activeSelf());
-  EXPECT_FALSE(tasks->isGamePause);
+  EXPECT_FALSE(PlayState::instance->isGamePause);
   EXPECT_EQ(menu->stepText->text, "0");
   EXPECT_TRUE(DialogueManager::isEndDialogues);
   EXPECT_EQ(tasks->proceedingBatch, nullptr) << "the tasks start in the next frame";
@@ -50,7 +51,7 @@ TEST_F(LevelStartTest, LoadingPassesThroughTheDialogueStepAndStartsInTheNextFram
   EXPECT_EQ(Clock(), "00:00");
   EXPECT_FALSE(menu->countDownObj->activeSelf());
   EXPECT_EQ(menu->maxStepText->text, "--");
-  EXPECT_TRUE(CubeController::PlayerCanMove);
+  EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_TRUE(board->At({2, 1, 1}, CubeType::Soil)) << "the level's own board";
   EXPECT_EQ(data->cubeTypeArrayCopy.Get({2, 1, 1}), CubeType::Soil);
 }
@@ -74,13 +75,13 @@ TEST_F(LevelStartTest, RestartingStartsAtOnceWithoutTheDialogueStep) {
   tasks->InitTask();
   world().Frame();
   Run(2.0f);
-  CubeController::stepCount = 3;
-  tasks->isGamePause = true;
+  PlayState::instance->stepCount = 3;
+  PlayState::instance->isGamePause = true;
 
   tasks->InitTaskWithoutDialogue();
-  EXPECT_FALSE(tasks->isGamePause);
+  EXPECT_FALSE(PlayState::instance->isGamePause);
   EXPECT_FALSE(DialogueManager::isEndDialogues);
-  EXPECT_EQ(CubeController::stepCount, 0);
+  EXPECT_EQ(PlayState::instance->stepCount, 0);
   EXPECT_EQ(menu->stepText->text, "0");
   EXPECT_EQ(Position(), 0);
   EXPECT_EQ(tasks->Timer, 0.0f);
@@ -115,12 +116,12 @@ TEST_F(LevelStartTest, TheLevelEndsAsWonOrLost) {
     SetFlow(Blocking(), {}, Blocking());
     tasks->StartTask();
     Run(1.5f);
-    CubeController::stepCount = 4;
-    const float time = tasks->Timer;
+    PlayState::instance->stepCount = 4;
+    const double time = tasks->Timer;
 
     tasks->StopTask(c.won);
     EXPECT_TRUE(tasks->isGameEnd);
-    EXPECT_FALSE(CubeController::PlayerCanMove);
+    EXPECT_FALSE(PlayState::instance->PlayerCanMove);
     Run(0.45f);
     EXPECT_FALSE(menu->LevelEndUi->activeSelf());
     EXPECT_EQ(tasks->Timer, time) << "the clock stops with the end";
@@ -130,7 +131,7 @@ TEST_F(LevelStartTest, TheLevelEndsAsWonOrLost) {
     EXPECT_EQ(tasks->proceedingBatch, nullptr);
     EXPECT_FALSE(board->objects->CubeParent->activeSelf());
     EXPECT_TRUE(SoundPlayed());
-    EXPECT_EQ(data->levelRecords[1].timeUsed, c.won ? time : 0.0f);
+    EXPECT_EQ(data->levelRecords[1].timeUsed, c.won ? static_cast<float>(time) : 0.0f);
     EXPECT_EQ(data->levelRecords[1].stepUsed, c.won ? 4 : 0);
 
     tasks->StartTask();
@@ -168,13 +169,13 @@ TEST_F(LevelStartTest, TheBackgroundIsFadedBackInAfterAStoryScene) {
 
 TEST_F(LevelStartTest, LevelsAfterTheFirstReleaseTheTutorialLocks) {
   data->currentLevel = 2;
-  CubeController::forceMouseLock = true;
-  CubeController::forceKeyboardLock = true;
+  PlayState::instance->forceMouseLock = true;
+  PlayState::instance->forceKeyboardLock = true;
   guide->forceMOKLock = true;
   SetFlow(Blocking(), {}, Blocking());
   tasks->StartTask();
-  EXPECT_FALSE(CubeController::forceMouseLock);
-  EXPECT_FALSE(CubeController::forceKeyboardLock);
+  EXPECT_FALSE(PlayState::instance->forceMouseLock);
+  EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
   EXPECT_FALSE(guide->forceMOKLock);
   EXPECT_FALSE(Log::Contains("Tutorial started"));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tasks/LevelScene.h"
+#include "mechanics/PlayState.h"
 
 using engine::Log;
 
@@ -137,7 +138,7 @@ TEST_F(TimelineFlowTest, OrdersTheTimelineByNesting) {
     PassingFlow(3);
     for (const Loop& loop : c.stored) AddLoop(loop.from, loop.to, loop.count);
     tasks->TimelineRearrange();
-    const auto& ordered = TaskManager::taskTimelineList;
+    const auto& ordered = tasks->taskTimelineList;
     ASSERT_EQ(ordered.size(), c.ordered.size());
     for (size_t k = 0; k < ordered.size(); ++k) {
       EXPECT_EQ(data->GetIndexOfBatchData(ordered[k].startBatch), c.ordered[k].from) << k;
@@ -176,7 +177,7 @@ TEST_F(TimelineFlowTest, ALevelOfEmptyBatchesIsWonInTheFrameItStarts) {
   SetFlow(Batch({}), {Batch({}), Batch({})}, Batch({}));
   tasks->StartTask();
   EXPECT_TRUE(tasks->isGameEnd);
-  EXPECT_FALSE(CubeController::PlayerCanMove);
+  EXPECT_FALSE(PlayState::instance->PlayerCanMove);
   Run(0.45f);
   EXPECT_FALSE(menu->LevelEndUi->activeSelf()) << "the end takes half a second";
   Run(0.1f);

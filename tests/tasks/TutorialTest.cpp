@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tasks/LevelScene.h"
+#include "mechanics/PlayState.h"
 
 using engine::Log;
 
@@ -50,7 +51,7 @@ TEST_F(TutorialTest, TheFirstStepHighlightsW) {
   ASSERT_EQ(guide->lineType, Line_Types::Tutorial);
   ASSERT_GE(guide->tutorialStrings.size(), 9u);
   EXPECT_TRUE(Log::Contains("Tutorial started"));
-  EXPECT_TRUE(CubeController::forceKeyboardLock);
+  EXPECT_TRUE(PlayState::instance->forceKeyboardLock);
   EXPECT_TRUE(guide->forceMOKLock);
   EXPECT_EQ(tasks->tutorialIndex, 0);
   EXPECT_EQ(Shown(), std::vector<std::string>{"W"});
@@ -85,7 +86,7 @@ TEST_F(TutorialTest, NineStepsThenTheControlsAreFree) {
     SCOPED_TRACE(kStepOrder[i]);
     EXPECT_EQ(tasks->tutorialIndex, static_cast<int32_t>(i));
     EXPECT_EQ(HighlightRect().anchoredPosition, Control(kStepOrder[i]).anchoredPosition);
-    EXPECT_TRUE(CubeController::forceKeyboardLock);
+    EXPECT_TRUE(PlayState::instance->forceKeyboardLock);
     TapThroughStep();
     EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[i + (i + 1 == kStepOrder.size())]);
   }
@@ -93,7 +94,7 @@ TEST_F(TutorialTest, NineStepsThenTheControlsAreFree) {
   EXPECT_EQ(tasks->tutorialIndex, 8);
   EXPECT_FALSE(Highlight().activeSelf());
   EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[8]);
-  EXPECT_FALSE(CubeController::forceKeyboardLock);
+  EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
   EXPECT_FALSE(guide->forceMOKLock);
   EXPECT_TRUE(Log::Contains("Tutorial completed"));
   EXPECT_EQ(Position(), 0) << "the level went on meanwhile";
@@ -112,17 +113,28 @@ TEST_F(TutorialTest, TheGuideKeepsToTheTutorialsLines) {
   EXPECT_EQ(tasks->tutorialIndex, 0) << "still waiting for the tap";
 }
 
-// A restart on the first level starts a second run; the first one goes on at its own pace.
-TEST_F(TutorialTest, ARestartRunsASecondTutorialBesideTheFirst) {
+// A restart mid-way, during a pulse: the run under way stops, so only the new one moves the highlight
+// and frees the keyboard, at its own end.
+TEST_F(TutorialTest, ARestartStopsTheRunningTutorialFirst) {
   StartLevelOne();
-  Run(0.3f);
+  for (int i = 0; i < 3; ++i) TapThroughStep();
+  Run(0.25f);
+  ASSERT_GT(Highlight().localScale().x, 1.1f);
   tasks->StartTask();
   EXPECT_EQ(Log::Count("Tutorial started"), 2);
-  Run(0.25f);
-  EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[0]) << "the first run's pulse is over";
-  for (size_t i = 0; i < kStepOrder.size(); ++i) TapThroughStep();
-  EXPECT_EQ(Log::Count("Tutorial completed"), 2);
-  EXPECT_FALSE(CubeController::forceKeyboardLock);
+  EXPECT_EQ(Highlight().localScale(), glm::vec3(1.0f)) << "the new pulse starts from the highlight's own scale";
+  for (size_t i = 0; i < kStepOrder.size(); ++i) {
+    EXPECT_TRUE(PlayState::instance->forceKeyboardLock) << kStepOrder[i];
+    EXPECT_EQ(tasks->tutorialIndex, static_cast<int32_t>(i));
+    TapThroughStep();
+  }
+  std::vector<std::string> shown = {"W", "S", "D", "A"};
+  shown.insert(shown.end(), kStepOrder.begin(), kStepOrder.end());
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(Log::Count("Tutorial completed"), 1);
+  EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
+  EXPECT_FALSE(Highlight().activeSelf());
+  EXPECT_EQ(Highlight().localScale(), glm::vec3(1.0f));
 }
 
 TEST_F(TutorialTest, MissingPiecesAreSkippedButTheStepsGoOn) {
@@ -143,7 +155,7 @@ TEST_F(TutorialTest, MissingPiecesAreSkippedButTheStepsGoOn) {
   EXPECT_TRUE(Log::Contains("Tutorial image, sprite, or RectTransform for button Q not found"));
   EXPECT_EQ(guide->currenLineMOK, guide->tutorialStrings[1]) << "steps without a line show nothing new";
   EXPECT_TRUE(Log::Contains("Tutorial completed"));
-  EXPECT_FALSE(CubeController::forceKeyboardLock);
+  EXPECT_FALSE(PlayState::instance->forceKeyboardLock);
   EXPECT_FALSE(guide->forceMOKLock);
 }
 

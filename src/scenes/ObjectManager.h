@@ -3,13 +3,14 @@
 
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
+#include "mechanics/Board.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "scenes/GameTemplates.h"
 
 // Builds the board of the current level from the level store, shows and hides it, and clears away
 // the fragments of broken cubes. The latest one created is the instance.
-class ObjectManager : public engine::Component {
+class ObjectManager : public engine::Component, public Board {
  public:
   static engine::Handle<ObjectManager> instance;
 
@@ -24,20 +25,22 @@ class ObjectManager : public engine::Component {
   void Awake() override;
 
   // False, with an error logged, when the stage or a cube cannot be built.
-  bool InitGame();
+  bool InitGame() override;
   bool CreateAllCube();
-  void StartGame();
+  void StartGame() override;
   void ShowAllObjects();
-  void HideAllObjects();
+  void HideAllObjects() override;
 
   void CleanAllFragments();
-  void CleanSpecificFragments(engine::GameObject& obj);
+  void CleanSpecificFragments(engine::GameObject& obj) override;
   engine::Routine DestroyFragments(engine::Handle<engine::GameObject> obj);
 
-  // Turns a cube's body to face its direction (and its portal exit and laser beam with it).
-  void CubeSpin(engine::GameObject* Obj, CubeDirection direction);
+  void CubeSpin(engine::GameObject* Obj, CubeDirection direction) override;
   // Each Euler angle 0, 90 or 180 degrees, drawn independently.
   void RandomSpin(engine::GameObject* Obj);
+
+  engine::GameObject* CubeGroups() const override { return CubeParent.get(); }
+  engine::GameObject* Fragments() const override { return CubeFragment.get(); }
 
  private:
   bool CreateCube(const CubeData& record, engine::GameObject& group);

@@ -1,15 +1,15 @@
-#include "data/ObjectManager.h"
+#include "scenes/ObjectManager.h"
 
 #include <fmt/format.h>
 
 #include "data/CubePrototypes.h"
 #include "data/DataManager.h"
-#include "data/StageSettings.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeController.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/World.h"
+#include "scenes/StageSettings.h"
 
 engine::Handle<ObjectManager> ObjectManager::instance;
 
@@ -22,7 +22,10 @@ std::string Describe(const CubeData& record) {
 
 }  // namespace
 
-void ObjectManager::Awake() { instance = this; }
+void ObjectManager::Awake() {
+  instance = this;
+  Board::instance = engine::Handle<Board>(this, *this);
+}
 
 bool ObjectManager::InitGame() {
   CleanAllFragments();

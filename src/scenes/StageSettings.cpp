@@ -1,4 +1,4 @@
-#include "data/StageSettings.h"
+#include "scenes/StageSettings.h"
 
 #include <cmath>
 

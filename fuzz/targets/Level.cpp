@@ -1,0 +1,25 @@
+// The level reader with the level check: every text either reads as a level the board can take
+// or is refused with a reason.
+#include "FuzzTarget.h"
+#include "data/LevelReader.h"
+#include "data/OccupancyGrid.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  LevelReadResult read = ReadLevelFile(AsText(data, size));
+  if (!read.file) {
+    Require(!read.error.empty(), "a refused level names its reason");
+    return 0;
+  }
+  const DataFile& level = *read.file;
+  OccupancyGrid grid(level.stageSize);
+  size_t cubes = 0;
+  for (const auto& group : level.cubeGroupList)
+    for (const CubeData& cube : group->cubeList) {
+      Require(grid.Set({cube.PosX, cube.PosY, cube.PosZ}, static_cast<CubeType>(cube.cubeType)),
+              "every cube of a level lies on its stage");
+      ++cubes;
+    }
+  Require(cubes <= static_cast<size_t>(grid.Extent()) * grid.Extent() * grid.Extent(), "no more cubes than cells");
+  Require(level.portalPosition.size() >= 30, "every portal has its cell");
+  return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "data/Enums.h"
+#include "platform/Object.h"
+
+// The play scene's board as play reaches it; the scene's board builder records itself here.
+class Board {
+ public:
+  static inline engine::Handle<Board> instance;
+
+  // False, with an error logged, when the stage or a cube cannot be built.
+  virtual bool InitGame() = 0;
+  virtual void StartGame() = 0;
+  virtual void HideAllObjects() = 0;
+  // Turns a cube's body to face its direction (and its portal exit and laser beam with it).
+  virtual void CubeSpin(engine::GameObject* Obj, CubeDirection direction) = 0;
+  // Clears a fragment of a broken cube away after a while.
+  virtual void CleanSpecificFragments(engine::GameObject& obj) = 0;
+  // The holder of the cube groups, one child per group; and that of the fragments of broken cubes.
+  virtual engine::GameObject* CubeGroups() const = 0;
+  virtual engine::GameObject* Fragments() const = 0;
+
+ protected:
+  ~Board() = default;
+};

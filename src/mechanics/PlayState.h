@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/Enums.h"
+#include "data/LevelRecords.h"
+#include "platform/Input.h"
+#include "platform/Object.h"
+#include "platform/Signal.h"
+
+class Cube;
+
+// The state of play of one play scene, shared by the player control, the rules, the task flow and
+// the interface; it ends with its scene, so a new level starts from a fresh one. It also raises
+// what play asks of the layers above it, synchronously, at the point where it happens.
+// The latest one created is the instance.
+class PlayState : public engine::Component {
+ public:
+  static engine::Handle<PlayState> instance;
+
+  int32_t MAX_NUM = 0;  // the stage's edge
+  bool forceMouseLock = false;
+  bool forceKeyboardLock = false;
+  engine::KeyCode allowKeycode = engine::KeyCode::None;
+  std::shared_ptr<CubeGroup> nowSelectCubeGroup;
+  std::vector<engine::Handle<Cube>> WoodCubes;
+  std::vector<engine::Handle<Cube>> WaterCubes;
+  bool PlayerCanMove = true;
+  bool staticPredict = false;
+  bool dynamicPredict = false;
+  engine::Vec3 PlayerPosition{0.0f};
+  int32_t stepCount = 0;
+  bool IsHoldCube = false;
+  bool isMoving = false;
+  bool isGamePause = false;
+
+  engine::Signal<> pauseAsked;             // the player asked for the pause menu
+  engine::Signal<> stepTaken;              // stepCount went up
+  engine::Signal<> batchCheckDue;          // judge the batch in progress in the next frame
+  engine::Signal<CubeType> cubeRemoved;    // a cube of this kind left the board for good
+  engine::Signal<> sceneLoaded;            // the play scene has faded in
+
+  void Awake() override;
+
+  // Removes destroyed cubes from both move lists, keeping the order of the rest.
+  void CheckNullCubeList();
+};

@@ -22,8 +22,9 @@ test: deps
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBESHIFT_TESTS=OFF -DCUBESHIFT_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target cubeshift_bench
+	cmake --build build-bench -j $(JOBS) --target cubeshift_bench cubeshift
 	./build-bench/bin/cubeshift_bench
+	bash scripts/window-figures build-bench/bin/cubeshift
 
 # Each fuzz target runs FUZZ_SECONDS seconds; inputs that crash land in build-fuzz/findings.
 fuzz:

@@ -73,8 +73,8 @@ void BM_TickManyCubes(benchmark::State& state) {
       cube->eventTypes.assign(2, CubeType::Gold);
       cube->moveDone = false;
     }
-    c.isTweenMoving = false;
-    c.predictTimer = CubeController::kTickSeconds;
+    c.stepper.isTweenMoving = false;
+    c.stepper.predictTimer = CubeController::kTickSeconds;
     PlayState::instance->staticPredict = true;
     engine::Log::Clear();
     state.ResumeTiming();

@@ -6,25 +6,25 @@
 #include "data/GameConfig.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
+#include "platform/FramePacer.h"
 #include "platform/World.h"
 #include "scenes/GameScenes.h"
 
 int RunGame(const GameOptions& options) {
-  engine::Application::SetHeadless(true);
+  engine::Application::SetHeadless(options.headless);
   engine::Audio::Init(options.headless);
   {
     engine::World world;
     LaunchGame(world, GameConfig::Read(options.mode));
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
+    using Clock = engine::FramePacer::Clock;
     const auto step =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(engine::Time::kDefaultStep));
+    engine::FramePacer pacer(step, Clock::now());
     for (int frame = 0; !engine::Application::IsQuitRequested() && (!options.frames || frame < *options.frames);
          ++frame) {
       world.Frame();
       if (options.frames) continue;
-      next += step;
-      std::this_thread::sleep_until(next);
+      std::this_thread::sleep_until(pacer.Next(Clock::now()));
     }
   }
   engine::Audio::Shutdown();

@@ -9,10 +9,13 @@
 #include "app/Game.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
+#include "app/WindowedGame.h"
 #include "data/Enums.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "scenes/Replay.h"
+#include "scenes/ScriptedLaunch.h"
 
 namespace {
 
@@ -72,6 +75,35 @@ int RunTool(Options& options, const std::optional<std::string>& mode,
   return status;
 }
 
+// The window's own options: screenshots, frame figures, a size and a level.
+void AddWindowOptions(CLI::App& app, WindowedOptions& window, std::string& size) {
+  app.add_option("--screenshot", window.screenshot,
+                 "In the window: go through the level and inputs, run the frames, save the last one as a PNG and exit");
+  app.add_option("--size", size, "Window size WxH for this run, such as 1280x720");
+  app.add_option("--level", window.level, "With --screenshot or --frame-stats: go straight into this level")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--frame-stats", window.frameStats,
+                 "In the window: run this many frames and print frame-time percentiles and peak memory")
+      ->check(CLI::PositiveNumber);
+}
+
+// The window's run: its size checked, the scripted tokens read from the line or the file.
+int StartWindow(WindowedOptions& window, const std::string& size, const ScriptedLaunchOptions& scripted,
+                const GameOptions& game) {
+  if (!size.empty() && !(window.size = ParseWindowSize(size))) {
+    std::fprintf(stderr, "cubeshift: --size wants WIDTHxHEIGHT, such as 1280x720\n");
+    return 1;
+  }
+  window.inputs = scripted.inputs;
+  if (scripted.inputsFile && !(window.inputs = engine::ReadFile(*scripted.inputsFile))) {
+    std::fprintf(stderr, "cubeshift: cannot read the inputs file %s\n", scripted.inputsFile->c_str());
+    return 1;
+  }
+  window.mode = game.mode;
+  window.frames = game.frames;
+  return RunWindowed(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +113,14 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", game.headless, "Run the game without a window or sound device");
   app.add_option("--frames", game.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--mode", game.mode, "Development mode, over the configuration file's")->check(kModeName);
+  ScriptedLaunchOptions scripted;
+  app.add_option("--inputs", scripted.inputs,
+                 "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME");
+  app.add_option("--inputs-file", scripted.inputsFile, "Play from launch with the tokens of this file");
+  app.add_flag("--ui-json", scripted.uiJson, "After the inputs, print what the interface shows as JSON");
+  WindowedOptions window;
+  std::string size;
+  AddWindowOptions(app, window, size);
   ReplayOptions replay;
   AddReplay(app, replay);
   SolveOptions solve;
@@ -99,7 +139,19 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
-  std::printf("cubeshift %s: running headless (the window is not built yet)%s\n", CUBESHIFT_VERSION,
+  if (window.screenshot || window.frameStats) return StartWindow(window, size, scripted, game);
+
+  if (scripted.inputs || scripted.inputsFile) {
+    scripted.frames = game.frames.value_or(0);
+    scripted.mode = game.mode;
+    engine::Audio::Init(true);
+    const int status = RunScriptedLaunch(scripted, std::cout, std::cerr);
+    engine::Audio::Shutdown();
+    return status;
+  }
+
+  if (!game.headless) return StartWindow(window, size, scripted, game);
+  std::printf("cubeshift %s: running headless%s\n", CUBESHIFT_VERSION,
               game.frames ? "" : "; press Ctrl-C to quit");
   std::fflush(stdout);
   return RunGame(game);

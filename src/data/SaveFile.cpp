@@ -72,7 +72,7 @@ void WarnBounded(const std::string& what) { engine::Log::Warning("The save file 
 
 // Beyond every level is one past the last: where winning the last level leaves a save.
 int32_t BoundUnlockLevel(int32_t unlockLevel, int32_t levelCount) {
-  const int32_t highest = std::max(levelCount, 0) + 1;
+  const int32_t highest = std::clamp(levelCount, 0, std::numeric_limits<int32_t>::max() - 1) + 1;
   const int32_t bounded = std::clamp(unlockLevel, 1, highest);
   if (bounded != unlockLevel)
     WarnBounded(fmt::format("unlocks {} levels of {}; reading it as {}", unlockLevel, levelCount, bounded));

@@ -11,12 +11,15 @@ class Board {
   virtual bool InitGame() = 0;
   virtual void StartGame() = 0;
   virtual void HideAllObjects() = 0;
+  virtual void ShowAllObjects() = 0;
   // Turns a cube's body to face its direction (and its portal exit and laser beam with it).
   virtual void CubeSpin(engine::GameObject* Obj, CubeDirection direction) = 0;
   // Clears a fragment of a broken cube away after a while.
   virtual void CleanSpecificFragments(engine::GameObject& obj) = 0;
-  // The holder of the cube groups, one child per group; and that of the fragments of broken cubes.
+  // The holders of the cube groups (one child per group), of the cubes made during play and of the
+  // fragments of broken cubes.
   virtual engine::GameObject* CubeGroups() const = 0;
+  virtual engine::GameObject* CubesMadeInPlay() const = 0;
   virtual engine::GameObject* Fragments() const = 0;
 
  protected:

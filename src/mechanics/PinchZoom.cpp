@@ -7,12 +7,17 @@
 
 void PinchZoom::Update() {
   const engine::Input& input = world().input;
-  if (input.touchCount() != 2 || !cameraRig) return;
+  if (!cameraRig) return;
+  if (input.scrollDelta() != 0.0f) Zoom(-input.scrollDelta() * wheelStep);
+  if (input.touchCount() != 2) return;
   const engine::Touch& a = input.touches()[0];
   const engine::Touch& b = input.touches()[1];
   const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
   const float now = glm::length(a.position - b.position);
-  const float delta = (before - now) * zoomSpeed * world().time.deltaTime;
+  Zoom((before - now) * zoomSpeed * world().time.deltaTime);
+}
+
+void PinchZoom::Zoom(float delta) {
   for (engine::CameraOrbit& orbit : cameraRig->orbits)
     orbit.radius = glm::clamp(orbit.radius + delta, minZoom, maxZoom);
 }

@@ -76,6 +76,8 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
   queue_.push_back(Event{.kind = EventKind::Touch, .position = position, .fingerId = fingerId, .phase = phase});
 }
 
+void Input::QueueScroll(float notches) { queue_.push_back(Event{.kind = EventKind::Scroll, .amount = notches}); }
+
 void Input::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
   screenHeight_ = std::max(height, 1);
@@ -85,6 +87,7 @@ void Input::BeginFrame() {
   down_.reset();
   up_.reset();
   text_.clear();
+  scroll_ = 0.0f;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& touch : touches_) {
     touch.phase = TouchPhase::Stationary;
@@ -103,6 +106,7 @@ bool Input::Apply(const Event& event) {
     case EventKind::Text: text_ += event.text; return true;
     case EventKind::Pointer: pointer_ = event.position; return true;
     case EventKind::Touch: return ApplyTouch(event);
+    case EventKind::Scroll: scroll_ += event.amount; return true;
   }
   return true;
 }

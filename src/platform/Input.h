@@ -77,6 +77,7 @@ class Input {
   // Began, Moved, Ended or Canceled; moves of one frame add up. Events for a finger that is not
   // touching (other than Began) are dropped.
   void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
+  void QueueScroll(float notches);  // the wheel: positive away from the player
   void SetScreenSize(int width, int height);
 
   void BeginFrame();
@@ -95,6 +96,8 @@ class Input {
   // The primary pointer went down this frame: mouse button 0, or the first touch began.
   bool PrimaryPointerDown() const;
 
+  float scrollDelta() const { return scroll_; }  // wheel notches this frame
+
   const std::vector<Touch>& touches() const { return touches_; }  // in the order the fingers came down
   int touchCount() const { return static_cast<int>(touches_.size()); }
 
@@ -102,7 +105,7 @@ class Input {
   int screenHeight() const { return screenHeight_; }
 
  private:
-  enum class EventKind { KeyDown, KeyUp, Text, Pointer, Touch };
+  enum class EventKind { KeyDown, KeyUp, Text, Pointer, Touch, Scroll };
   struct Event {
     EventKind kind;
     KeyCode key = KeyCode::None;
@@ -110,6 +113,7 @@ class Input {
     glm::vec2 position{0.0f};
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
+    float amount = 0.0f;
   };
 
   // False when the event has to wait for the next frame.
@@ -121,6 +125,7 @@ class Input {
   std::bitset<kKeyCodeLimit> held_, down_, up_;
   std::string text_;
   glm::vec2 pointer_{0.0f};
+  float scroll_ = 0.0f;
   std::vector<Touch> touches_;
   int screenWidth_ = 1280;
   int screenHeight_ = 720;

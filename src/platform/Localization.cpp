@@ -28,9 +28,17 @@ State& Current() {
   return state;
 }
 
+// A language may be known by a second name ("English" for "en"), listed in "Localization/aliases".
+std::string TableName(const std::string& language) {
+  auto aliases = Resources::LoadData("Localization/aliases");
+  if (aliases && aliases->is_object() && aliases->contains(language) && (*aliases)[language].is_string())
+    return (*aliases)[language].get<std::string>();
+  return language;
+}
+
 Table ReadTable(const std::string& language) {
   Table table;
-  std::string path = "Localization/" + language;
+  std::string path = "Localization/" + TableName(language);
   auto data = Resources::LoadData(path);
   if (!data) {
     Log::Warning("no localisation table for language \"" + language + "\"");
@@ -89,6 +97,16 @@ std::string Localization::Get(std::string_view key) {
   if (const std::string* text = Lookup(state.language, key)) return *text;
   if (const std::string* text = Lookup(state.defaultLanguage, key)) return *text;
   return std::string(key);
+}
+
+std::string Localization::Format(std::string_view key, const std::vector<std::string>& arguments) {
+  std::string value = Get(key);
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    for (size_t at = value.find(mark); at != std::string::npos; at = value.find(mark, at + arguments[i].size()))
+      value.replace(at, mark.size(), arguments[i]);
+  }
+  return value;
 }
 
 void Localization::OnLanguageChanged(Object& owner, std::function<void()> callback) {

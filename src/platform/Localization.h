@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -10,7 +11,8 @@ namespace engine {
 // Translated texts by key. Each language has a flat table of key → text in the resource
 // "Localization/<language>" (assets/Localization/<language>.json), read the first time it is needed.
 // A key missing from the current language's table is looked up in the default language's, and
-// failing that is shown as the key itself. Both languages start as "en".
+// failing that is shown as the key itself. Both languages start as "en". A language may also be
+// set by a second name that "Localization/aliases" maps to a table ("English" → "en").
 class Localization {
  public:
   // Any name; a language without a table shows keys (and the default language's texts).
@@ -20,6 +22,8 @@ class Localization {
   static const std::string& DefaultLanguage();
 
   static std::string Get(std::string_view key);
+  // The entry with "{0}", "{1}", ... replaced by the arguments in order.
+  static std::string Format(std::string_view key, const std::vector<std::string>& arguments);
 
   // Called after every SetLanguage while `owner` lives.
   static void OnLanguageChanged(Object& owner, std::function<void()> callback);

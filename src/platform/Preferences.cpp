@@ -27,17 +27,18 @@ Store& Load() {
   const std::filesystem::path file = Preferences::FilePath();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return store;
-  std::optional<std::string> text = ReadFile(file);
+  std::string error;
+  std::optional<std::string> text = ReadFile(file, &error);
   nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   if (parsed.is_object()) {
     store.values = std::move(parsed);
     return store;
   }
   // Starting empty would overwrite the player's settings at the next flush; keep them aside.
-  std::string error;
+  const std::string why = text ? "its text is not a JSON object" : error;
   if (std::optional<std::filesystem::path> aside = SetFileAside(file, &error))
     Log::Warning("The preference file " + file.string() + " could not be read; kept it as " + aside->string() +
-                 " and started with default settings");
+                 " and started with default settings: " + why);
   else
     Log::Warning("The preference file " + file.string() + " could not be read (" + error +
                  "); using default settings");

@@ -17,6 +17,26 @@ Material& MeshRenderer::material() {
   return *materials.front();
 }
 
+namespace {
+ScreenLook Mix(const ScreenLook& a, const ScreenLook& b, float t) {
+  auto mix = [t](auto x, auto y) { return x + (y - x) * t; };
+  return {mix(a.bloomIntensity, b.bloomIntensity), mix(a.bloomThreshold, b.bloomThreshold), mix(a.exposure, b.exposure),
+          mix(a.saturation, b.saturation), mix(a.vignette, b.vignette), mix(a.tint, b.tint)};
+}
+}  // namespace
+
+ScreenLook ScreenEffects::Current() const {
+  if (looks.empty()) return {};
+  const float x = gameObject().localPosition().x;
+  if (x <= looks.front().x) return looks.front().look;
+  for (size_t i = 1; i < looks.size(); ++i)
+    if (x <= looks[i].x) {
+      const float span = looks[i].x - looks[i - 1].x;
+      return Mix(looks[i - 1].look, looks[i].look, span > 0.0f ? (x - looks[i - 1].x) / span : 1.0f);
+    }
+  return looks.back().look;
+}
+
 Material& LineRenderer::material() {
   if (!sharedMaterial) sharedMaterial = std::make_shared<Material>();
   return *sharedMaterial;

@@ -57,6 +57,30 @@ class Light : public Component {
   float range = 10.0f;  // point lights only
 };
 
+// How the finished picture is treated: the glow of bright parts (bloom) over the 3D scene and the
+// bloom roots of the UI, exposure, colour and the darkening of the corners.
+struct ScreenLook {
+  float bloomIntensity = 0.0f;
+  float bloomThreshold = 1.0f;  // brightness above which a pixel glows
+  float exposure = 1.0f;
+  float saturation = 1.0f;
+  float vignette = 0.0f;  // 0 none, 1 black corners
+  glm::vec3 tint{1.0f};
+};
+
+// The screen looks placed along the object's local x axis; the look at its current local x is used
+// (blended between neighbours). Inactive, the picture is shown plain.
+class ScreenEffects : public Component {
+ public:
+  struct Placed {
+    float x;
+    ScreenLook look;
+  };
+  std::vector<Placed> looks;  // by increasing x
+
+  ScreenLook Current() const;
+};
+
 class LineRenderer : public Component {
  public:
   std::vector<Vec3> points;  // world positions

@@ -9,8 +9,20 @@
 namespace engine {
 namespace {
 
+// An installed game keeps its assets in share/cubeshift/assets beside its bin folder; a build
+// reads them from the source tree.
+std::filesystem::path DefaultRoot() {
+  std::error_code ec;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = executable.parent_path().parent_path() / "share" / "cubeshift" / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return CUBESHIFT_ASSET_DIR;
+}
+
 std::filesystem::path& RootPath() {
-  static std::filesystem::path root = CUBESHIFT_ASSET_DIR;
+  static std::filesystem::path root = DefaultRoot();
   return root;
 }
 

@@ -30,6 +30,8 @@ struct ImageInfo {
 
 // Packed resources by path, without extension, relative to the assets folder
 // ("Levels(Release)/3", "CubeData/Gold"). A missing resource is "none", never an exception.
+// The assets folder is share/cubeshift/assets beside the executable's bin folder when there is one
+// (an installed game), otherwise the source tree's.
 class Resources {
  public:
   static void SetRoot(std::filesystem::path root);

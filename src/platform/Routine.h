@@ -83,8 +83,9 @@ class StepRoutine {
     if (handle_) handle_.destroy();
   }
 
-  // Runs it up to its next wait; false once it has ended.
+  // Runs it up to its next wait; false once it has ended, or when there is no routine.
   bool Resume() {
+    if (!handle_ || handle_.done()) return false;
     handle_.resume();
     return !handle_.done();
   }

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Object.h"
+#include "platform/PointerHandler.h"
 #include "platform/Signal.h"
 
 namespace engine {
@@ -20,11 +21,17 @@ class RectTransform : public Component {
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 size{100.0f, 30.0f};
   glm::vec2 anchor{0.5f, 0.5f};
+  bool fillParent = false;  // covers the parent's rectangle (moved by the offsets) whatever its size
 };
 
+enum class TextAlignment { Left, Centre, Right };
+
 // Text and rich text. Inline sprite tags such as <sprite name="W"> are kept in the text as written.
+// On a widget it wraps within its rectangle; on a scene object it is drawn in the object's x-y
+// plane, readable from -z, fontSize / 48 units high.
 class Text : public Component {
  public:
+  TextAlignment alignment = TextAlignment::Centre;
   std::string text;
   Colour colour{1.0f};
   float fontSize = 24.0f;
@@ -35,23 +42,26 @@ class Text : public Component {
 
 class Image : public Component {
  public:
+  bool raycastTarget = false;  // catches the pointer, so widgets beneath it cannot be pressed
   std::string sprite;  // resource path of the picture; empty draws a plain rectangle
   Colour colour{1.0f};
   float fillAmount = 1.0f;
 };
 
-class Button : public Component {
+class Button : public Component, public PointerHandler {
  public:
   bool interactable = true;
   Signal<> onClick;
   void Click() {
     if (interactable && IsActiveAndEnabled()) onClick.Invoke();
   }
+  void OnPointerClick() override;
 };
 
-class Toggle : public Component {
+class Toggle : public Component, public PointerHandler {
  public:
   bool interactable = true;
+  void OnPointerClick() override;
   Signal<bool> onValueChanged;
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on) {
@@ -65,8 +75,11 @@ class Toggle : public Component {
   bool isOn_ = false;
 };
 
-class Slider : public Component {
+// Pressed or dragged, it takes the value under the pointer along its width.
+class Slider : public Component, public PointerHandler {
  public:
+  void OnPointerDown(glm::vec2 point) override { SetFromPointer(point); }
+  void OnDrag(glm::vec2 point) override { SetFromPointer(point); }
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
@@ -78,7 +91,18 @@ class Slider : public Component {
 
  private:
   float Clamp(float v) const;
+  void SetFromPointer(glm::vec2 point);
   float value_ = 0.0f;
+};
+
+// A root of widgets. Roots are drawn by sortingOrder (then in creation order): those below 0 behind
+// the 3D scene (backdrops), the others over it. The screen look's bloom covers the scene and the
+// roots marked `bloom`. A root object with widgets below it and no Canvas is drawn as a bloom root
+// of order 0.
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+  bool bloom = true;
 };
 
 // A group of widgets shown and hidden together.

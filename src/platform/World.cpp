@@ -45,6 +45,7 @@ void World::Frame(float deltaTime) {
   }
   physics.Step();
   FlushEndOfFrame();
+  if (onFrameEnd) onFrameEnd();
 }
 
 void World::Frames(int count, float deltaTime) {

@@ -21,7 +21,7 @@ using SceneBuilder = std::function<void(World&)>;
 // The scene layer and the frame loop. One frame runs, in this order:
 //   finished HTTP requests delivered → input snapshot → pending starts → updates → resumable routines and delayed calls →
 //   tweens and their completion callbacks → late updates → physics triggers →
-//   end-of-frame destroys and scene loads → (render, by the window).
+//   end-of-frame destroys and scene loads → onFrameEnd (the window draws).
 class World {
  public:
   World();
@@ -40,6 +40,8 @@ class World {
 
   // One frame of deltaTime seconds.
   void Frame(float deltaTime = Time::kDefaultStep);
+  // Called at the end of every frame, however it was run: the window draws and shows it there.
+  std::function<void()> onFrameEnd;
   void Frames(int count, float deltaTime = Time::kDefaultStep);
   // Frames until pred holds or maxSeconds of game time pass; true when pred held.
   bool RunUntil(const std::function<bool()>& pred, float maxSeconds, float deltaTime = Time::kDefaultStep);

@@ -3,6 +3,7 @@
 #include "scenes/ObjectManager.h"
 #include "scenes/StageSettings.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PinchZoom.h"
 #include "platform/Collider.h"
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
@@ -102,6 +103,7 @@ BoardObjects BuildBoardObjects(engine::World& world) {
   rig->follow = &outline;  // the stage's centre
   rig->lookAt = &outline;
   camera.AddComponent<engine::Camera>()->fieldOfView = rig->fieldOfView;
+  camera.AddComponent<PinchZoom>()->cameraRig = rig;
   walls->objectFollowed = &outline;
   walls->offset = {0.0f, 1.0f, -9.0f};  // where the player set-up puts the camera
   BuildWalls(world, *walls);

@@ -203,7 +203,8 @@ class Search {
       }
       if (walked) session_.Frame();
       walked = false;
-      session_.Apply(token);
+      std::string error;
+      session_.Apply(token, error);
     }
     if (!controller || controller->SelectedCube() != cube) return;  // the cube could not be picked up
     const bool started = session_.StartPush(direction.d);

@@ -259,10 +259,10 @@ void BoardSnapshot::RestoreController() const {
   CubeController& controller = *Controller();
   engine::World& world = controller.world();
   world.tweens.StopAll(controller.gameObject());
-  controller.isTweenMoving = false;
-  controller._completedMoves = 0;
-  controller.predictTimer = 0.0f;
-  controller.moveDoneSum = 0;
+  controller.stepper.isTweenMoving = false;
+  controller.stepper._completedMoves = 0;
+  controller.stepper.predictTimer = 0.0f;
+  controller.stepper.moveDoneSum = 0;
   controller.gameObject().SetPosition(cursor_);
   PlayState::instance->PlayerPosition = cursor_;
   Cube* selected = CubeOf(selected_);

@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "events/EventManager.h"
 #include "mechanics/ButtonHandlers.h"
+#include "mechanics/ControlButtons.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "mechanics/PlayState.h"
@@ -18,6 +19,9 @@
 #include "scenes/BoardObjects.h"
 #include "scenes/UiLayer.h"
 #include "tasks/TaskManager.h"
+#include "ui/AdManager.h"
+#include "ui/BannerAdsScript.h"
+#include "ui/PlaySceneButtonManager.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -51,44 +55,54 @@ void BuildServices(engine::World& world, const GameConfig& config) {
   PersistentObject(world, "ParticleManager").AddComponent<ParticleManager>()->AssignEffectTemplates();
 }
 
+// Only demo builds carry advertisements; they live as long as the game.
+void BuildAdvertising(engine::World& world) {
+  GameObject& ads = PersistentObject(world, "AdServices");
+  ads.AddComponent<AdManager>();
+  ads.AddComponent<BannerAdsScript>();
+}
+
 // The persistent layer is made once: coming back to the launch scene keeps the one that lives on.
 void BuildMainScene(engine::World& world, const GameConfig& config) {
   if (!ScenesManager::instance) {
     BuildServices(world, config);
     BuildUiLayer(world);
+    if (config.developmentMode == DevelopmentMode::Demo) BuildAdvertising(world);
   }
   BuildBackdrop(world);
 }
 
-// The eight on-screen controls, in the order the menus and the tutorial name them: the six
-// directions bottom left, select and the step display bottom right. One handler serves them all,
-// so the select key is seen once per frame.
+// The eight on-screen controls, in the order of their names: the six directions bottom left, select
+// and the step display bottom right. One handler serves them all, so the select key is seen once per
+// frame.
 void BuildControlButtons(engine::World& world, GameObject& canvas, CubeController& controller) {
   struct Control {
-    const char* name;
+    const char* picture;
     void (ButtonHandlers::*press)();
     glm::vec2 anchor;
     glm::vec2 position;
     float size;
   };
   const Control controls[] = {
-      {"Button W", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
-      {"Button A", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
-      {"Button S", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
-      {"Button D", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
-      {"Button Q", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
-      {"Button E", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
-      {"Button Space", nullptr, {1, 0}, {-160, 140}, 120},
-      {"Button Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
+      {"Sprites/TextIcons/15", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
+      {"Sprites/TextIcons/16", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
+      {"Sprites/TextIcons/14", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
+      {"Sprites/TextIcons/17", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
+      {"Sprites/TextIcons/9", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
+      {"Sprites/TextIcons/11", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
+      {"Sprites/UI/Hand", nullptr, {1, 0}, {-160, 140}, 120},
+      {"TutorialImages/Button_Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
   };
   std::vector<engine::Button*> buttons;
-  for (const Control& control : controls) {
-    GameObject& object = *world.CreateObject(control.name, &canvas);
+  static_assert(std::size(controls) == kControlNames.size());
+  for (size_t i = 0; i < kControlNames.size(); ++i) {
+    const Control& control = controls[i];
+    GameObject& object = *world.CreateObject(ControlObjectName(kControlNames[i]), &canvas);
     auto* rect = object.AddComponent<engine::RectTransform>();
     rect->anchor = control.anchor;
     rect->anchoredPosition = control.position;
     rect->size = glm::vec2(control.size);
-    object.AddComponent<engine::Image>();
+    object.AddComponent<engine::Image>()->sprite = control.picture;
     buttons.push_back(object.AddComponent<engine::Button>());
     controller.buttons.emplace_back(&object);
   }
@@ -97,6 +111,8 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
   handlers->cubeController = &controller;
   handlers->myButton = buttons[6];
   controller.goldCubeIconChanger = select.AddComponent<GoldCubeIconChanger>();
+  controller.goldCubeIconChanger->normalIcon = "Sprites/UI/Hand";
+  controller.goldCubeIconChanger->grabbingIcon = "Sprites/UI/Grab";
   engine::Handle<ButtonHandlers> handler(handlers);
   for (size_t i = 0; i < buttons.size(); ++i) {
     void (ButtonHandlers::*press)() = controls[i].press;
@@ -122,7 +138,14 @@ void BuildPlayScene(engine::World& world) {
   auto* tasks = world.CreateObject("TaskManager")->AddComponent<TaskManager>();
   BoardObjects board = BuildBoardObjects(world);
   GameObject& canvas = *world.CreateObject("PlayCanvas");
-  BuildControlButtons(world, canvas, *board.player->GetComponent<CubeController>());
+  auto& controller = *board.player->GetComponent<CubeController>();
+  BuildControlButtons(world, canvas, controller);
+  // The menus show the controls again through it after hiding them.
+  auto* buttons = canvas.AddComponent<PlaySceneButtonManager>();
+  engine::Handle<GameObject>* slots[] = {&buttons->buttonW, &buttons->buttonA, &buttons->buttonS, &buttons->buttonD,
+                                         &buttons->buttonQ, &buttons->buttonE, &buttons->buttonSpace,
+                                         &buttons->buttonSteps};
+  for (size_t i = 0; i < controller.buttons.size() && i < std::size(slots); ++i) *slots[i] = controller.buttons[i];
   tasks->tutorialImage = BuildTutorialImage(world, canvas);
 }
 

@@ -28,7 +28,7 @@ class ObjectManager : public engine::Component, public Board {
   bool InitGame() override;
   bool CreateAllCube();
   void StartGame() override;
-  void ShowAllObjects();
+  void ShowAllObjects() override;
   void HideAllObjects() override;
 
   void CleanAllFragments();
@@ -40,6 +40,7 @@ class ObjectManager : public engine::Component, public Board {
   void RandomSpin(engine::GameObject* Obj);
 
   engine::GameObject* CubeGroups() const override { return CubeParent.get(); }
+  engine::GameObject* CubesMadeInPlay() const override { return CubeCloneParent.get(); }
   engine::GameObject* Fragments() const override { return CubeFragment.get(); }
 
  private:

@@ -8,26 +8,12 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Input.h"
+#include "scenes/ScriptTokens.h"
 #include "platform/Time.h"
 
 // A level played from outside the game's assets with scripted input, headless, as a tester or a
 // tool would: the game is launched, the level is chosen and confirmed, the inputs are applied
 // between frames, and the state of play at the end is printed as one JSON object.
-
-// One scripted input. Written as "+x" ... "-z" (a cursor step, or a push of the selected cube),
-// "select", "undo", "wait:SECONDS" or "key:NAME" (a KeyCode name); separated by spaces, commas or new
-// lines; "#" comments out the rest of its line.
-struct ReplayToken {
-  enum class Kind { Move, Select, Undo, Wait, Key };
-  Kind kind = Kind::Select;
-  glm::ivec3 direction{0};
-  float seconds = 0.0f;
-  engine::KeyCode key = engine::KeyCode::None;
-};
-
-// The tokens of a script, or none with the reason in `error`.
-std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view script, std::string& error);
 
 struct ReplayOptions {
   std::string levelFile;
@@ -42,7 +28,7 @@ struct ReplayOptions {
 
 enum ReplayStatus : int {
   kReplayDone = 0,            // the level loaded, whatever the result
-  kReplayBadArguments = 1,    // options or tokens
+  kReplayBadArguments = 1,    // options or tokens, or a click on a widget that is not there
   kReplayLevelNotLoaded = 2,  // the level file cannot be read or played
   kReplayPushNeverEnded = 3,  // a push still ran after 30 s of game time
 };

@@ -88,17 +88,8 @@ bool LevelStarted() {
 }  // namespace
 
 void ReplaySession::ResetProcessState(const ReplayOptions& options) {
-  engine::Log::SetEcho(false);
-  engine::Log::Clear();
-  engine::Log::SetCaptureLimit(options.trace ? 0 : engine::Log::kDefaultCaptureLimit);  // a trace holds every line
-  engine::Random::Seed(options.seed);
-  engine::Localization::Reset();
-  engine::Application::ResetQuit();
-  engine::Application::SetHeadless(true);
-  CameraPosition::camDir = CameraPosition::Dir::right;
-  DialogueManager::isEndDialogues = false;
+  ScriptPlayer::ResetProcessState(options.seed, options.trace);
 }
-
 
 bool ReplaySession::StartLevel() {
   LaunchGame(world_, GameConfig::Read(options_.mode));
@@ -115,33 +106,6 @@ bool ReplaySession::StartLevel() {
   data->currentLevel = options_.levelNumber;
   scenes->ChangeScene(kPlayScene);
   return RunUntil(LevelStarted, kLevelStartLimitSeconds);
-}
-
-bool ReplaySession::Apply(const ReplayToken& token) {
-  switch (token.kind) {
-    case ReplayToken::Kind::Move: return FinishPush(StartPush(token.direction));  // a cursor step when nothing is held
-    case ReplayToken::Kind::Select:
-      if (CubeController* controller = Controller()) controller->SelectCube();
-      Frame();
-      return true;
-    case ReplayToken::Kind::Undo:
-      if (CubeController* controller = Controller())
-        if (auto* undo = controller->gameObject().GetComponent<UndoHistory>()) undo->Undo();
-      Frame();
-      return true;
-    case ReplayToken::Kind::Wait: {
-      const double frames = std::ceil(static_cast<double>(token.seconds) / options_.dt - 1e-6);
-      world_.Frames(std::max(1, static_cast<int>(frames)), options_.dt);
-      return true;
-    }
-    case ReplayToken::Kind::Key:
-      world_.input.QueueKeyDown(token.key);
-      world_.input.QueueKeyUp(token.key);
-      Frame();
-      Frame();
-      return true;
-  }
-  return true;
 }
 
 void ReplaySession::Settle() {
@@ -176,22 +140,11 @@ nlohmann::ordered_json ReplaySession::Report() const {
   return report;
 }
 
-CubeController* ReplaySession::Controller() {
-  ObjectManager* objects = ObjectManager::instance.get();
-  engine::GameObject* player = objects ? objects->Player.get() : nullptr;
-  return player ? player->GetComponent<CubeController>() : nullptr;
-}
+CubeController* ReplaySession::Controller() { return ScriptPlayer::Controller(); }
 
-bool ReplaySession::ResultShown() {
-  const MenuController* menu = MenuController::instance.get();
-  return menu && menu->LevelEndUi && menu->LevelEndUi->activeSelf();
-}
+bool ReplaySession::ResultShown() { return ScriptPlayer::ResultShown(); }
 
-std::string ReplaySession::Result() {
-  if (!ResultShown()) return "playing";
-  const MenuController& menu = *MenuController::instance;
-  return menu.levelEndTextWin && menu.levelEndTextWin->gameObject().activeSelf() ? "won" : "lost";
-}
+std::string ReplaySession::Result() { return ScriptPlayer::Result(); }
 
 bool ReplaySession::StartPush(glm::ivec3 d) {
   if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
@@ -210,7 +163,7 @@ bool ReplaySession::EffectsRunning() const {
   static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                    "WaterCubeDissolve"};
   const CubeController* controller = Controller();
-  if (Pushing() || (controller && controller->isTweenMoving)) return true;
+  if (Pushing() || (controller && controller->stepper.isTweenMoving)) return true;
   const EventManager* events = EventManager::instance.get();
   return events && std::any_of(std::begin(kTimedEffects), std::end(kTimedEffects),
                                [events](const char* name) { return events->IsRoutineRunning(name); });

@@ -6,6 +6,7 @@
 
 #include "platform/World.h"
 #include "scenes/Replay.h"
+#include "scenes/ScriptPlayer.h"
 
 class CubeController;
 
@@ -13,7 +14,7 @@ class CubeController;
 // chosen and confirmed, and tokens are applied between frames.
 class ReplaySession {
  public:
-  static constexpr float kPushLimitSeconds = 30.0f;
+  static constexpr float kPushLimitSeconds = ScriptPlayer::kPushLimitSeconds;
 
   ReplaySession(const ReplayOptions& options, std::string levelText)
       : options_(options), levelText_(std::move(levelText)) {}
@@ -23,8 +24,8 @@ class ReplaySession {
 
   // Launches the game and chooses the level; false when it did not start.
   bool StartLevel();
-  // False when a push never ended.
-  bool Apply(const ReplayToken& token);
+  // On NoSuchWidget, `error` says which widget and why.
+  ScriptPlayer::Outcome Apply(const ReplayToken& token, std::string& error) { return player_.Apply(token, error); }
   // Frames until no push, slide or timed effect is under way, and the result is shown if the level ended.
   void Settle();
   // No push, paired slide or timed effect under way (visual tweens aside).
@@ -52,4 +53,5 @@ class ReplaySession {
   const ReplayOptions& options_;
   std::string levelText_;
   engine::World world_;
+  ScriptPlayer player_{world_, options_.dt};
 };

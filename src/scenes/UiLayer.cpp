@@ -5,8 +5,11 @@
 #include "dialogue/DialogueManager.h"
 #include "platform/Animator.h"
 #include "platform/Render.h"
+#include "platform/UiEventSystem.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "scenes/MenuContent.h"
+#include "scenes/UiBuilder.h"
 #include "ui/MenuController.h"
 #include "ui/ScenesManager.h"
 
@@ -17,143 +20,118 @@ using engine::GameObject;
 struct UiRoots {
   GameObject* canvas;
   GameObject* canvasNoBloom;
+  GameObject* backdrop;  // the background picture, behind the 3D scene
 };
 
-template <class Widget>
-Widget* AddWidget(engine::World& world, std::string name, GameObject& parent) {
-  GameObject* object = world.CreateObject(std::move(name), &parent);
-  object->AddComponent<engine::RectTransform>();
-  return object->AddComponent<Widget>();
-}
-
-engine::Text* AddText(engine::World& world, std::string name, GameObject& parent, std::string text = {}) {
-  auto* widget = AddWidget<engine::Text>(world, std::move(name), parent);
-  widget->text = std::move(text);
-  return widget;
-}
-
-GameObject& AddPanel(engine::World& world, std::string name, GameObject& parent, bool active) {
-  GameObject& panel = *world.CreateObject(std::move(name), &parent);
-  panel.AddComponent<engine::RectTransform>();
-  panel.SetActive(active);
-  return panel;
-}
-
 UiRoots BuildRoots(engine::World& world, ScenesManager& scenes) {
-  UiRoots roots{world.CreateObject("Canvas"), world.CreateObject("CanvasNoBloom")};
+  UiRoots roots{world.CreateObject("Canvas"), world.CreateObject("CanvasNoBloom"),
+                world.CreateObject("CanvasBackdrop")};
+  roots.canvas->AddComponent<engine::Canvas>();
+  // Over the bloom root and the play scene's controls: the fade covers everything.
+  auto* foreground = roots.canvasNoBloom->AddComponent<engine::Canvas>();
+  foreground->sortingOrder = 10;
+  foreground->bloom = false;
+  roots.backdrop->AddComponent<engine::Canvas>()->sortingOrder = -10;
+  roots.backdrop->persistent = true;
   GameObject& cam = *world.CreateObject("UICamera");
   auto* camera = cam.AddComponent<engine::Camera>();
   camera->orthographic = true;
   camera->clearColor = {0.0f, 0.0f, 0.0f, 0.0f};
   scenes.Canvas = roots.canvas;
   scenes.CanvasNoBloom = roots.canvasNoBloom;
-  scenes.EventSystem = world.CreateObject("EventSystem");
+  GameObject& events = *world.CreateObject("EventSystem");
+  events.AddComponent<engine::UiEventSystem>();
+  scenes.EventSystem = &events;
   scenes.Cam = &cam;
   return roots;
 }
 
 // The fade image is the last child of the no-bloom root, so it covers every menu.
-void BuildFade(engine::World& world, ScenesManager& scenes, const UiRoots& roots) {
+void BuildFade(UiBuilder& ui, ScenesManager& scenes, const UiRoots& roots) {
   scenes.curve = engine::Curve{{0.0f, 0.0f}, {1.0f, 1.0f}};
-  auto* fade = AddWidget<engine::Image>(world, "FadeImage", *roots.canvasNoBloom);
+  auto* fade = ui.Container("FadeImage", *roots.canvasNoBloom, false).AddComponent<engine::Image>();
   fade->colour = {0.0f, 0.0f, 0.0f, 0.0f};
-  fade->gameObject().SetActive(false);
   scenes.img = fade;
 }
 
-engine::PanelGroup* AddGroup(engine::World& world, std::string name, GameObject& root, bool shown) {
-  auto* group = AddWidget<engine::PanelGroup>(world, std::move(name), root);
-  group->Show(shown);
-  return group;
-}
-
 // The ten panel groups; the main menu is what the player sees first.
-void BuildGroups(engine::World& world, MenuController& menu, const UiRoots& roots) {
+void BuildGroups(UiBuilder& ui, MenuController& menu, const UiRoots& roots) {
   struct Pair {
-    const char* name;
+    const char* bloomName;
     engine::Handle<engine::PanelGroup> MenuController::*bloom;
     engine::Handle<engine::PanelGroup> MenuController::*noBloom;
   };
   const Pair pairs[] = {
-      {"MainScene", &MenuController::mainSceneGroup, &MenuController::mainSceneGroup_NoBloom},
-      {"OptionsScene", &MenuController::optionsSceneGroup, &MenuController::optionsSceneGroup_NoBloom},
-      {"LevelmapScene", &MenuController::levelmapSceneGroup, &MenuController::levelmapSceneGroup_NoBloom},
-      {"PlayScene", &MenuController::playSceneGroup, &MenuController::playSceneGroup_NoBloom},
-      {"EndScene", &MenuController::endSceneGroup, &MenuController::endSceneGroup_NoBloom},
+      {"mainSceneGroup", &MenuController::mainSceneGroup, &MenuController::mainSceneGroup_NoBloom},
+      {"optionsSceneGroup", &MenuController::optionsSceneGroup, &MenuController::optionsSceneGroup_NoBloom},
+      {"levelmapSceneGroup", &MenuController::levelmapSceneGroup, &MenuController::levelmapSceneGroup_NoBloom},
+      {"playSceneGroup", &MenuController::playSceneGroup, &MenuController::playSceneGroup_NoBloom},
+      {"endSceneGroup", &MenuController::endSceneGroup, &MenuController::endSceneGroup_NoBloom},
   };
   for (const Pair& pair : pairs) {
-    const std::string name = std::string(pair.name) + "Group";
-    menu.*pair.bloom = AddGroup(world, name, *roots.canvas, pair.bloom == &MenuController::mainSceneGroup);
-    menu.*pair.noBloom = AddGroup(world, name + "_NoBloom", *roots.canvasNoBloom, false);
+    const std::string name = pair.bloomName;
+    menu.*pair.bloom = ui.Group(name, *roots.canvas, pair.bloom == &MenuController::mainSceneGroup);
+    menu.*pair.noBloom = ui.Group(name + "_NoBloom", *roots.canvasNoBloom, false);
   }
 }
 
-void BuildIngameOverlay(engine::World& world, MenuController& menu) {
-  GameObject& overlay = AddPanel(world, "IngameUI", menu.playSceneGroup->gameObject(), false);
-  menu.IngameUI = &overlay;
-  menu.ingameLevelText = AddText(world, "LevelText", overlay);
-  menu.stepText = AddText(world, "StepText", overlay, "0");
-  menu.TimerText = AddText(world, "TimerText", overlay);
-  menu.maxStepText = AddText(world, "MaxStepText", overlay);
-  GameObject& countDown = AddPanel(world, "CountDown", overlay, false);
-  menu.countDownObj = &countDown;
-  menu.countDownText = AddText(world, "CountDownText", countDown);
-  menu.LevelPauseUi = &AddPanel(world, "LevelPauseUi", menu.playSceneGroup_NoBloom->gameObject(), false);
-  menu.LevelPauseUi_Bloom = &AddPanel(world, "LevelPauseUi_Bloom", menu.playSceneGroup->gameObject(), false);
+// The three looks the menus move between: the main menu and level map glow warmly, the options and
+// the end panel sit back behind their panels, play is clear with a light glow.
+void AddScreenLooks(GameObject& volumes) {
+  auto* effects = volumes.AddComponent<engine::ScreenEffects>();
+  effects->looks = {
+      {0.0f, {.bloomIntensity = 0.6f, .bloomThreshold = 0.7f, .exposure = 1.05f, .saturation = 1.1f, .vignette = 0.35f,
+              .tint = {1.04f, 1.0f, 0.94f}}},
+      {2.0f, {.bloomIntensity = 0.6f, .bloomThreshold = 0.65f, .exposure = 0.85f, .saturation = 0.75f, .vignette = 0.5f,
+              .tint = {0.95f, 0.97f, 1.05f}}},
+      {4.0f, {.bloomIntensity = 0.35f, .bloomThreshold = 0.9f, .exposure = 1.0f, .saturation = 1.05f, .vignette = 0.2f,
+              .tint = {1.0f, 1.0f, 1.0f}}},
+  };
 }
 
-void BuildResultPopup(engine::World& world, MenuController& menu) {
-  GameObject& popup = AddPanel(world, "LevelEndUi", menu.playSceneGroup->gameObject(), false);
-  menu.LevelEndUi = &popup;
-  menu.EndUiPopup = popup.AddComponent<engine::Animator>();
-  menu.levelEndTextWin = AddText(world, "LevelEndTextWin", popup, "Level Complete!");
-  menu.levelEndTextLose = AddText(world, "LevelEndTextLose", popup, "Level Failed");
-  menu.timeUsedInGame = AddText(world, "TimeUsedInGame", popup);
-  menu.stepUsedInGame = AddText(world, "StepUsedInGame", popup);
-  menu.nextLevelButton = AddWidget<engine::Button>(world, "NextLevelButton", popup);
-  menu.restartLevelButton_End = AddWidget<engine::Button>(world, "RestartLevelButton", popup);
-  menu.returnToLevelMapButton = AddWidget<engine::Button>(world, "ReturnToLevelMapButton", popup);
-}
-
-void BuildMenus(engine::World& world, const UiRoots& roots) {
+void BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   GameObject& owner = *world.CreateObject("MenuController");
   auto* menu = owner.AddComponent<MenuController>();
-  // Behind everything else on the main root.
-  menu->gameBackground = AddWidget<engine::Image>(world, "GameBackground", *roots.canvas);
-  BuildGroups(world, *menu, roots);
+  menu->gameBackground = ui.Container("gameBackground", *roots.backdrop).AddComponent<engine::Image>();
+  menu->gameBackground->sprite = "Sprites/Background/Meadow_blur";
+  BuildGroups(ui, *menu, roots);
   menu->Volumes = world.CreateObject("Volumes", &owner);
-  BuildIngameOverlay(world, *menu);
-  BuildResultPopup(world, *menu);
+  AddScreenLooks(*menu->Volumes);
+  BuildMainMenu(ui, *menu);
+  BuildLevelMap(ui, *menu);
+  BuildOptions(ui, *menu);
+  BuildPlayInterface(ui, *menu);
+  BuildEnding(ui, *menu, *roots.canvasNoBloom);
 }
 
-void BuildDialogue(engine::World& world, const UiRoots& roots) {
+void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   GameObject& owner = *world.CreateObject("DialogueManager");
   owner.persistent = true;
   auto* dialogue = owner.AddComponent<DialogueManager>();
 
-  GameObject& panel = AddPanel(world, "DialoguePanel", *roots.canvasNoBloom, true);
+  GameObject& panel = ui.Container("DialoguePanel", *roots.canvasNoBloom);
   dialogue->animator = panel.AddComponent<engine::Animator>();
-  dialogue->dialogueTextPro = AddText(world, "DialogueText", panel);
-  dialogue->nameText = AddText(world, "NameText", panel);
-  dialogue->continueButton = AddWidget<engine::Button>(world, "ContinueButton", panel);
-  dialogue->skipButton = AddWidget<engine::Button>(world, "SkipButton", panel);
-  dialogue->leftSticker = AddWidget<engine::Image>(world, "LeftSticker", panel);
-  dialogue->rightSticker = AddWidget<engine::Image>(world, "RightSticker", panel);
+  dialogue->leftSticker = ui.Picture("LeftSticker", panel, "", {-620, -60}, {480, 680});
+  dialogue->rightSticker = ui.Picture("RightSticker", panel, "", {620, -60}, {480, 680});
   dialogue->leftSticker->gameObject().SetActive(false);
   dialogue->rightSticker->gameObject().SetActive(false);
+  dialogue->nameText = ui.Label("NameText", panel, "", {-560, -270}, {400, 60}, 38);
+  dialogue->dialogueTextPro = ui.Label("DialogueText", panel, "", {0, -400}, {1400, 180}, 36);
+  dialogue->continueButton = ui.Button("ContinueButton", panel, "dialogue.continue", {780, -470}, {240, 80});
+  dialogue->skipButton = ui.Button("SkipButton", panel, "dialogue.skip", {520, -470}, {200, 80});
 
-  auto* black = AddWidget<engine::Image>(world, "BlackScreen", *roots.canvasNoBloom);
+  auto* black = ui.Container("BlackScreen", *roots.canvasNoBloom, false).AddComponent<engine::Image>();
   black->colour = {0.0f, 0.0f, 0.0f, 0.0f};
-  black->gameObject().SetActive(false);
   dialogue->blackScreenImage = black;
 
-  GameObject& guide = AddPanel(world, "MOK", *roots.canvasNoBloom, true);
+  GameObject& guide = ui.Placed("MOK", *roots.canvasNoBloom, {820, 260}, {200, 200});
+  guide.AddComponent<engine::Image>()->sprite = "Sprites/Guide/normal";
   dialogue->pressMOK = guide.AddComponent<engine::Button>();
   auto* animator = guide.AddComponent<engine::Animator>();
   animator->AddState("MOK_Idle", 0.0f);
   animator->AddState("MOK_Hit", 0.5f);
   dialogue->animatorMOK = animator;
-  dialogue->dialogueTextMOK = AddText(world, "MOKText", guide);
+  dialogue->dialogueTextMOK = ui.Label("MOKText", guide, "", {-420, 0}, {600, 160}, 30);
 }
 
 }  // namespace
@@ -161,8 +139,9 @@ void BuildDialogue(engine::World& world, const UiRoots& roots) {
 void BuildUiLayer(engine::World& world) {
   GameObject& owner = *world.CreateObject("ScenesManager");
   auto* scenes = owner.AddComponent<ScenesManager>();
+  UiBuilder ui(world);
   const UiRoots roots = BuildRoots(world, *scenes);
-  BuildMenus(world, roots);
-  BuildDialogue(world, roots);
-  BuildFade(world, *scenes, roots);
+  BuildMenus(world, ui, roots);
+  BuildDialogue(world, ui, roots);
+  BuildFade(ui, *scenes, roots);
 }

@@ -14,6 +14,7 @@
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
 #include "mechanics/Board.h"
+#include "mechanics/ControlButtons.h"
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -25,9 +26,8 @@ engine::Handle<TaskManager> TaskManager::instance;
 
 namespace {
 
-// The tutorial's controls: the pictures are looked up in this order, the steps go in the other.
-constexpr std::array<std::string_view, 8> kButtonNames = {"W", "A", "S", "D", "Q", "E", "Space", "Steps"};
-constexpr std::array<std::string_view, 8> kTutorialSteps = {"W", "S", "D", "A", "Q", "E", "Space", "Steps"};
+// The tutorial explains the controls in its own order.
+constexpr std::array<std::string_view, kControlNames.size()> kTutorialSteps = {"W", "S", "D", "A", "Q", "E", "Space", "Steps"};
 
 // Clean events enable kinds by index: the first indices follow RandomCubeType by name, any further
 // index is the CubeType of that number.
@@ -100,7 +100,7 @@ void TaskManager::ListenTo(PlayState& state) {
 
 void TaskManager::OnDialogueEnded(bool hasDialogue) { isReloadBackground = hasDialogue; }
 
-void TaskManager::OnGuideSpoke() { timerMOK = 0.0f; }
+void TaskManager::OnGuideSpoke() { timerMOK = 0.0; }
 
 PlayState& TaskManager::Play() { return *PlayState::instance; }
 
@@ -488,7 +488,8 @@ void TaskManager::RandomCube() {
   }
   cube->portal_index = -1;
   cube->LoadFromCubePrototype(*definition, -1, false);
-  if (engine::GameObject* container = world().Find("/Cubes(Clone)/")) copy->SetParent(container);
+  if (engine::GameObject* container = Board::instance ? Board::instance->CubesMadeInPlay() : nullptr)
+    copy->SetParent(container);
   data->cubeTypeArrayCopy.Set(*cell, *kind);
 }
 
@@ -582,7 +583,7 @@ void TaskManager::SayTutorialLine(size_t index) {
 
 void TaskManager::InitializeButtonSprites() {
   buttonSprites.clear();
-  for (std::string_view name : kButtonNames) {
+  for (std::string_view name : kControlNames) {
     std::string path = "TutorialImages/Button_" + std::string(name);
     if (engine::Resources::LoadImage(path)) buttonSprites.emplace(name, std::move(path));
   }
@@ -590,8 +591,8 @@ void TaskManager::InitializeButtonSprites() {
 
 void TaskManager::InitializeButtonRects() {
   buttonRects.clear();
-  for (std::string_view name : kButtonNames) {
-    const std::string objectName = "Button " + std::string(name);
+  for (std::string_view name : kControlNames) {
+    const std::string objectName = ControlObjectName(name);
     engine::GameObject* button = world().Find(objectName);
     engine::RectTransform* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
     if (rect)

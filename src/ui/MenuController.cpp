@@ -1,38 +1,27 @@
 #include "ui/MenuController.h"
 
 #include <algorithm>
-#include <array>
-#include <string>
 
-#include <fmt/format.h>
-
-#include "dialogue/DialogueManager.h"
-#include "mechanics/Board.h"
-#include "mechanics/PlayState.h"
+#include "data/DataManager.h"
+#include "platform/Application.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/World.h"
-#include "presentation/AudioManager.h"
+#include "mechanics/PlayState.h"
 #include "tasks/TaskManager.h"
+#include "ui/BuildSettings.h"
 #include "ui/ScenesManager.h"
+#include "ui/UiHelpers.h"
 
 engine::Handle<MenuController> MenuController::instance;
 
 namespace {
 
-template <class Widget>
-void SetShown(const engine::Handle<Widget>& widget, bool shown) {
-  if (widget) widget->gameObject().SetActive(shown);
-}
+constexpr float kPhraseTimeout = 3.0f;
 
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
+bool InMenuScene(std::string_view scene) { return scene == "MainScene" || scene == "EmptyScene"; }
 
-void PlaySound(std::string_view key) {
-  if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
-}
-
-constexpr std::array<std::string_view, 8> kGameButtonNames = {"W", "A", "S", "D", "Q", "E", "Space", "Steps"};
+std::string SceneName() { return ScenesManager::instance ? ScenesManager::instance->GetSceneName() : std::string(); }
 
 }  // namespace
 
@@ -43,85 +32,275 @@ void MenuController::Awake() {
   gameObject().persistent = true;
 }
 
-void MenuController::UpdateStepCountUi() {
-  if (stepText && PlayState::instance) stepText->text = std::to_string(PlayState::instance->stepCount);
+void MenuController::Start() {
+  if (videoPlayer) {
+    engine::Handle<MenuController> self(this);
+    videoPlayer->prepareCompleted.AddListener([self](engine::VideoPlayer&) {
+      if (self) self->OnVideoPrepared();
+    });
+    videoPlayer->Prepare();
+  }
+  currentLevelPage = 0;
+  _nowMode = 0;
+  cheatCode.clear();
+  cheatTime = 0.0f;
+  if (selectionIcon) selectionIcon->SetLocalPosition({startPos.x, startPos.y, 0.0f});
+  DataManager* data = DataManager::instance.get();
+  if (data && data->developmentMode == DevelopmentMode::Release) {
+    if (versionText) versionText->text = engine::Localization::Format("menu.version", {data->currentVersion});
+    if (data->forceUnlockAll) data->CheatUserData();
+  }
+  BindControls();
+  HideIngameUIAndButtons();
+  if (data) {
+    engine::Localization::SetLanguage(GetLanguageCode(data->languageValue));
+    // The code names only two languages; the stored choice has the last word, as after a change.
+    data->SetLanguage();
+    // The preferences were read before the sliders were bound.
+    if (musicSlider) musicSlider->SetValueWithoutNotify(data->musicValue);
+    if (soundSlider) soundSlider->SetValueWithoutNotify(data->soundValue);
+    if (cameraSlider) cameraSlider->SetValueWithoutNotify(data->cameraValue);
+  }
+  RefreshKeyTexts();
 }
 
-void MenuController::PauseGame() {
-  if (Volumes) Volumes->SetLocalPosition({0, 0, 0});
-  if (LevelPauseUi) LevelPauseUi->SetActive(true);
-  if (LevelPauseUi_Bloom) LevelPauseUi_Bloom->SetActive(true);
-  if (Board::instance) Board::instance->HideAllObjects();
-  if (PlayState::instance) PlayState::instance->isGamePause = true;
-  HideGameButtons();
-  if (IngameUI) IngameUI->SetActive(false);
-  SetIngameUIVisibility(false);
+void MenuController::BindControls() {
+  using Bound = engine::Handle<MenuController>;
+  Bound self(this);
+  auto on = [self](void (MenuController::*action)()) {
+    return [self, action] {
+      if (self) (self.get()->*action)();
+    };
+  };
+  auto click = [&](const engine::Handle<engine::Button>& button, std::function<void()> action) {
+    if (button) button->onClick.AddListener(std::move(action));
+  };
+  click(CheckQuestionnaire, [self] {
+    if (self) self->GoQuestionnaire(self->ExitWindow);
+  });
+  if (DontShowAgain) DontShowAgain->onValueChanged.AddListener([self](bool) {
+      if (self) self->ShowAgainToggle();
+    });
+  click(ExitConfirm, on(&MenuController::ExitGame));
+  if (musicSlider) musicSlider->onValueChanged.AddListener([self](float) {
+      if (self) self->OnMusicValueChange();
+    });
+  if (soundSlider) soundSlider->onValueChanged.AddListener([self](float) {
+      if (self) self->OnSoundValueChange();
+    });
+  if (cameraSlider) cameraSlider->onValueChanged.AddListener([self](float value) {
+      if (self) self->OnCameraValueChange(value);
+    });
+  click(langButton, on(&MenuController::OnLanguageValueChange));
+  click(optionsConfirmButton, on(&MenuController::OptionsCancel));
+  click(nextPageButton, [self] {
+    if (self) self->ChangeLevelMapPage(true);
+  });
+  click(lastPageButton, [self] {
+    if (self) self->ChangeLevelMapPage(false);
+  });
+  click(levelConfirmButton, [self] {
+    if (self) self->ToPlayPanel(false);
+  });
+  click(cancelContentButton, [self] {
+    if (self) self->ShowLevelContent(false, true);
+  });
+  click(openLeaderboardButton, on(&MenuController::ShowLeaderboardWindow));
+  click(PWButton, on(&MenuController::ConfirmPWandPlay));
+  click(closeLeaderboardButton, on(&MenuController::HideLeaderboardWindow));
+  click(levelBackButton, on(&MenuController::ToMainPanel));
+  click(nextLevelButton, [self] {
+    if (self) self->ToNextLevel(true);
+  });
+  click(returnToLevelMapButton, on(&MenuController::ReturnToLevelmapPanel));
+  click(BackToLevelMapButton, on(&MenuController::ReturnToLevelmapPanel));
+  click(restartLevelButton_End, on(&MenuController::RestartLevel));
+  click(restartLevelButton, on(&MenuController::RestartLevel));
+  click(PauseButton, on(&MenuController::PauseGame));
+  click(pauseOptionsButton, on(&MenuController::ToOptionPanel));
+  click(pauseHelpInfoButton, [self] {
+    if (self) self->SetHelpInfoWindow(true);
+  });
+  click(closeHelpInfoButton, [self] {
+    if (self) self->SetHelpInfoWindow(false);
+  });
+  click(pauseToMenuButton, on(&MenuController::ReturnToMenuPanel));
+  click(pauseCancelButton, on(&MenuController::PauseCancel));
+  click(ToQuestionnaire, [self] {
+    if (self) self->GoQuestionnaire(self->ExitWindow);
+  });
+  click(NextLevelConfirm, on(&MenuController::CloseIngameQuestionnaire));
+  // Wired in the scene rather than in the table: the option pages, the default keys and the keys.
+  click(controlButton, [self] {
+    if (self) self->OnKeyValueChange("ToKeySetting");
+  });
+  click(controlConfirmButton, [self] {
+    if (self) self->OnKeyValueChange("ToOption");
+  });
+  click(controlDefaultButton, on(&MenuController::SetKeyDefault));
+  for (const KeyButton& key : kKeyButtons) {
+    const engine::Handle<engine::Button> button = this->*key.button;
+    click(button, [self, control = key.control, button] {
+      if (self) self->SetKey(control, button);
+    });
+  }
 }
 
-engine::GameObject* MenuController::FindGameButton(std::string_view name) const {
-  return world().Find("Button " + std::string(name));
+// ---- Per frame ----
+
+void MenuController::Update() {
+  const std::string scene = SceneName();
+  const DataManager* data = DataManager::instance.get();
+  if (InMenuScene(scene)) {
+    if (data && data->developmentMode == DevelopmentMode::Release)
+      PhraseStep(build::kUnlockPhrase, &MenuController::UnlockEverything);
+    MainMenuKeys();
+    if (isChangePage) ChangePageAnimation(changeDest);
+  } else if (scene == "PlayScene") {
+    PhraseStep(build::kWinPhrase, &MenuController::WinLevel);
+    PlaySceneKeys();
+  }
 }
 
-void MenuController::HideGameButtons() {
-  for (std::string_view name : kGameButtonNames)
-    if (engine::GameObject* button = FindGameButton(name)) button->SetActive(false);
+void MenuController::PhraseStep(std::string_view phrase, void (MenuController::*onMatch)()) {
+  const engine::Input& input = world().input;
+  cheatTime += world().time.deltaTime;
+  if (cheatTime > kPhraseTimeout) {
+    cheatCode.clear();
+    cheatTime = 0.0f;
+  }
+  if (!input.anyKeyDown()) return;
+  cheatCode += input.inputString();
+  if (cheatCode == phrase) {
+    ui::PlaySound("MOK_happy");
+    (this->*onMatch)();
+    cheatCode.clear();
+  }
+  cheatTime = 0.0f;
 }
 
-void MenuController::UpdateButtonsVisibility(bool isVisible) {
-  for (std::string_view name : kGameButtonNames) {
-    engine::GameObject* button = FindGameButton(name);
-    if (!button) {
-      engine::Log::Warning("Button " + std::string(name) + " not found");
-      continue;
+void MenuController::UnlockEverything() {
+  if (DataManager::instance) DataManager::instance->CheatUserData();
+}
+
+void MenuController::WinLevel() {
+  if (TaskManager::instance) TaskManager::instance->StopTask(true);
+}
+
+void MenuController::MainMenuKeys() {
+  if (!mainSceneGroup || mainSceneGroup->alpha <= 0.0f) return;
+  const engine::Input& input = world().input;
+  using engine::KeyCode;
+  if (input.GetKeyDown(KeyCode::DownArrow) || input.GetKeyDown(KeyCode::S)) CheckNowMode(std::min(NowMode() + 1, 3));
+  if (input.GetKeyDown(KeyCode::UpArrow) || input.GetKeyDown(KeyCode::W)) CheckNowMode(std::max(NowMode() - 1, 0));
+  if (input.GetKeyDown(KeyCode::Space)) OnChooseNowMode();
+}
+
+void MenuController::PlaySceneKeys() {
+  const engine::Input& input = world().input;
+  if (input.GetKeyDown(engine::KeyCode::Escape)) {
+    const bool helpOpen = HelpInfoUi && HelpInfoUi->activeSelf();
+    const bool optionsOpen = optionsSceneGroup_NoBloom && optionsSceneGroup_NoBloom->alpha == 1.0f;
+    if (helpOpen || optionsOpen) return;
+    // After this frame's updates: the player control pauses on Escape while the game runs, and
+    // must still find it paused in this frame, or the one press would resume and pause again.
+    if (PlayState::instance && PlayState::instance->isGamePause) {
+      engine::Handle<MenuController> self(this);
+      Invoke("PauseCancel", 0.0f, [self] {
+        if (self) self->PauseCancel();
+      });
     }
-    button->SetActive(isVisible);
-    if (auto* control = button->GetComponent<engine::Button>()) control->interactable = isVisible;
+  }
+  if (input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
+}
+
+// ---- Main menu ----
+
+void MenuController::SetNowMode(int32_t value) { _nowMode = std::clamp(value, 0, 3); }
+
+void MenuController::CheckNowMode(int32_t value) {
+  if (value != NowMode()) {
+    ui::PlaySound("mouseMove");
+    SetNowMode(value);
+  }
+  const engine::Handle<engine::Text> labels[] = {startgameTMP, optionsTMP, questionnaireTMP, exitgameTMP};
+  for (int32_t i = 0; i < 4; ++i)
+    if (labels[i]) labels[i]->underline = i == NowMode();
+  const bool english = DataManager::instance && DataManager::instance->languageValue == Language::en;
+  const glm::vec2 marks[] = {startPos, optPos, english ? quesPos : quesPos1, exitPos};
+  const glm::vec2 mark = marks[NowMode()];
+  if (selectionIcon) selectionIcon->SetLocalPosition({mark.x, mark.y, 0.0f});
+}
+
+void MenuController::OnChooseNowMode() {
+  switch (static_cast<SelectionMode>(NowMode())) {
+    case SelectionMode::StartGame: ToLevelmapPanel(); return;
+    case SelectionMode::Options: ToOptionPanel(); return;
+    case SelectionMode::Questionnaire:
+      ui::PlaySound("mouseClick");
+      OpenQuestionnaireAddress();
+      return;
+    case SelectionMode::ExitGame: {
+      ui::PlaySound("mouseClick");
+      const DataManager* data = DataManager::instance.get();
+      if (!data || data->isOffQuestion || data->developmentMode != DevelopmentMode::Demo) {
+        ExitGame();
+        return;
+      }
+      if (mainSceneGroup_NoBloom) mainSceneGroup_NoBloom->Show(true);
+      ui::SetActive(ExitWindow, true);
+      return;
+    }
   }
 }
 
-void MenuController::SetIngameUIVisibility(bool isVisible) {
-  if (IngameUI) {
-    IngameUI->SetActive(isVisible);
-    engine::Log::Info(fmt::format("IngameUI visibility set to: {}", isVisible ? "True" : "False"));
-  } else {
-    engine::Log::Warning("IngameUI is null, cannot set visibility");
+void MenuController::OpenQuestionnaireAddress() const {
+  const bool english = !DataManager::instance || DataManager::instance->languageValue == Language::en;
+  engine::Application::OpenURL(english ? build::kQuestionnaireAddressEnglish : build::kQuestionnaireAddressChinese);
+}
+
+void MenuController::ShowAgainToggle() {
+  const bool on = DontShowAgain && DontShowAgain->isOn();
+  engine::Log::Info(on ? "True" : "False");
+  if (DataManager* data = DataManager::instance.get()) {
+    data->isOffQuestion = on;
+    data->SaveUserData();
   }
-  UpdateButtonsVisibility(isVisible);
 }
 
-void MenuController::LevelEnd(bool isSuccess) {
-  HideGameButtons();
-  SetActive(LevelEndUi, true);
-  SetIngameUIVisibility(false);
-  if (isSuccess) {
-    const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
-    if (timeUsedInGame) timeUsedInGame->text = fmt::format("{:.2f}s", timer);
-    if (stepUsedInGame && PlayState::instance) stepUsedInGame->text = std::to_string(PlayState::instance->stepCount);
+void MenuController::GoQuestionnaire(const engine::Handle<engine::GameObject>& window) {
+  ui::PlaySound("mouseClick");
+  ui::SetActive(window, false);
+  if (mainSceneGroup_NoBloom) {
+    mainSceneGroup_NoBloom->interactable = false;
+    mainSceneGroup_NoBloom->blocksPointer = false;
   }
-  SetShown(timeUsedInGame, isSuccess);
-  SetShown(stepUsedInGame, isSuccess);
-  SetShown(nextLevelButton, isSuccess);
-  SetShown(levelEndTextWin, isSuccess);
-  SetShown(levelEndTextLose, !isSuccess);
-  SetShown(restartLevelButton_End, !isSuccess);
-  if (EndUiPopup) EndUiPopup->SetBool("isPopUp", true);
+  OpenQuestionnaireAddress();
 }
 
-void MenuController::ReturnToLevelmapPanel() {
-  SetActive(LevelEndUi, false);
-  SetActive(LevelPauseUi, false);
-  SetActive(LevelPauseUi_Bloom, false);
-  SetActive(IngameUI, false);
-  if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
-  ToLevelmapPanel();
+void MenuController::ExitGame() {
+  ui::PlaySound("mouseClick");
+  engine::Application::Quit();
 }
 
-void MenuController::ToLevelmapPanel() {
-  if (Volumes) Volumes->SetLocalPosition({0, 0, 0});
-  if (ScenesManager::instance) ScenesManager::instance->ChangeUIPanel(ScenesManager::kPanelFadeSeconds);
-  PlaySound("mouseClick");
-  ShowOnlyGroups({levelmapSceneGroup.get(), levelmapSceneGroup_NoBloom.get()});
+void MenuController::ToMainPanel() {
+  MoveVolumes(0.0f);
+  StartPanelFade();
+  if (DataManager::instance) DataManager::instance->currentLevel = -1;
+  ui::PlaySound("mouseClick");
+  ShowOnlyGroups({mainSceneGroup.get()});
 }
+
+std::string MenuController::GetLanguageCode(Language language) {
+  return language == Language::Tchinese ? "Chinese (Traditional)" : "English";
+}
+
+engine::Routine MenuController::RefreshUIRoutine() {
+  co_await engine::NextFrame();
+  // Layouts are worked out afresh whenever they are drawn or hit, so there is nothing to rebuild.
+}
+
+// ---- Shared steps ----
 
 void MenuController::ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> shown) {
   for (const auto& group : {mainSceneGroup, optionsSceneGroup, levelmapSceneGroup, playSceneGroup, endSceneGroup,
@@ -130,13 +309,10 @@ void MenuController::ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> s
     if (group) group->Show(std::find(shown.begin(), shown.end(), group.get()) != shown.end());
 }
 
-LevelOverlay MenuController::Overlay() const {
-  return {IngameUI, Volumes, ingameLevelText, TimerText, countDownObj, countDownText, maxStepText, EndUiPopup};
+void MenuController::MoveVolumes(float x) {
+  if (Volumes) Volumes->SetLocalPosition({x, 0.0f, 0.0f});
 }
 
-void MenuController::ChangeBackgroundImage(bool reloadBackground) {
-  if (!reloadBackground) return;
-  if (DialogueManager* dialogue = DialogueManager::instance.get())
-    dialogue->StartRoutine(dialogue->ImageFadeIn(gameBackground));
-  if (gameBackground) gameBackground->sprite = levelBlurBackground;
+void MenuController::StartPanelFade() {
+  if (ScenesManager::instance) ScenesManager::instance->ChangeUIPanel(ScenesManager::kPanelFadeSeconds);
 }

@@ -1,84 +1,232 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include <glm/vec2.hpp>
+
+#include "data/Enums.h"
 #include "dialogue/LevelBackdrop.h"
 #include "platform/Animator.h"
 #include "platform/Object.h"
+#include "platform/Resources.h"
+#include "platform/Routine.h"
+#include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
 #include "tasks/LevelMenus.h"
 
-// The persistent owner of every menu and of the play-scene overlay.
+class PlaySceneButtonManager;
+
+// The persistent owner of every menu: the main menu, the level map, the options, the play-scene
+// overlay with the pause menu, the result pop-up and the end panel. It lives across scene loads,
+// so the selected entry, the level-map page and the flags of the end sequence carry over.
 class MenuController : public engine::Component, public LevelMenus, public LevelBackdrop {
  public:
   static engine::Handle<MenuController> instance;
 
-  // Play-scene overlay
+  enum class SelectionMode : int32_t { StartGame = 0, Options = 1, Questionnaire = 2, ExitGame = 3 };
+
+  // ---- Main menu ----
+  engine::Handle<engine::Text> startgameTMP, optionsTMP, questionnaireTMP, exitgameTMP;
+  engine::Handle<engine::GameObject> selectionIcon;
+  glm::vec2 startPos{-420, 174}, optPos{-510, 74}, quesPos{-420, -26}, quesPos1{-430, -26}, exitPos{-430, -126};
+  engine::Handle<engine::Text> versionText;
+  engine::Handle<engine::GameObject> ExitWindow;
+  engine::Handle<engine::Toggle> DontShowAgain;
+  engine::Handle<engine::Button> ExitConfirm, CheckQuestionnaire;
+  std::string cheatCode;
+  float cheatTime = 0.0f;
+
+  // Each panel exists on both UI roots; a panel switch sets all ten groups.
+  engine::Handle<engine::PanelGroup> mainSceneGroup, optionsSceneGroup, levelmapSceneGroup, playSceneGroup,
+      endSceneGroup;
+  engine::Handle<engine::PanelGroup> mainSceneGroup_NoBloom, optionsSceneGroup_NoBloom, levelmapSceneGroup_NoBloom,
+      playSceneGroup_NoBloom, endSceneGroup_NoBloom;
+  engine::Handle<engine::GameObject> Volumes;  // its local x selects the screen look
+
+  // ---- Level map ----
+  engine::Handle<engine::GameObject> levelMap, pagesContent, pagesDotContent;
+  engine::Template pageLevelTemplate, pageDotTemplate, unlockLevelTemplate, lockLevelTemplate;
+  engine::Handle<engine::Button> levelBackButton, nextPageButton, lastPageButton;
+  bool isChangePage = false;
+  int32_t currentLevelPage = 0;
+  float changeDest = 0.0f;
+  float smoothLerp = 2.5f;
+  engine::Handle<engine::GameObject> levelContentWindow, levelContentWindow_Bloom;
+  engine::Handle<engine::Text> levelText, levelContents, timeRecordText, stepRecordText;
+  engine::Handle<engine::Animator> rollDown, rollDownTitle;  // bool "isRollDown"
+  engine::Handle<engine::Button> cancelContentButton, levelConfirmButton;
+  engine::Handle<engine::GameObject> levelContentPopup;
+  engine::Handle<engine::Button> openLeaderboardButton, closeLeaderboardButton;
+  engine::Handle<engine::GameObject> levelLeaderboardWindow;
+  engine::Handle<engine::Button> timeLeaderboardButton, stepLeaderboardButton;
+  engine::Handle<engine::Text> currentUserLevelRecord;
+  engine::Handle<engine::GameObject> leaderboardContent;
+  engine::Template leaderboardRowTemplate;
+  engine::Handle<engine::GameObject> pwContentPopup;
+  engine::Handle<engine::Text> inputPW;
+  engine::Handle<engine::Button> PWButton, cancelPWButton;
+
+  // ---- Options and key settings ----
+  engine::Handle<engine::Slider> musicSlider, soundSlider, cameraSlider;
+  engine::Handle<engine::Button> langButton, optionsConfirmButton;
+  engine::Handle<engine::Button> controlButton, controlConfirmButton, controlDefaultButton;
+  engine::Handle<engine::GameObject> OptionPage, OptionPage_NoBloom, KeySettingPage, KeySettingPage_NoBloom;
+  engine::Handle<engine::Button> UpButton, DownButton, LeftButton, RightButton, FrontButton, BackButton,
+      SelectButton, ShowStepButton;
+  engine::Handle<engine::Text> UpText, DownText, LeftText, RightText, FrontText, BackText, SelectText, ShowStepText;
+  engine::Handle<engine::Text> UpInfo, DownInfo, LeftInfo, RightInfo, FrontInfo, BackInfo, SelectInfo, ShowStepInfo;
+  bool isSettingControlButton = false;
+
+  // ---- Play-scene overlay and pause ----
   engine::Handle<engine::GameObject> IngameUI;
-  engine::Handle<engine::Text> ingameLevelText;
-  engine::Handle<engine::Text> stepText;
-  engine::Handle<engine::GameObject> Volumes;
-  engine::Handle<engine::GameObject> LevelPauseUi;
-  engine::Handle<engine::GameObject> LevelPauseUi_Bloom;
+  engine::Handle<engine::Text> stepText, ingameLevelText;
   // Level clock, countdown and step limit, written by the level's timers.
   engine::Handle<engine::Text> TimerText;
   engine::Handle<engine::GameObject> countDownObj;
-  engine::Handle<engine::Text> countDownText;
-  engine::Handle<engine::Text> maxStepText;
+  engine::Handle<engine::Text> countDownText, maxStepText;
+  engine::Handle<engine::Button> BackToLevelMapButton, PauseButton;
+  engine::Handle<PlaySceneButtonManager> playSceneButtonManager;
+  engine::Handle<engine::GameObject> buttonW, buttonA, buttonS, buttonD, buttonQ, buttonE, buttonSpace, buttonSteps;
+  engine::Handle<engine::GameObject> LevelPauseUi, LevelPauseUi_Bloom, HelpInfoUi;
+  engine::Handle<engine::Button> restartLevelButton, pauseOptionsButton, pauseHelpInfoButton, closeHelpInfoButton,
+      pauseToMenuButton, pauseCancelButton;
 
-  // Result pop-up
+  // ---- Result pop-up and what follows the last level ----
   engine::Handle<engine::GameObject> LevelEndUi;
   engine::Handle<engine::Animator> EndUiPopup;  // bool "isPopUp"
-  engine::Handle<engine::Text> levelEndTextWin;
-  engine::Handle<engine::Text> levelEndTextLose;
-  engine::Handle<engine::Text> timeUsedInGame;
-  engine::Handle<engine::Text> stepUsedInGame;
-  engine::Handle<engine::Button> nextLevelButton;
-  engine::Handle<engine::Button> restartLevelButton_End;
-  engine::Handle<engine::Button> returnToLevelMapButton;
-
-  // Each panel exists on both UI roots; a panel switch sets all ten groups.
-  engine::Handle<engine::PanelGroup> mainSceneGroup;
-  engine::Handle<engine::PanelGroup> optionsSceneGroup;
-  engine::Handle<engine::PanelGroup> levelmapSceneGroup;
-  engine::Handle<engine::PanelGroup> playSceneGroup;
-  engine::Handle<engine::PanelGroup> endSceneGroup;
-  engine::Handle<engine::PanelGroup> mainSceneGroup_NoBloom;
-  engine::Handle<engine::PanelGroup> optionsSceneGroup_NoBloom;
-  engine::Handle<engine::PanelGroup> levelmapSceneGroup_NoBloom;
-  engine::Handle<engine::PanelGroup> playSceneGroup_NoBloom;
-  engine::Handle<engine::PanelGroup> endSceneGroup_NoBloom;
-
+  engine::Handle<engine::Text> levelEndTextWin, levelEndTextLose, timeUsedInGame, stepUsedInGame;
+  engine::Handle<engine::Button> nextLevelButton, restartLevelButton_End, returnToLevelMapButton;
+  engine::Handle<engine::GameObject> QuestionnaireWindow;
+  engine::Handle<engine::Text> questionnaire10, questionnaire15;
+  engine::Handle<engine::Button> ToQuestionnaire, NextLevelConfirm;
+  engine::Handle<engine::Text> TBC;
+  engine::Handle<engine::Image> backgroundTBC;
   bool isShowVideo = false;  // the end panel has just been shown
-
-  // Level background
+  engine::Handle<engine::GameObject> VideoObject;
+  engine::Handle<engine::VideoPlayer> videoPlayer;
   engine::Handle<engine::Image> gameBackground;
   std::string levelBlurBackground;  // picture for gameBackground while a level is played
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
 
-  void UpdateStepCountUi() override;
-  void PauseGame() override;
-  // The eight on-screen controls, looked up by name among the active objects: a control hidden
-  // this way is not found again by name.
-  void HideGameButtons();
-  void UpdateButtonsVisibility(bool isVisible);
-  // The overlay on or off, then the controls with it.
-  void SetIngameUIVisibility(bool isVisible);
-  void LevelEnd(bool isSuccess) override;
+  // ---- Main menu ----
+  int32_t NowMode() const { return _nowMode; }
+  void SetNowMode(int32_t value);
+  void CheckNowMode(int32_t value);
+  void OnChooseNowMode();
+  void ToMainPanel();
+  void GoQuestionnaire(const engine::Handle<engine::GameObject>& window);
+  void ShowAgainToggle();
+  void ExitGame();
+  static std::string GetLanguageCode(Language language);
+  engine::Routine RefreshUIRoutine();
+
+  // ---- Level map ----
+  void ToLevelmapPanel();
+  void LoadLevelmapUI();
+  void ChangeLevelMapPage(bool isNext);
+  void ChangePageAnimation(float dest);
+  void ShowLevelContent(bool isShow, bool needSound);
   // Leaves play, or the end panel, for the level map.
   void ReturnToLevelmapPanel();
-  void ToLevelmapPanel();
+  void ShowLeaderboardWindow();
+  void HideLeaderboardWindow();
+  void ShowTimeLeaderboard();
+  // The password pop-up is present but nothing opens it, and levels have no passwords.
+  void ShowLevelPWContent(bool isShow);
+  void ConfirmPWandPlay() {}
+
+  // ---- Options and key settings ----
+  void ToOptionPanel();
+  void OptionsCancel();
+  void OnMusicValueChange();
+  void OnSoundValueChange();
+  void OnCameraValueChange(float value);
+  void OnLanguageValueChange();
+  void OnKeyValueChange(std::string_view str);
+  void SetKeyDefault();
+  void SetKey(ControlKeys CK, engine::Handle<engine::Button> keybutton);
+  engine::Routine KeySettings(ControlKeys CK, engine::Handle<engine::Button> keybutton);
+  // Each key button's label names the key its control is bound to.
+  void RefreshKeyTexts();
+
+  // ---- Play-scene overlay and pause ----
+  void ToPlayPanel(bool forcePW);
+  void SetupUIGroups();
+  void ShowIngameUIAndButtons();
+  void HideIngameUIAndButtons();
+  // The overlay on or off, then the controls with it.
+  void SetIngameUIVisibility(bool isVisible);
+  void UpdateButtonsVisibility(bool isVisible);
+  // The eight on-screen controls by name, among the active objects: a control hidden this way is
+  // not found again by name; only the play scene's button manager can show it again.
+  void ShowGameButtons();
+  void ActivateGameButtons();
+  void HideGameButtons();
+  void DisableAllGameButtons();
+  void RegisterPlaySceneButtons(PlaySceneButtonManager& manager);
+  void OnSceneChanged(std::string_view sceneName);
+  void StartGame();
+  engine::Routine ReInitializeUIAndButtons();
+  void PauseGame() override;
+  void PauseCancel();
+  void ShowPauseUI();
+  void SetHelpInfoWindow(bool isOpen);
+  void UpdateStepCountUi() override;
+  engine::Routine InitializePlayScene();
+  engine::Routine InitializeButtonsAfterSceneLoad();
+  engine::Routine ShowIngameUIWhenGameStarts();
+
+  // ---- Level end and results ----
+  void LevelEnd(bool isSuccess) override;
+  void ToNextLevel(bool showQuestionnaire);
+  void CloseIngameQuestionnaire();
+  void RestartLevel();
+  void ReturnToMenuPanel();
+  void ToEndPanel();
+  engine::Routine ToBeContinuedAnimation(std::string s);
+  void PlayEndVideo();
+  void OnVideoPrepared();
+  // Fades the music out, plays the end video nearly to its end, then back to the main menu. Nothing
+  // in the game plays it yet.
+  engine::Routine VideoPlayToEnd(engine::Handle<engine::VideoPlayer> video);
+  void HideEndGameButtons();
   // Fades the level's blurred background in after a story scene changed the background.
   void ChangeBackgroundImage(bool reloadBackground) override;
   LevelOverlay Overlay() const override;
   engine::Handle<engine::Image> GameBackground() const override { return gameBackground; }
   void SetLevelBlurBackground(std::string picture) override { levelBlurBackground = std::move(picture); }
+  void SetBackgroundImage(std::string_view sprite);
 
  private:
+  struct KeyButton {
+    ControlKeys control;
+    engine::Handle<engine::Button> MenuController::*button;
+    engine::Handle<engine::Text> MenuController::*label;
+  };
+  static const std::array<KeyButton, 8> kKeyButtons;
+
+  void BindControls();
+  // Puts the play interface away and loads the empty backdrop.
+  void LeavePlay();
+  void PhraseStep(std::string_view phrase, void (MenuController::*onMatch)());
+  void UnlockEverything();
+  void WinLevel();
+  void MainMenuKeys();
+  void PlaySceneKeys();
+  void OpenQuestionnaireAddress() const;
   // Shows the given groups and hides the other ones of the ten.
   void ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> shown);
-  engine::GameObject* FindGameButton(std::string_view name) const;
+  void MoveVolumes(float x);
+  void StartPanelFade();
+  void SetGameButtonsByName(bool active, bool interactable, std::string_view foundLog, std::string_view missingLog);
+  void SetKeyButtonColour(const engine::Handle<engine::Button>& button, bool waiting);
+
+  int32_t _nowMode = 0;
 };

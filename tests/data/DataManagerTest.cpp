@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "NamedCases.h"
 #include "data/DataManager.h"
 #include "data/LevelReader.h"
 #include "platform/Log.h"
@@ -250,6 +251,7 @@ struct FailedLoad {
   int32_t level;
   std::optional<std::string> text;
 };
+using named_cases::PrintTo;
 
 class DataManagerFailedLoad : public DataManagerTest, public ::testing::WithParamInterface<FailedLoad> {};
 
@@ -317,8 +319,7 @@ const FailedLoad kFailedLoads[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(BadLevel, DataManagerFailedLoad, ::testing::ValuesIn(kFailedLoads),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadLevel, DataManagerFailedLoad, ::testing::ValuesIn(kFailedLoads), named_cases::ByName());
 
 TEST_F(DataManagerTest, FileToDataManagerRefusesAFileTheGameCannotPlay) {
   WriteResource("Levels(Release)/1", Level(4));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "NamedCases.h"
 #include "data/LevelReader.h"
 
 namespace {
@@ -124,6 +125,7 @@ struct BadLevel {
   std::string text;
   std::string error;  // the message must contain this
 };
+using named_cases::PrintTo;
 
 class LevelReaderRejects : public ::testing::TestWithParam<BadLevel> {};
 
@@ -208,8 +210,10 @@ const BadLevel kBadLevels[] = {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(BadInput, LevelReaderRejects, ::testing::ValuesIn(kBadLevels),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadInput, LevelReaderRejects, ::testing::ValuesIn(kBadLevels), named_cases::ByName());
+
+// Test lists and failure reports show a case by its name, never as the bytes of its struct.
+TEST(LevelReader, RejectedCasesPrintByName) { EXPECT_EQ(::testing::PrintToString(kBadLevels[0]), kBadLevels[0].name); }
 
 TEST(LevelReader, CheckLevelAcceptsTheEdgesOfTheStage) {
   DataFile file = ReadOk(Cubes(R"({"PosX": 9, "PosY": 9, "PosZ": 9}, {"cubeType": 11, "portalArrayIndex": 0})", 10));

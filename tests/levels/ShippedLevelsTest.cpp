@@ -132,6 +132,10 @@ TEST_F(ShippedLevelMistakes, WrongSequencesDoNotWin) {
       {19, "wait:41", "lost", "the countdown runs out"},
       {29, "+x +x +x +y +y +y select +y +y +z select -x -x -x -y -y -y -y -y select +x +y", "playing",
        "the woods removed before their task began"},
+      {30,
+       "+x +x +x +x +x +y +y +y +y +y +z +z +z +z +z +z +z select +y -x +x -y select -x -x -x -x -z -z -z -z -z -z -z "
+       "select +x",
+       "playing", "the first task's gold cube leaves its goal for another one"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;

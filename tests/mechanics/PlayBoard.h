@@ -195,7 +195,7 @@ class PlayBoard {
   bool RunUntilSettled(float maxSeconds = 10.0f) {
     return world.RunUntil(
         [&] {
-          return !PlayState::instance->staticPredict && !controller->isTweenMoving && world.tweens.Count() == 0 &&
+          return !PlayState::instance->staticPredict && !controller->stepper.isTweenMoving && world.tweens.Count() == 0 &&
                  world.scheduler.PendingRoutines() == 0 && world.scheduler.PendingInvokes() == 0;
         },
         maxSeconds);

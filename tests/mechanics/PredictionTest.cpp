@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedCases.h"
 #include "mechanics/PlayBoard.h"
 #include "mechanics/PlayState.h"
 #include "progress/TempFolders.h"
@@ -38,7 +39,7 @@ struct PredictCase {
   const char* logLine = nullptr;
 };
 
-std::string PrintName(const ::testing::TestParamInfo<PredictCase>& info) { return info.param.name; }
+using named_cases::PrintTo;
 
 const PredictCase kCases[] = {
     {"SlidesToTheEdge", 5, {{Gold, {0, 0, 0}}}, {0, 0, 0}, {1, 0, 0},
@@ -123,7 +124,7 @@ TEST_P(PredictionTest, WalksThePath) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PredictionTest, ::testing::ValuesIn(kCases), PrintName);
+INSTANTIATE_TEST_SUITE_P(Cases, PredictionTest, ::testing::ValuesIn(kCases), named_cases::ByName());
 
 // The walk reports why it stops at a reached finishing point: the resting cube's kind and group, then
 // the mover's group.

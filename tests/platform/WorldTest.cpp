@@ -142,6 +142,18 @@ TEST(World, RoutineStopsByNameAndWithItsObject) {
   EXPECT_EQ(ticks, 4);
 }
 
+TEST(World, StepWithoutARoutineOrPastItsEndDoesNotResume) {
+  StepRoutine empty{Routine()};
+  EXPECT_FALSE(empty.Resume());
+  World world;
+  auto* w = world.CreateObject("W")->AddComponent<Waiter>();
+  StepRoutine ended(w->WaitHalfSecond());
+  EXPECT_TRUE(ended.Resume());
+  EXPECT_FALSE(ended.Resume());
+  EXPECT_FALSE(ended.Resume()) << "an ended step stays ended";
+  EXPECT_EQ(w->resumedFrames.size(), 1u);
+}
+
 TEST(World, FindByNameAndPathAmongActiveObjects) {
   World world;
   GameObject* cubes = world.CreateObject("Cubes(Clone)");

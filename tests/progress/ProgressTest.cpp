@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Utf.h"
 #include "progress/ProgressWorld.h"
+#include "progress/RecordOf.h"
 
 namespace {
 
@@ -16,14 +17,6 @@ DataSave SavedOnDisk() {
   SaveFile::ReadResult read = SaveFile::Read(30);
   EXPECT_EQ(read.status, SaveFile::Status::Loaded);
   return read.save;
-}
-
-LevelRecord Record(int32_t level, int32_t stars, int32_t steps, float time) {
-  LevelRecord r(level);
-  r.starsGet = stars;
-  r.stepUsed = steps;
-  r.timeUsed = time;
-  return r;
 }
 
 using ProgressTest = ProgressWorld;
@@ -57,15 +50,15 @@ TEST_F(ProgressTest, WinsKeepTheBestTimeAndNeverLowerStars) {
   data->currentLevel = 1;
 
   data->UpdateUserData(30.0f, 12);
-  EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{Record(1, 3, 12, 30.0f), LevelRecord(2)}));
+  EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{RecordOf(1, 3, 12, 30.0f), LevelRecord(2)}));
   EXPECT_EQ(data->currentUnlockLevelNum, 2);
   EXPECT_EQ(SavedOnDisk(), DataSave(true, false, 2, data->levelRecords, "v1.0.1"));
 
   data->UpdateUserData(25.0f, 20);  // two stars this time, but faster
-  EXPECT_EQ(data->levelRecords[0], Record(1, 3, 20, 25.0f));
+  EXPECT_EQ(data->levelRecords[0], RecordOf(1, 3, 20, 25.0f));
 
   data->UpdateUserData(28.0f, 5);  // slower with fewer steps: nothing to keep
-  EXPECT_EQ(data->levelRecords[0], Record(1, 3, 20, 25.0f));
+  EXPECT_EQ(data->levelRecords[0], RecordOf(1, 3, 20, 25.0f));
 
   // A replay of an unlocked level appends nothing.
   EXPECT_EQ(data->levelRecords.size(), 2u);
@@ -113,7 +106,7 @@ TEST_F(ProgressTest, ALevelBeyondTheRecordsGetsTheMissingRecordsFirst) {
   world.Frames(2);
   data->currentLevel = 3;
   data->UpdateUserData(20.0f, 5);
-  EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{LevelRecord(1), LevelRecord(2), Record(3, 3, 5, 20.0f),
+  EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{LevelRecord(1), LevelRecord(2), RecordOf(3, 3, 5, 20.0f),
                                                           LevelRecord(4)}));
   EXPECT_EQ(data->currentUnlockLevelNum, 2);
 }
@@ -131,9 +124,9 @@ TEST_F(ProgressTest, AWinNeverAddsASecondRecordForALevel) {
 }
 
 TEST_F(ProgressTest, ShortRecordsInTheFileAreRepairedOnLoad) {
-  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 3, {Record(1, 2, 9, 12.5f)}, "v1.0.1")));
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 3, {RecordOf(1, 2, 9, 12.5f)}, "v1.0.1")));
   DataManager* data = StartDataManager();
-  EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{Record(1, 2, 9, 12.5f), LevelRecord(2), LevelRecord(3)}));
+  EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{RecordOf(1, 2, 9, 12.5f), LevelRecord(2), LevelRecord(3)}));
   EXPECT_TRUE(LogHas(LogLevel::Warning, "holds 1 level records for 3 unlocked levels"));
   world.Frames(2);
   data->currentLevel = 3;
@@ -142,11 +135,11 @@ TEST_F(ProgressTest, ShortRecordsInTheFileAreRepairedOnLoad) {
 }
 
 TEST_F(ProgressTest, AnOlderSaveUnlockingMillionsStartsBoundedAndIsUpgradedSmall) {
-  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 5'000'000, {Record(1, 2, 9, 12.5f)}, "v1.0.0")));
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 5'000'000, {RecordOf(1, 2, 9, 12.5f)}, "v1.0.0")));
   DataManager* data = StartDataManager();
   EXPECT_EQ(data->currentUnlockLevelNum, 31);
   EXPECT_EQ(data->levelRecords.size(), 31u);
-  EXPECT_EQ(data->levelRecords[0], Record(1, 2, 9, 12.5f));
+  EXPECT_EQ(data->levelRecords[0], RecordOf(1, 2, 9, 12.5f));
   EXPECT_EQ(Log::Count("=== Update from v1.0.0 to v1.0.1 ==="), 1);
   EXPECT_LT(std::filesystem::file_size(SaveFile::Path()), 20'000u);
   EXPECT_EQ(SavedOnDisk().unlockLevel, 31);
@@ -168,7 +161,7 @@ TEST(VersionCompareTest, ComparesMajorThenMinorThenPatch) {
 }
 
 TEST_F(ProgressTest, AnOlderSaveIsUpgradedOnce) {
-  const std::vector<LevelRecord> records = {Record(1, 3, 12, 30.0f), LevelRecord(2)};
+  const std::vector<LevelRecord> records = {RecordOf(1, 3, 12, 30.0f), LevelRecord(2)};
   ASSERT_TRUE(SaveFile::Write(DataSave(false, true, 2, records, "v1.0.0")));
   StartDataManager();
   EXPECT_EQ(Log::Count("=== Update from v1.0.0 to v1.0.1 ==="), 1);
@@ -211,10 +204,10 @@ TEST_F(ProgressTest, AFailedWriteKeepsTheLastGoodSave) {
 }
 
 TEST_F(ProgressTest, CheatUnlocksEveryLevel) {
-  ASSERT_TRUE(SaveFile::Write(DataSave(false, true, 2, {Record(1, 3, 12, 30.0f), LevelRecord(2)}, "v1.0.1")));
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, true, 2, {RecordOf(1, 3, 12, 30.0f), LevelRecord(2)}, "v1.0.1")));
   DataManager* data = StartDataManager([](DataManager& d) { d.MAX_STAGE_NUM = 4; });
   data->CheatUserData();
-  const std::vector<LevelRecord> all = {Record(1, 3, 12, 30.0f), LevelRecord(2), LevelRecord(3), LevelRecord(4)};
+  const std::vector<LevelRecord> all = {RecordOf(1, 3, 12, 30.0f), LevelRecord(2), LevelRecord(3), LevelRecord(4)};
   EXPECT_EQ(SavedOnDisk(), DataSave(false, true, 4, all, "v1.0.1"));
 
   std::filesystem::remove(SaveFile::Path());

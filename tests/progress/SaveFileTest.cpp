@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Utf.h"
+#include "progress/RecordOf.h"
 #include "progress/TempFolders.h"
 
 namespace {
@@ -171,17 +172,9 @@ struct HostileSave {
 
 void PrintTo(const HostileSave& c, std::ostream* os) { *os << c.name; }
 
-LevelRecord Won(int32_t level, int32_t stars, int32_t steps, float time) {
-  LevelRecord r(level);
-  r.starsGet = stars;
-  r.stepUsed = steps;
-  r.timeUsed = time;
-  return r;
-}
-
 // The first level won, then blank records up to `count`.
 std::vector<LevelRecord> WonFirst(int32_t count = 1) {
-  std::vector<LevelRecord> records = {Won(1, 3, 12, 30.5f)};
+  std::vector<LevelRecord> records = {RecordOf(1, 3, 12, 30.5f)};
   AppendMissingRecords(records, count);
   return records;
 }
@@ -201,7 +194,7 @@ std::vector<LevelRecord> WithSecond(const LevelRecord& second) { return {WonFirs
 
 std::vector<LevelRecord> ResultPastTheLevels() {
   std::vector<LevelRecord> records = WonFirst(40);
-  records.push_back(Won(41, 1, 3, 9.5f));
+  records.push_back(RecordOf(41, 1, 3, 9.5f));
   return records;
 }
 
@@ -210,13 +203,13 @@ const HostileSave kHostileSaves[] = {
      "unlocks 2147483647 levels of 30; reading it as 31"},
     {"UnlockedNone", Fields(0, WonFirst()), 1, WonFirst(), "unlocks 0 levels of 30; reading it as 1"},
     {"UnlockedBelowZero", Fields(-2147483648, WonFirst()), 1, WonFirst(), "unlocks -2147483648 levels of 30"},
-    {"NegativeTime", Fields(2, WithSecond(Won(2, 2, 7, -4.5f))), 2, WithSecond(Won(2, 2, 0, 0.0f)),
+    {"NegativeTime", Fields(2, WithSecond(RecordOf(2, 2, 7, -4.5f))), 2, WithSecond(RecordOf(2, 2, 0, 0.0f)),
      "records level 2 as 2 stars, 7 steps in -4.5 s; reading it as 2 stars, 0 steps in 0 s"},
-    {"NegativeSteps", Fields(2, WithSecond(Won(2, 1, -7, 12.0f))), 2, WithSecond(Won(2, 1, 0, 0.0f)),
+    {"NegativeSteps", Fields(2, WithSecond(RecordOf(2, 1, -7, 12.0f))), 2, WithSecond(RecordOf(2, 1, 0, 0.0f)),
      "records level 2 as 1 stars, -7 steps in 12 s"},
-    {"StarsAboveThree", Fields(2, WithSecond(Won(2, 7, 5, 12.0f))), 2, WithSecond(Won(2, 3, 5, 12.0f)),
+    {"StarsAboveThree", Fields(2, WithSecond(RecordOf(2, 7, 5, 12.0f))), 2, WithSecond(RecordOf(2, 3, 5, 12.0f)),
      "reading it as 3 stars, 5 steps in 12 s"},
-    {"StarsBelowZero", Fields(2, WithSecond(Won(2, -1, 5, 12.0f))), 2, WithSecond(Won(2, 0, 5, 12.0f)),
+    {"StarsBelowZero", Fields(2, WithSecond(RecordOf(2, -1, 5, 12.0f))), 2, WithSecond(RecordOf(2, 0, 5, 12.0f)),
      "reading it as 0 stars, 5 steps in 12 s"},
     {"BlankRecordsFarBeyondTheLevels", Fields(2, WonFirst(5000)), 2, WonFirst(2),
      "holds 5000 level records for 2 unlocked levels; dropped the 4998 blank ones at the end"},

@@ -154,4 +154,14 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsApply) {
   EXPECT_EQ(ReadRaw(configDir() / "preferences.json.broken"), "not json at all");
 }
 
+TEST_F(PreferencesTest, AFolderInPlaceOfTheFileIsKeptAsideUnread) {
+  std::filesystem::create_directory(engine::Preferences::FilePath());
+  engine::Preferences::Reload();
+  EXPECT_EQ(engine::Preferences::GetInt("Music", 100), 100);
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "preferences.json is not a regular file"));
+  EXPECT_TRUE(std::filesystem::is_directory(configDir() / "preferences.json.broken"));
+  engine::Preferences::SetInt("Music", 30);
+  EXPECT_TRUE(engine::Preferences::Flush());
+}
+
 }  // namespace

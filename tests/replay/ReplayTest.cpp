@@ -68,9 +68,21 @@ TEST(ReplayTokens, ReadsEveryKindWithCommentsAndSeparators) {
   ASSERT_TRUE(ParseReplayTokens("  # nothing but a comment\n", error));
 }
 
+TEST(ReplayTokens, ReadsClicksOnWidgetsAndTypedText) {
+  std::string error;
+  auto tokens = ParseReplayTokens("click:level:12 text:héllo,click:PauseButton", error);
+  ASSERT_TRUE(tokens) << error;
+  ASSERT_EQ(tokens->size(), 3u);
+  EXPECT_EQ((*tokens)[0].kind, ReplayToken::Kind::Click);
+  EXPECT_EQ((*tokens)[0].text, "level:12");
+  EXPECT_EQ((*tokens)[1].kind, ReplayToken::Kind::Text);
+  EXPECT_EQ((*tokens)[1].text, "héllo");
+  EXPECT_EQ((*tokens)[2].text, "PauseButton");
+}
+
 TEST(ReplayTokens, RefusesWhatItDoesNotKnow) {
   for (const char* bad : {"x", "+w", "Select", "wait:", "wait:-1", "wait:abc", "wait:1s", "wait:nan", "wait:99999",
-                          "key:", "key:Spacebar", "key:None", "+x select jump"}) {
+                          "key:", "key:Spacebar", "key:None", "+x select jump", "click:", "text:", "text:\xff"}) {
     std::string error;
     EXPECT_FALSE(ParseReplayTokens(bad, error)) << bad;
     EXPECT_NE(error.find("bad token"), std::string::npos) << bad << ": " << error;
@@ -223,6 +235,8 @@ TEST_F(ReplayTest, RefusesBadInputWithAClearError) {
        "cubeGroupList[0].cubeList[1] at (1, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
       {"bad token", Fixture("finish"), "+x jump", 2, kReplayBadArguments, "bad token \"jump\""},
       {"level 0", Fixture("finish"), "", 0, kReplayBadArguments, "level number"},
+      {"level beyond any game", Fixture("finish"), "", 2147483647, kReplayBadArguments,
+       "the level number must be from 1 to 10000"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;

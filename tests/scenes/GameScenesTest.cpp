@@ -17,6 +17,7 @@
 #include "presentation/ParticleManager.h"
 #include "scenes/GameWorld.h"
 #include "tasks/TaskManager.h"
+#include "ui/AdManager.h"
 
 namespace {
 
@@ -88,6 +89,26 @@ TEST_F(LaunchConfigTest, ConfigurationChoosesTheModeAndServer) {
   EXPECT_EQ(DataManager::instance->levelServer, "http://127.0.0.1:1");
   EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::InnerTest_local));
   EXPECT_EQ(DataManager::instance->MAX_STAGE_NUM, CountShippedLevels(DevelopmentMode::Release));  // the release set
+}
+
+TEST_F(LaunchConfigTest, OnlyADemoBuildShowsTheTestBanner) {
+  for (DevelopmentMode mode : {DevelopmentMode::Demo, DevelopmentMode::Release}) {
+    engine::FullscreenAds::Reset();
+    engine::World world;
+    GameConfig config;
+    config.developmentMode = mode;
+    LaunchGame(world, config);
+    world.Frames(5);
+    const bool demo = mode == DevelopmentMode::Demo;
+    EXPECT_EQ(world.FindComponent<AdManager>() != nullptr, demo);
+    engine::GameObject* banner = world.Find("TestBanner");
+    ASSERT_EQ(banner != nullptr, demo);
+    if (demo) {
+      EXPECT_EQ(banner->GetComponentInChildren<engine::Text>()->text, "Test banner");
+    }
+    EXPECT_EQ(engine::FullscreenAds::IsInitialized(), demo);
+  }
+  engine::FullscreenAds::Reset();
 }
 
 // Confirming a level loads the play scene; the level starts when the fade is over.
@@ -168,8 +189,31 @@ TEST_F(GameScenesTest, PausingHidesTheBoardTheOverlayAndTheControls) {
 }
 
 int RunGame(const std::string& arguments) {
-  const int status = std::system((std::string(CUBESHIFT_BIN) + " " + arguments + " >/dev/null 2>&1").c_str());
+  const int status = std::system(
+      ("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CUBESHIFT_BIN) + " " + arguments + " >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the game prints on its standard output.
+std::string GameOutput(const std::string& arguments) {
+  std::string out;
+  if (FILE* pipe = popen(("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CUBESHIFT_BIN) + " " + arguments +
+                          " 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// Without --headless the game wants a window; where there is no display it says how to run
+// without one, and runs nothing.
+TEST_F(GameScenesTest, GameSaysWhetherItRunsHeadlessOrNeedsADisplay) {
+  const std::string headless = GameOutput("--headless --frames 1");
+  EXPECT_NE(headless.find("running headless"), std::string::npos) << headless;
+  const std::string noDisplay = GameOutput("--frames 1");
+  EXPECT_EQ(noDisplay.find("running"), std::string::npos) << noDisplay;
+  EXPECT_EQ(RunGame("--frames 1"), 1);
 }
 
 TEST_F(GameScenesTest, GameRunsHeadlessFromLaunch) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dialogue/DialogueManager.h"
+#include "mechanics/ControlButtons.h"
 #include "mechanics/PlayBoard.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -107,6 +108,8 @@ class LevelScene : public TempFolders {
     tasks->InitializeButtonSprites();
     tasks->InitializeButtonRects();
     world().Frame();
+    // The menus hide the controls as they start; in the game they start before any play scene.
+    for (auto it = controls.end() - 8; it != controls.end(); ++it) (*it)->gameObject().SetActive(true);
     engine::Log::Clear();
   }
 
@@ -235,9 +238,8 @@ class LevelScene : public TempFolders {
     menu->EndUiPopup = result->AddComponent<engine::Animator>();
     result->SetActive(false);
 
-    const char* names[] = {"W", "A", "S", "D", "Q", "E", "Space", "Steps"};
-    for (int i = 0; i < 8; ++i) {
-      auto* rect = Widget<engine::RectTransform>(std::string("Button ") + names[i], ui);
+    for (size_t i = 0; i < kControlNames.size(); ++i) {
+      auto* rect = Widget<engine::RectTransform>(ControlObjectName(kControlNames[i]), ui);
       rect->anchoredPosition = {-350.0f + 100.0f * static_cast<float>(i), -300.0f};
       rect->size = {80.0f, 60.0f};
       rect->gameObject().AddComponent<engine::Button>();

@@ -1,0 +1,118 @@
+#include "platform/GlScreenLook.h"
+
+namespace engine {
+namespace {
+
+const char* kFullScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kBrightFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform float uThreshold;
+out vec4 fragColour;
+void main() {
+  vec4 source = texture(uSource, vUv);
+  vec3 c = source.rgb * clamp(source.a, 0.0, 1.0);
+  float brightness = max(c.r, max(c.g, c.b));
+  float k = clamp((brightness - uThreshold) / max(1.0 - uThreshold, 0.05), 0.0, 1.0);
+  fragColour = vec4(c * k, 1.0);
+})";
+
+const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+out vec4 fragColour;
+void main() {
+  vec3 sum = texture(uSource, vUv).rgb * 0.227;
+  sum += (texture(uSource, vUv + uStep * 1.385).rgb + texture(uSource, vUv - uStep * 1.385).rgb) * 0.316;
+  sum += (texture(uSource, vUv + uStep * 3.231).rgb + texture(uSource, vUv - uStep * 3.231).rgb) * 0.070;
+  fragColour = vec4(sum, 1.0);
+})";
+
+const char* kCompositeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+uniform float uExposure;
+uniform float uSaturation;
+uniform float uVignette;
+uniform vec3 uTint;
+out vec4 fragColour;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uBloomIntensity;
+  c *= uExposure * uTint;
+  float luma = dot(c, vec3(0.299, 0.587, 0.114));
+  c = mix(vec3(luma), c, uSaturation);
+  vec2 d = vUv - 0.5;
+  c *= 1.0 - uVignette * smoothstep(0.2, 0.75, length(d));
+  fragColour = vec4(clamp(c, 0.0, 1.0), 1.0);
+})";
+
+}  // namespace
+
+GlScreenLook::GlScreenLook(std::string& error)
+    : bright_(kFullScreenVertex, kBrightFragment, error),
+      blur_(kFullScreenVertex, kBlurFragment, error),
+      composite_(kFullScreenVertex, kCompositeFragment, error) {
+  glGenVertexArrays(1, &vao_);
+}
+
+GlScreenLook::~GlScreenLook() { glDeleteVertexArrays(1, &vao_); }
+
+void GlScreenLook::Pass(GlProgram& program, GLuint texture) {
+  program.Use();
+  program.Set("uSource", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlScreenLook::Apply(const GlTarget& source, const ScreenLook& look, glm::ivec2 size) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  const bool glow = look.bloomIntensity > 0.0f;
+  if (glow) {
+    // A software renderer pays for every pixel: the glow is worked out at a quarter of the size.
+    blurA_.Resize(size / 4, false);
+    blurB_.Resize(size / 4, false);
+    blurB_.Bind();
+    bright_.Use();
+    bright_.Set("uThreshold", look.bloomThreshold);
+    Pass(bright_, source.texture());
+    const glm::vec2 texel = 1.0f / glm::vec2(blurA_.size());
+    blurA_.Bind();
+    blur_.Use();
+    blur_.Set("uStep", glm::vec2(texel.x, 0.0f) * 1.5f);
+    Pass(blur_, blurB_.texture());
+    blurB_.Bind();
+    blur_.Set("uStep", glm::vec2(0.0f, texel.y) * 1.5f);
+    Pass(blur_, blurA_.texture());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  composite_.Use();
+  composite_.Set("uBloom", 1);
+  composite_.Set("uBloomIntensity", glow ? look.bloomIntensity : 0.0f);
+  composite_.Set("uExposure", look.exposure);
+  composite_.Set("uSaturation", look.saturation);
+  composite_.Set("uVignette", look.vignette);
+  composite_.Set("uTint", look.tint);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, glow ? blurB_.texture() : source.texture());
+  composite_.Set("uScene", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source.texture());
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/GlSprites.h"
+#include "platform/GlTextures.h"
+#include "platform/UiLayout.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Text;
+
+// The widgets of the UI roots: pictures (or their plain stand-ins), texts with inline icons,
+// buttons, toggles and sliders that carry no picture of their own.
+class GlUi {
+ public:
+  GlUi(GlSprites& sprites, GlImages& images, GlText& text) : sprites_(sprites), images_(images), text_(text) {}
+
+  // Backdrop roots (sorting order below 0) lie behind the 3D scene; bloom roots under the screen
+  // look; the others over it.
+  enum class Layer { Backdrop, Bloom, Foreground };
+
+  // The widgets on the screen this frame, in drawing order.
+  void Collect(const World& world, glm::ivec2 size);
+  // Those of one layer, into the bound target.
+  void Draw(Layer layer);
+
+ private:
+  struct Node {
+    const GameObject* object;
+    ScreenRect rect;  // pixels
+    float alpha;
+    bool interactable;
+    Layer layer;
+  };
+  void Visit(const GameObject& object, float alpha, bool interactable, Layer layer);
+  void DrawNode(const Node& node);
+  void Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill = 1.0f);
+  void Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 edges, glm::vec4 colour);
+  void Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
+  void DrawText(const Text& text, const Node& node);
+
+  GlSprites& sprites_;
+  GlImages& images_;
+  GlText& text_;
+  std::vector<Node> nodes_;
+  glm::vec2 screen_{1.0f};
+  glm::mat4 projection_{1.0f};
+  float scale_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include "platform/GlScene.h"
+#include "platform/GlScreenLook.h"
+#include "platform/GlSprites.h"
+#include "platform/GlTextures.h"
+#include "platform/GlUi.h"
+#include "platform/Render.h"
+#include "platform/Renderer.h"
+#include "platform/World.h"
+
+namespace engine {
+namespace {
+
+class GlRenderer final : public Renderer {
+ public:
+  explicit GlRenderer(std::string& error)
+      : sprites_(error), scene_(sprites_, text_, error), ui_(sprites_, images_, text_), look_(error) {}
+
+  bool ok() const { return sprites_.ok() && scene_.ok() && look_.ok(); }
+
+  void Draw(const World& world, glm::ivec2 size) override {
+    size_ = size;
+    target_.Resize(size, true);
+    target_.Bind();
+    scene_.Clear(world);
+    ui_.Collect(world, size);
+    ui_.Draw(GlUi::Layer::Backdrop);
+    scene_.Draw(world, size);
+    ui_.Draw(GlUi::Layer::Bloom);
+    look_.Apply(target_, CurrentLook(world), size);
+    ui_.Draw(GlUi::Layer::Foreground);
+    text_.EndFrame();
+  }
+
+  Picture ReadFrame() override {
+    Picture picture{size_.x, size_.y, std::vector<uint8_t>(static_cast<size_t>(size_.x) * size_.y * 4)};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<uint8_t> rows(picture.rgba.size());
+    glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(size_.x) * 4;
+    for (int y = 0; y < size_.y; ++y)
+      std::copy_n(rows.data() + (size_.y - 1 - y) * stride, stride, picture.rgba.data() + y * stride);
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    return picture;
+  }
+
+ private:
+  static ScreenLook CurrentLook(const World& world) {
+    const ScreenEffects* effects = world.FindComponent<ScreenEffects>();
+    return effects && effects->enabled() ? effects->Current() : ScreenLook{};
+  }
+
+  GlImages images_;
+  GlText text_;
+  GlSprites sprites_;
+  GlScene scene_;
+  GlUi ui_;
+  GlScreenLook look_;
+  GlTarget target_;
+  glm::ivec2 size_{1};
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeGlRenderer(std::string& error) {
+  auto renderer = std::make_unique<GlRenderer>(error);
+  if (!renderer->ok()) return nullptr;
+  return renderer;
+}
+
+bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string& error) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
+                                                            picture.height, 32, picture.width * 4,
+                                                            SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
+  if (!saved) error = IMG_GetError();
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+std::optional<Picture> LoadPicture(const std::filesystem::path& file, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = IMG_GetError();
+    return std::nullopt;
+  }
+  Picture picture{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w) * rgba->h * 4)};
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4,
+                picture.rgba.data() + static_cast<size_t>(y) * rgba->w * 4);
+  SDL_FreeSurface(rgba);
+  return picture;
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "platform/Animator.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
+#include "scenes/MenuContent.h"
+#include "scenes/UiBuilder.h"
+#include "ui/LeaderboardRow.h"
+#include "ui/MenuController.h"
+#include "ui/Page.h"
+#include "ui/RollDownMotion.h"
+#include "ui/StageMouseDetector.h"
+
+using engine::GameObject;
+
+namespace {
+
+constexpr engine::Colour kStarUnearned{1.0f, 1.0f, 1.0f, 0.25f};
+constexpr engine::Colour kDotOtherPage{1.0f, 1.0f, 1.0f, 0.2f};
+
+engine::Template MakeTemplate(std::string name, engine::TemplateBuilder build) {
+  return engine::Template{name, name, std::move(build)};
+}
+
+void BuildTemplates(MenuController& menu) {
+  menu.pageLevelTemplate = MakeTemplate("Page", [](GameObject& page) {
+    UiBuilder ui(page.world());
+    GameObject& content = ui.Placed("ChildContent", page, {0, 0}, {1240, 720});
+    auto* grid = content.AddComponent<engine::GridLayout>();
+    grid->columns = 6;
+    grid->cellSize = {170, 150};
+    grid->spacing = {40, 30};
+    page.AddComponent<Page>()->ChildContent = &content;
+  });
+  menu.pageDotTemplate = MakeTemplate("PageDot", [](GameObject& dot) {
+    auto* image = dot.AddComponent<engine::Image>();
+    image->sprite = "Sprites/UI/DotOn";
+    image->colour = kDotOtherPage;
+  });
+  menu.unlockLevelTemplate = MakeTemplate("LevelTile", [](GameObject& tile) {
+    UiBuilder ui(tile.world());
+    auto* back = tile.AddComponent<engine::Image>();
+    back->sprite = "Sprites/UI/LevelTile";
+    back->raycastTarget = true;
+    auto* detector = tile.AddComponent<StageMouseDetector>();
+    ui.Label("Number", tile, "", {0, 16}, {150, 80}, 48);
+    for (int i = 0; i < 3; ++i) {
+      engine::Image* star = ui.Picture("Star" + std::to_string(i + 1), tile, "Sprites/UI/StarOn", {-44 + 44 * i, -48}, {40, 40});
+      star->colour = kStarUnearned;
+      detector->images[i] = star;
+    }
+  });
+  menu.lockLevelTemplate = MakeTemplate("LockedTile", [](GameObject& tile) {
+    UiBuilder ui(tile.world());
+    tile.AddComponent<engine::Image>()->sprite = "Sprites/UI/LevelTileLocked";
+    ui.Picture("Lock", tile, "Sprites/UI/Lock", {0, 0}, {72, 72});
+  });
+  menu.leaderboardRowTemplate = MakeTemplate("LeaderboardRow", [](GameObject& row) {
+    UiBuilder ui(row.world());
+    auto* fields = row.AddComponent<LeaderboardRow>();
+    fields->rawImage = ui.Picture("rawImage", row, "", {-330, 0}, {56, 56});
+    fields->steamID = ui.Label("steamID", row, "", {-180, 0}, {200, 56}, 26);
+    fields->steamName = ui.Label("steamName", row, "", {60, 0}, {280, 56}, 26);
+    fields->record = ui.Label("record", row, "", {290, 0}, {180, 56}, 26);
+  });
+}
+
+void BuildMap(UiBuilder& ui, MenuController& menu) {
+  GameObject& map = ui.Container("levelMap", menu.levelmapSceneGroup->gameObject());
+  menu.levelMap = &map;
+  ui.Label("LevelMapTitle", map, "levelmap.title", {0, 460}, {1000, 100}, 64);
+  menu.pagesContent = &ui.Container("pagesContent", map);
+  GameObject& dots = ui.Placed("pagesDotContent", map, {0, -450}, {600, 40});
+  auto* grid = dots.AddComponent<engine::GridLayout>();
+  grid->columns = 20;
+  grid->cellSize = {24, 24};
+  grid->spacing = {16, 0};
+  menu.pagesDotContent = &dots;
+  menu.lastPageButton = ui.Button("lastPageButton", map, "", {-830, 0}, {120, 120});
+  menu.nextPageButton = ui.Button("nextPageButton", map, "", {830, 0}, {120, 120});
+  for (const auto& arrow : {menu.lastPageButton, menu.nextPageButton})
+    arrow->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Arrow";
+  menu.lastPageButton->gameObject().SetLocalScale({-1.0f, 1.0f, 1.0f});  // the arrow points back
+  menu.levelBackButton = ui.Button("levelBackButton", map, "levelmap.back", {-740, 460}, {300, 90});
+}
+
+void BuildLeaderboard(UiBuilder& ui, MenuController& menu, GameObject& window) {
+  GameObject& board = ui.Container("levelLeaderboardWindow", window, false);
+  menu.levelLeaderboardWindow = &board;
+  ui.Label("LeaderboardTitle", board, "leaderboard.title", {0, 290}, {800, 80}, 48);
+  menu.timeLeaderboardButton = ui.Button("timeLeaderboardButton", board, "leaderboard.time", {-160, 190}, {260, 70});
+  menu.stepLeaderboardButton = ui.Button("stepLeaderboardButton", board, "leaderboard.steps", {160, 190}, {260, 70});
+  menu.currentUserLevelRecord = ui.Label("currentUserLevelRecord", board, "", {0, 20}, {700, 220}, 36);
+  menu.leaderboardContent = &ui.Placed("leaderboardContent", board, {0, -160}, {800, 160});
+  menu.closeLeaderboardButton = ui.Button("closeLeaderboardButton", board, "leaderboard.close", {0, -290}, {300, 80});
+}
+
+void BuildDescription(UiBuilder& ui, MenuController& menu) {
+  menu.levelContentWindow_Bloom =
+      &ui.Picture("levelContentWindow_Bloom", menu.levelmapSceneGroup->gameObject(), "Sprites/UI/Panel", {0, 0},
+                  {1080, 760})->gameObject();
+  menu.levelContentWindow_Bloom->SetActive(false);
+  GameObject& window =
+      ui.Window("levelContentWindow", menu.levelmapSceneGroup_NoBloom->gameObject(), {0, 0}, {1040, 720}, false);
+  menu.levelContentWindow = &window;
+  GameObject& popup = ui.Container("levelContentPopup", window);
+  menu.levelContentPopup = &popup;
+  GameObject& title = ui.Placed("rollDownTitle", popup, {0, 0}, {1040, 720});
+  menu.rollDownTitle = title.AddComponent<engine::Animator>();
+  title.AddComponent<RollDownMotion>();
+  menu.levelText = ui.Label("levelText", title, "", {0, 290}, {800, 90}, 56);
+  GameObject& scroll = ui.Placed("rollDown", popup, {0, 0}, {1040, 720});
+  menu.rollDown = scroll.AddComponent<engine::Animator>();
+  scroll.AddComponent<RollDownMotion>();
+  menu.levelContents = ui.Label("levelContents", scroll, "", {0, 150}, {900, 160}, 34);
+  ui.Label("BestTimeLabel", popup, "levelmap.bestTime", {-200, 10}, {320, 60}, 32);
+  menu.timeRecordText = ui.Label("timeRecordText", popup, "", {200, 10}, {320, 60}, 32);
+  ui.Label("BestStepsLabel", popup, "levelmap.bestSteps", {-200, -60}, {320, 60}, 32);
+  menu.stepRecordText = ui.Label("stepRecordText", popup, "", {200, -60}, {320, 60}, 32);
+  menu.cancelContentButton = ui.Button("cancelContentButton", popup, "levelmap.cancel", {-330, -260}, {280, 90});
+  menu.openLeaderboardButton = ui.Button("openLeaderboardButton", popup, "levelmap.progress", {0, -260}, {280, 90});
+  menu.levelConfirmButton = ui.Button("levelConfirmButton", popup, "levelmap.play", {330, -260}, {280, 90});
+  BuildLeaderboard(ui, menu, window);
+}
+
+void BuildPassword(UiBuilder& ui, MenuController& menu) {
+  GameObject& popup =
+      ui.Window("pwContentPopup", menu.levelmapSceneGroup_NoBloom->gameObject(), {0, 0}, {800, 420}, false);
+  menu.pwContentPopup = &popup;
+  ui.Label("PasswordTitle", popup, "password.title", {0, 120}, {700, 80}, 40);
+  menu.inputPW = ui.Label("inputPW", popup, "", {0, 20}, {500, 70}, 36);
+  menu.cancelPWButton = ui.Button("cancelPWButton", popup, "password.cancel", {-170, -120}, {280, 80});
+  menu.PWButton = ui.Button("PWButton", popup, "password.confirm", {170, -120}, {280, 80});
+}
+
+}  // namespace
+
+void BuildLevelMap(UiBuilder& ui, MenuController& menu) {
+  BuildTemplates(menu);
+  BuildMap(ui, menu);
+  BuildDescription(ui, menu);
+  BuildPassword(ui, menu);
+}

@@ -1,0 +1,84 @@
+#include "platform/Widgets.h"
+#include "scenes/MenuContent.h"
+#include "scenes/UiBuilder.h"
+#include "ui/MenuController.h"
+
+using engine::GameObject;
+
+namespace {
+
+void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
+  GameObject& page = ui.Container("OptionPage", menu.optionsSceneGroup->gameObject());
+  menu.OptionPage = &page;
+  ui.Picture("OptionsBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 900});
+  GameObject& top = ui.Container("OptionPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject());
+  menu.OptionPage_NoBloom = &top;
+  ui.Label("OptionsTitle", top, "options.title", {0, 420}, {800, 110}, 72);
+  struct Row {
+    const char* name;
+    const char* key;
+    engine::Handle<engine::Slider> MenuController::*slider;
+    float minValue, maxValue;
+  };
+  const Row rows[] = {{"musicSlider", "options.music", &MenuController::musicSlider, 0, 100},
+                      {"soundSlider", "options.sound", &MenuController::soundSlider, 0, 100},
+                      {"cameraSlider", "options.camera", &MenuController::cameraSlider, 1, 20}};
+  float y = 240;
+  for (const Row& row : rows) {
+    ui.Label(std::string(row.name) + "Label", page, row.key, {-340, y}, {440, 70}, 38);
+    menu.*row.slider = ui.Slider(row.name, page, {240, y}, row.minValue, row.maxValue);
+    y -= 120;
+  }
+  ui.Label("LanguageLabel", page, "options.language", {-340, y}, {440, 70}, 38);
+  menu.langButton = ui.Button("langButton", page, "options.languageName", {240, y}, {400, 80});
+  menu.controlButton = ui.Button("controlButton", page, "options.controls", {-220, -380}, {380, 90});
+  menu.optionsConfirmButton = ui.Button("optionsConfirmButton", page, "options.confirm", {220, -380}, {380, 90});
+}
+
+void BuildKeyPage(UiBuilder& ui, MenuController& menu) {
+  GameObject& page = ui.Container("KeySettingPage", menu.optionsSceneGroup->gameObject(), false);
+  menu.KeySettingPage = &page;
+  ui.Picture("KeysBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 1000});
+  GameObject& top = ui.Container("KeySettingPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject(), false);
+  menu.KeySettingPage_NoBloom = &top;
+  ui.Label("KeysTitle", top, "keys.title", {0, 440}, {800, 100}, 64);
+  ui.Label("KeysHint", page, "keys.hint", {0, 360}, {1400, 60}, 30);
+  struct Row {
+    const char* name;
+    const char* info;
+    engine::Handle<engine::Button> MenuController::*button;
+    engine::Handle<engine::Text> MenuController::*text;
+    engine::Handle<engine::Text> MenuController::*infoText;
+  };
+  const Row rows[] = {
+      {"Up", "keys.info.up", &MenuController::UpButton, &MenuController::UpText, &MenuController::UpInfo},
+      {"Down", "keys.info.down", &MenuController::DownButton, &MenuController::DownText, &MenuController::DownInfo},
+      {"Left", "keys.info.left", &MenuController::LeftButton, &MenuController::LeftText, &MenuController::LeftInfo},
+      {"Right", "keys.info.right", &MenuController::RightButton, &MenuController::RightText, &MenuController::RightInfo},
+      {"Front", "keys.info.front", &MenuController::FrontButton, &MenuController::FrontText, &MenuController::FrontInfo},
+      {"Back", "keys.info.back", &MenuController::BackButton, &MenuController::BackText, &MenuController::BackInfo},
+      {"Select", "keys.info.select", &MenuController::SelectButton, &MenuController::SelectText,
+       &MenuController::SelectInfo},
+      {"ShowStep", "keys.info.showStep", &MenuController::ShowStepButton, &MenuController::ShowStepText,
+       &MenuController::ShowStepInfo},
+  };
+  float y = 270;
+  for (const Row& row : rows) {
+    const std::string name = row.name;
+    menu.*row.infoText = ui.Label(name + "Info", page, row.info, {-220, y}, {560, 64}, 32);
+    engine::Button* button = ui.Button(name + "Button", page, "", {260, y}, {280, 64});
+    button->gameObject().GetComponent<engine::Image>()->colour = {0.0f, 0.0f, 0.0f, 1.0f};
+    menu.*row.button = button;
+    menu.*row.text = ui.Label(name + "Text", button->gameObject(), "", {0, 0}, {280, 64}, 32);
+    y -= 80;
+  }
+  menu.controlDefaultButton = ui.Button("controlDefaultButton", page, "keys.default", {-220, -420}, {380, 90});
+  menu.controlConfirmButton = ui.Button("controlConfirmButton", page, "keys.confirm", {220, -420}, {380, 90});
+}
+
+}  // namespace
+
+void BuildOptions(UiBuilder& ui, MenuController& menu) {
+  BuildOptionPage(ui, menu);
+  BuildKeyPage(ui, menu);
+}

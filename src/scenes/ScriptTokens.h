@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/Input.h"
+
+// One scripted input. Written as "+x" ... "-z" (a cursor step, or a push of the selected cube),
+// "select", "undo", "wait:SECONDS", "key:NAME" (a KeyCode name), "click:NAME" (a press and release on the
+// visible widget of that name; "level:N" is the level map's tile of level N) or "text:STRING"
+// (typed, one character a frame); separated by spaces, commas or new lines; "#" comments out the
+// rest of its line.
+struct ReplayToken {
+  enum class Kind { Move, Select, Undo, Wait, Key, Click, Text };
+  Kind kind = Kind::Select;
+  glm::ivec3 direction{0};
+  float seconds = 0.0f;
+  engine::KeyCode key = engine::KeyCode::None;
+  std::string text{};  // the widget's name, or the typed text
+};
+
+// The tokens of a script, or none with the reason in `error`.
+std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view script, std::string& error);

@@ -1,0 +1,84 @@
+#include "scenes/UiBuilder.h"
+
+#include "platform/LocalizedText.h"
+#include "platform/World.h"
+
+using engine::GameObject;
+
+GameObject& UiBuilder::Container(std::string name, GameObject& parent, bool active) {
+  GameObject& object = *world_.CreateObject(std::move(name), &parent);
+  object.SetActive(active);
+  return object;
+}
+
+GameObject& UiBuilder::Placed(std::string name, GameObject& parent, glm::vec2 position, glm::vec2 size) {
+  GameObject& object = *world_.CreateObject(std::move(name), &parent);
+  auto* rect = object.AddComponent<engine::RectTransform>();
+  rect->anchoredPosition = position;
+  rect->size = size;
+  return object;
+}
+
+GameObject& UiBuilder::Window(std::string name, GameObject& parent, glm::vec2 position, glm::vec2 size, bool active,
+                              std::string sprite) {
+  GameObject& window = Placed(std::move(name), parent, position, size);
+  auto* back = window.AddComponent<engine::Image>();
+  back->sprite = std::move(sprite);
+  back->raycastTarget = true;
+  window.SetActive(active);
+  return window;
+}
+
+engine::Text* UiBuilder::Label(std::string name, GameObject& parent, std::string key, glm::vec2 position,
+                               glm::vec2 size, float fontSize) {
+  GameObject& object = Placed(std::move(name), parent, position, size);
+  auto* text = object.AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  if (!key.empty()) {
+    auto* localized = object.AddComponent<engine::LocalizedText>();
+    localized->key = std::move(key);
+    localized->Refresh();
+  }
+  return text;
+}
+
+engine::Image* UiBuilder::Picture(std::string name, GameObject& parent, std::string sprite, glm::vec2 position,
+                                  glm::vec2 size) {
+  auto* image = Placed(std::move(name), parent, position, size).AddComponent<engine::Image>();
+  image->sprite = std::move(sprite);
+  return image;
+}
+
+engine::Button* UiBuilder::Button(std::string name, GameObject& parent, std::string key, glm::vec2 position,
+                                  glm::vec2 size) {
+  GameObject& object = Placed(name, parent, position, size);
+  object.AddComponent<engine::Image>()->sprite = "Sprites/UI/Button";
+  auto* button = object.AddComponent<engine::Button>();
+  if (!key.empty()) Label(name + "Label", object, std::move(key), {0, 0}, size, 32);
+  return button;
+}
+
+engine::Slider* UiBuilder::Slider(std::string name, GameObject& parent, glm::vec2 position, float minValue,
+                                  float maxValue) {
+  GameObject& object = Placed(std::move(name), parent, position, {520, 40});
+  object.AddComponent<engine::Image>()->sprite = "Sprites/UI/SliderTrack";
+  auto* slider = object.AddComponent<engine::Slider>();
+  slider->minValue = minValue;
+  slider->maxValue = maxValue;
+  slider->wholeNumbers = true;
+  return slider;
+}
+
+engine::Toggle* UiBuilder::Toggle(std::string name, GameObject& parent, std::string key, glm::vec2 position) {
+  GameObject& object = Placed(name, parent, position, {480, 60});
+  object.AddComponent<engine::Image>()->sprite = "Sprites/UI/ToggleOff";
+  auto* toggle = object.AddComponent<engine::Toggle>();
+  Label(name + "Label", object, std::move(key), {40, 0}, {400, 60}, 30);
+  return toggle;
+}
+
+engine::PanelGroup* UiBuilder::Group(std::string name, GameObject& parent, bool shown) {
+  auto* group = Container(std::move(name), parent).AddComponent<engine::PanelGroup>();
+  group->Show(shown);
+  return group;
+}

@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "data/DataManager.h"
+#include "data/LevelRecords.h"
+#include "platform/Localization.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+#include "ui/MenuController.h"
+#include "ui/Page.h"
+#include "ui/ScenesManager.h"
+#include "ui/StageMouseDetector.h"
+#include "ui/UiHelpers.h"
+
+namespace {
+
+constexpr int32_t kLevelsPerPage = 24;
+constexpr float kPageStride = 1920.0f;
+constexpr float kSnapDistance = 2.5f;
+
+void SetImageColour(engine::GameObject& object, engine::Colour colour) {
+  if (auto* image = object.GetComponent<engine::Image>()) image->colour = colour;
+}
+
+void SetRollDown(const engine::Handle<engine::Animator>& animator, bool down) {
+  if (animator) animator->SetBool("isRollDown", down);
+}
+
+// The first line of a level's description record that is neither empty nor a command.
+std::optional<std::string> DescriptionLine(int32_t level) {
+  std::optional<nlohmann::json> record = engine::Resources::LoadData("Dialogues/" + std::to_string(level));
+  if (!record || !record->is_object() || !record->contains("contents") || !(*record)["contents"].is_string())
+    return std::nullopt;
+  const std::string contents = (*record)["contents"].get<std::string>();
+  size_t at = 0;
+  while (at <= contents.size()) {
+    const size_t end = std::min(contents.find('\n', at), contents.size());
+    std::string line = contents.substr(at, end - at);
+    const size_t first = line.find_first_not_of(" \t\r");
+    const size_t last = line.find_last_not_of(" \t\r");
+    line = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+    if (!line.empty() && line.front() != ':' && line.front() != '$') return line;
+    at = end + 1;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+void MenuController::ToLevelmapPanel() {
+  MoveVolumes(0.0f);
+  StartPanelFade();
+  LoadLevelmapUI();
+  ui::PlaySound("mouseClick");
+  ShowOnlyGroups({levelmapSceneGroup.get(), levelmapSceneGroup_NoBloom.get()});
+}
+
+void MenuController::LoadLevelmapUI() {
+  const DataManager* data = DataManager::instance.get();
+  if (!data || !pagesContent || !pagesDotContent) return;
+  engine::World& w = world();
+  for (engine::GameObject* dot : pagesDotContent->children()) w.DestroyAtEndOfFrame(dot);
+  for (engine::GameObject* page : pagesContent->children()) w.Destroy(page);
+  for (int32_t i = 0; i < data->LevelPages; ++i) {
+    if (engine::GameObject* dot = w.Instantiate(pageDotTemplate, pagesDotContent.get())) {
+      dot->SetLocalPosition({0.0f, 0.0f, 0.0f});
+      if (i == currentLevelPage) SetImageColour(*dot, engine::Colour(1.0f));
+    }
+    if (engine::GameObject* page = w.Instantiate(pageLevelTemplate, pagesContent.get()))
+      page->SetLocalPosition({kPageStride * static_cast<float>(i), 0.0f, 0.0f});
+  }
+  const std::vector<engine::GameObject*> pages = pagesContent->children();
+  for (size_t p = 0; p < pages.size(); ++p) {
+    const Page* page = pages[p]->GetComponent<Page>();
+    engine::GameObject* content = page ? page->ChildContent.get() : nullptr;
+    if (!content) continue;
+    const int32_t first = 1 + kLevelsPerPage * static_cast<int32_t>(p);
+    const int32_t count = std::min(kLevelsPerPage, data->MAX_STAGE_NUM - kLevelsPerPage * static_cast<int32_t>(p));
+    for (int32_t n = first; n < first + count; ++n) {
+      const bool unlocked = n - 1 < data->currentUnlockLevelNum;
+      engine::GameObject* tile = w.Instantiate(unlocked ? unlockLevelTemplate : lockLevelTemplate, content);
+      if (!tile) continue;
+      tile->name = "level:" + std::to_string(n);
+      tile->SetLocalPosition({0.0f, 0.0f, 0.0f});
+      if (unlocked)
+        if (auto* detector = tile->GetComponent<StageMouseDetector>()) detector->SetStageNumber(n);
+    }
+  }
+}
+
+void MenuController::ChangeLevelMapPage(bool isNext) {
+  const int32_t pages = DataManager::instance ? DataManager::instance->LevelPages : 0;
+  const int32_t target = currentLevelPage + (isNext ? 1 : -1);
+  if (target < 0 || target >= pages) return;
+  currentLevelPage = target;
+  changeDest = -kPageStride * static_cast<float>(target);
+  if (pagesDotContent) {
+    const std::vector<engine::GameObject*> dots = pagesDotContent->children();
+    for (size_t i = 0; i < dots.size(); ++i)
+      SetImageColour(*dots[i], engine::Colour(1.0f, 1.0f, 1.0f, static_cast<int32_t>(i) == target ? 1.0f : 0.2f));
+  }
+  isChangePage = true;
+}
+
+void MenuController::ChangePageAnimation(float dest) {
+  if (!pagesContent) {
+    isChangePage = false;
+    return;
+  }
+  const float k = std::clamp(world().time.deltaTime * smoothLerp, 0.0f, 1.0f);
+  const engine::Vec3 from = pagesContent->localPosition();
+  const engine::Vec3 to{dest, 0.0f, 0.0f};
+  pagesContent->SetLocalPosition(from + (to - from) * k);
+  if (std::abs(pagesContent->localPosition().x - dest) <= kSnapDistance) {
+    pagesContent->SetLocalPosition(to);
+    isChangePage = false;
+  }
+}
+
+void MenuController::ShowLevelContent(bool isShow, bool needSound) {
+  if (needSound) ui::PlaySound("mouseClick");
+  if (!isShow) {
+    ui::SetActive(levelContentWindow, false);
+    ui::SetActive(levelContentWindow_Bloom, false);
+    ui::SetActive(levelMap, true);
+    SetRollDown(rollDown, false);
+    SetRollDown(rollDownTitle, false);
+    for (const auto& roll : {rollDown, rollDownTitle})
+      if (roll)
+        if (auto* rect = roll->gameObject().GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0, 1000};
+    return;
+  }
+  ui::SetActive(levelContentWindow, true);
+  ui::SetActive(levelContentWindow_Bloom, true);
+  ui::SetActive(levelMap, false);
+  SetRollDown(rollDown, true);
+  SetRollDown(rollDownTitle, true);
+  const DataManager* data = DataManager::instance.get();
+  const int32_t n = data ? data->currentLevel : 0;
+  if (levelText) levelText->text = engine::Localization::Format("levelmap.level", {std::to_string(n)});
+  if (levelContents) {
+    std::optional<std::string> line = DescriptionLine(n);
+    if (!line)
+      levelContents->text.clear();
+    else if (!line->empty())
+      levelContents->text = *line;
+  }
+  const LevelRecord* record =
+      data && n >= 1 && static_cast<size_t>(n) <= data->levelRecords.size() ? &data->levelRecords[n - 1] : nullptr;
+  if (timeRecordText) timeRecordText->text = ui::Seconds(record ? record->timeUsed : 0.0f);
+  if (stepRecordText) stepRecordText->text = std::to_string(record ? record->stepUsed : 0);
+}
+
+void MenuController::ReturnToLevelmapPanel() {
+  LeavePlay();
+  ToLevelmapPanel();
+}
+
+void MenuController::ShowLeaderboardWindow() {
+  ui::SetActive(levelContentPopup, false);
+  ui::SetActive(levelLeaderboardWindow, true);
+  for (const auto& button : {timeLeaderboardButton, stepLeaderboardButton})
+    if (button) SetImageColour(button->gameObject(), engine::Colour(1.0f));
+  ShowTimeLeaderboard();
+}
+
+void MenuController::ShowTimeLeaderboard() {
+  const DataManager* data = DataManager::instance.get();
+  int32_t level = 0;
+  int32_t stars = 0;
+  float time = 0.0f;
+  if (data)
+    for (const LevelRecord& record : data->levelRecords) {
+      level = std::max(level, record.levelNum);
+      stars += record.starsGet;
+      time += record.timeUsed;
+    }
+  if (currentUserLevelRecord)
+    currentUserLevelRecord->text = engine::Localization::Format(
+        "leaderboard.summary", {std::to_string(level), std::to_string(stars), fmt::format("{}", time)});
+}
+
+void MenuController::HideLeaderboardWindow() {
+  ui::PlaySound("mouseClick");
+  ui::SetActive(levelContentPopup, true);
+  ui::SetActive(levelLeaderboardWindow, false);
+}
+
+void MenuController::ShowLevelPWContent(bool isShow) { ui::SetActive(pwContentPopup, isShow); }

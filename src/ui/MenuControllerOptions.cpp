@@ -1,0 +1,176 @@
+#include <string>
+
+#include <fmt/format.h>
+
+#include "data/DataManager.h"
+#include "dialogue/DialogueManager.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/World.h"
+#include "mechanics/PlayState.h"
+#include "ui/MenuController.h"
+#include "ui/ScenesManager.h"
+#include "ui/UiHelpers.h"
+
+const std::array<MenuController::KeyButton, 8> MenuController::kKeyButtons = {{
+    {ControlKeys::Up, &MenuController::UpButton, &MenuController::UpText},
+    {ControlKeys::Down, &MenuController::DownButton, &MenuController::DownText},
+    {ControlKeys::Left, &MenuController::LeftButton, &MenuController::LeftText},
+    {ControlKeys::Right, &MenuController::RightButton, &MenuController::RightText},
+    {ControlKeys::Front, &MenuController::FrontButton, &MenuController::FrontText},
+    {ControlKeys::Back, &MenuController::BackButton, &MenuController::BackText},
+    {ControlKeys::Select, &MenuController::SelectButton, &MenuController::SelectText},
+    {ControlKeys::ShowStep, &MenuController::ShowStepButton, &MenuController::ShowStepText},
+}};
+
+namespace {
+
+constexpr engine::Colour kKeyAtRest{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr engine::Colour kKeyWaiting{0.5f, 0.5f, 0.5f, 1.0f};
+
+engine::KeyCode BoundKey(const DataManager& data, ControlKeys control) {
+  switch (control) {
+    case ControlKeys::Up: return data.upKey;
+    case ControlKeys::Down: return data.downKey;
+    case ControlKeys::Right: return data.rightKey;
+    case ControlKeys::Left: return data.leftKey;
+    case ControlKeys::Front: return data.frontKey;
+    case ControlKeys::Back: return data.backKey;
+    case ControlKeys::Select: return data.selectKey;
+    case ControlKeys::ShowStep: return data.showStepKey;
+    case ControlKeys::Undo: return data.undoKey;
+  }
+  return engine::KeyCode::None;
+}
+
+// The key's code read as a character, as UTF-8.
+std::string AsCharacter(engine::KeyCode code) {
+  const auto n = static_cast<unsigned>(code);
+  if (n < 0x80) return std::string(1, static_cast<char>(n));
+  return {static_cast<char>(0xC0 | (n >> 6)), static_cast<char>(0x80 | (n & 0x3F))};
+}
+
+}  // namespace
+
+void MenuController::ToOptionPanel() {
+  engine::Log::Info("ToOptionPanel called");
+  SetIngameUIVisibility(false);
+  ShowOnlyGroups({optionsSceneGroup.get(), optionsSceneGroup_NoBloom.get()});
+  MoveVolumes(2.0f);
+  StartPanelFade();
+  ui::PlaySound("mouseClick");
+  engine::Log::Info("Options UI should be visible now");
+}
+
+void MenuController::OptionsCancel() {
+  engine::Log::Info("OptionsCancel called");
+  ui::PlaySound("mouseClick");
+  if (optionsSceneGroup) optionsSceneGroup->Show(false);
+  if (optionsSceneGroup_NoBloom) optionsSceneGroup_NoBloom->Show(false);
+  const std::string scene = ScenesManager::instance ? ScenesManager::instance->GetSceneName() : std::string();
+  if (scene != "PlayScene") {
+    ToMainPanel();
+  } else {
+    if (playSceneGroup) playSceneGroup->Show(true);
+    if (playSceneGroup_NoBloom) playSceneGroup_NoBloom->Show(true);
+    if (PlayState::instance && PlayState::instance->isGamePause)
+      ShowPauseUI();
+    else
+      SetIngameUIVisibility(true);
+  }
+  engine::Log::Info("OptionsCancel complete");
+}
+
+void MenuController::OnMusicValueChange() {
+  if (AudioManager::instance && musicSlider) AudioManager::instance->ChangeMusicValue(musicSlider->value());
+}
+
+void MenuController::OnSoundValueChange() {
+  if (AudioManager::instance && soundSlider) AudioManager::instance->ChangeSoundValue(soundSlider->value());
+}
+
+void MenuController::OnCameraValueChange(float value) {
+  DataManager* data = DataManager::instance.get();
+  if (!data) return;
+  data->cameraValue = value;
+  engine::Preferences::SetInt(data->cameraValuePref, static_cast<int>(value));
+  engine::Preferences::Flush();
+}
+
+void MenuController::OnLanguageValueChange() {
+  DataManager* data = DataManager::instance.get();
+  if (!data) return;
+  data->languageValue = static_cast<Language>((static_cast<int32_t>(data->languageValue) + 1) % 3);
+  const std::string name(ToString(data->languageValue));
+  engine::Preferences::SetString(data->langValuePref, name);
+  engine::Preferences::Flush();
+  engine::Localization::SetLanguage(GetLanguageCode(data->languageValue));
+  StartRoutine(RefreshUIRoutine(), "RefreshUIRoutine");
+  data->SetLanguage();
+  if (DialogueManager::instance) DialogueManager::instance->GetIngameLines(data->currentLevel);
+  engine::Log::Info(fmt::format("Language changed to: {}", name));
+  engine::Log::Info(engine::Localization::Language());
+}
+
+void MenuController::OnKeyValueChange(std::string_view str) {
+  ui::PlaySound("mouseClick");
+  if (str != "ToKeySetting" && str != "ToOption") return;
+  const bool keys = str == "ToKeySetting";
+  ui::SetActive(OptionPage, !keys);
+  ui::SetActive(OptionPage_NoBloom, !keys);
+  ui::SetActive(KeySettingPage, keys);
+  ui::SetActive(KeySettingPage_NoBloom, keys);
+}
+
+void MenuController::SetKeyDefault() {
+  ui::PlaySound("mouseClick");
+  if (DataManager::instance) DataManager::instance->KeyCodeToDefault();
+  RefreshKeyTexts();
+}
+
+void MenuController::SetKeyButtonColour(const engine::Handle<engine::Button>& button, bool waiting) {
+  if (!button) return;
+  if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->colour = waiting ? kKeyWaiting : kKeyAtRest;
+}
+
+void MenuController::SetKey(ControlKeys CK, engine::Handle<engine::Button> keybutton) {
+  StopRoutine("KeySettings");
+  for (const KeyButton& key : kKeyButtons) SetKeyButtonColour(this->*key.button, false);
+  StartRoutine(KeySettings(CK, std::move(keybutton)), "KeySettings");
+}
+
+engine::Routine MenuController::KeySettings(ControlKeys CK, engine::Handle<engine::Button> keybutton) {
+  isSettingControlButton = true;
+  SetKeyButtonColour(keybutton, true);
+  while (true) {
+    const engine::Input& input = world().input;
+    if (!isSettingControlButton) {
+      co_await engine::NextFrame();
+      co_return;
+    }
+    if (input.GetKeyDown(engine::KeyCode::Escape)) {
+      isSettingControlButton = false;
+      SetKeyButtonColour(keybutton, false);
+      co_await engine::NextFrame();
+      co_return;
+    }
+    for (engine::KeyCode code : engine::AllKeyCodes()) {
+      if (!engine::IsKeyboardKey(code) || !input.GetKeyDown(code)) continue;
+      if (DataManager::instance) DataManager::instance->KeyCodeSave(CK, code);
+      isSettingControlButton = false;
+      SetKeyButtonColour(keybutton, false);
+      engine::Log::Info(fmt::format("{}, {}", AsCharacter(code), static_cast<int>(code)));
+    }
+    RefreshKeyTexts();
+    co_await engine::NextFrame();
+  }
+}
+
+void MenuController::RefreshKeyTexts() {
+  const DataManager* data = DataManager::instance.get();
+  if (!data) return;
+  for (const KeyButton& key : kKeyButtons)
+    if (const engine::Handle<engine::Text>& label = this->*key.label)
+      label->text = std::string(engine::KeyCodeName(BoundKey(*data, key.control)));
+}

@@ -1,0 +1,205 @@
+#include <string>
+
+#include <fmt/format.h>
+
+#include "data/DataManager.h"
+#include "mechanics/Board.h"
+#include "mechanics/PlayState.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "ui/MenuController.h"
+#include "ui/PlaySceneButtonManager.h"
+#include "ui/ScenesManager.h"
+#include "ui/UiHelpers.h"
+
+namespace {
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
+
+void MenuController::ToPlayPanel(bool) {
+  ui::PlaySound("mouseClick");
+  ShowLevelContent(false, false);
+  const DataManager* data = DataManager::instance.get();
+  if (!data || data->currentLevel < 1 || data->currentLevel > data->MAX_STAGE_NUM) return;
+  if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
+  MoveVolumes(4.0f);
+  SetupUIGroups();
+  HideIngameUIAndButtons();
+}
+
+void MenuController::SetupUIGroups() { ShowOnlyGroups({playSceneGroup.get(), playSceneGroup_NoBloom.get()}); }
+
+void MenuController::HideIngameUIAndButtons() {
+  ui::SetActive(IngameUI, false);
+  if (PlaySceneButtonManager* manager = playSceneButtonManager.get())
+    manager->SetButtonsActive(false);
+  else
+    HideGameButtons();
+}
+
+void MenuController::ShowIngameUIAndButtons() {
+  ui::SetActive(IngameUI, true);
+  ShowGameButtons();
+}
+
+void MenuController::SetGameButtonsByName(bool active, bool interactable, std::string_view foundLog,
+                                          std::string_view missingLog) {
+  for (std::string_view name : PlaySceneButtonManager::kButtonNames) {
+    engine::GameObject* button = world().Find(name);
+    if (!button) {
+      if (!missingLog.empty()) engine::Log::Warning(fmt::format(fmt::runtime(missingLog), name));
+      continue;
+    }
+    button->SetActive(active);
+    if (auto* control = button->GetComponent<engine::Button>()) control->interactable = interactable;
+    if (!foundLog.empty()) engine::Log::Info(fmt::format(fmt::runtime(foundLog), name));
+  }
+}
+
+void MenuController::ShowGameButtons() {
+  engine::Log::Info(std::to_string(PlaySceneButtonManager::kButtonNames.size()));
+  SetGameButtonsByName(true, true, "{} is now active and interactable", "{} not found in the scene");
+}
+
+void MenuController::ActivateGameButtons() {
+  engine::Log::Info("aacc");
+  if (PlaySceneButtonManager* manager = playSceneButtonManager.get()) {
+    manager->SetButtonsActive(true);
+    manager->SetButtonsInteractable(true);
+    engine::Log::Info("Game buttons activated and made interactable through PlaySceneButtonManager");
+    return;
+  }
+  SetGameButtonsByName(true, true, "{} activated and made interactable", "{} not found");
+}
+
+void MenuController::UpdateButtonsVisibility(bool isVisible) {
+  if (PlaySceneButtonManager* manager = playSceneButtonManager.get()) {
+    manager->SetButtonsActive(isVisible);
+    manager->SetButtonsInteractable(isVisible);
+    return;
+  }
+  SetGameButtonsByName(isVisible, isVisible, "", "{} not found");
+}
+
+void MenuController::HideGameButtons() {
+  for (std::string_view name : PlaySceneButtonManager::kButtonNames)
+    if (engine::GameObject* button = world().Find(name)) button->SetActive(false);
+}
+
+void MenuController::DisableAllGameButtons() {
+  for (std::string_view name : PlaySceneButtonManager::kButtonNames) {
+    engine::GameObject* button = world().Find(name);
+    if (!button) continue;
+    if (auto* control = button->GetComponent<engine::Button>()) control->interactable = false;
+    engine::Log::Info(fmt::format("{} is now non-interactable", name));
+  }
+}
+
+void MenuController::SetIngameUIVisibility(bool isVisible) {
+  if (IngameUI) {
+    IngameUI->SetActive(isVisible);
+    engine::Log::Info(fmt::format("IngameUI visibility set to: {}", TrueFalse(isVisible)));
+  } else {
+    engine::Log::Warning("IngameUI is null, cannot set visibility");
+  }
+  UpdateButtonsVisibility(isVisible);
+}
+
+void MenuController::RegisterPlaySceneButtons(PlaySceneButtonManager& manager) { playSceneButtonManager = &manager; }
+
+void MenuController::OnSceneChanged(std::string_view sceneName) {
+  if (sceneName != "PlayScene") playSceneButtonManager.reset();
+}
+
+void MenuController::StartGame() {
+  engine::Log::Info("Starting game, showing UI and buttons");
+  ShowIngameUIAndButtons();
+  if (PlaySceneButtonManager* manager = playSceneButtonManager.get()) {
+    manager->SetButtonsActive(true);
+    manager->SetButtonsInteractable(true);
+  } else {
+    engine::Log::Warning("PlaySceneButtonManager not found");
+  }
+}
+
+engine::Routine MenuController::ReInitializeUIAndButtons() {
+  co_await engine::Seconds(0.1f);
+  ui::SetActive(IngameUI, true);
+  ActivateGameButtons();
+}
+
+void MenuController::PauseGame() {
+  MoveVolumes(0.0f);
+  ui::SetActive(LevelPauseUi, true);
+  ui::SetActive(LevelPauseUi_Bloom, true);
+  if (Board::instance) Board::instance->HideAllObjects();
+  if (PlayState::instance) PlayState::instance->isGamePause = true;
+  if (PlaySceneButtonManager* manager = playSceneButtonManager.get())
+    manager->SetButtonsActive(false);
+  else
+    HideGameButtons();
+  ui::SetActive(IngameUI, false);
+  SetIngameUIVisibility(false);
+}
+
+void MenuController::PauseCancel() {
+  engine::Log::Info("PauseCancel method called");
+  ui::PlaySound("mouseClick");
+  MoveVolumes(4.0f);
+  ui::SetActive(LevelPauseUi, false);
+  ui::SetActive(LevelPauseUi_Bloom, false);
+  if (Board::instance) Board::instance->ShowAllObjects();
+  if (PlayState::instance) PlayState::instance->isGamePause = false;
+  if (ScenesManager::instance && ScenesManager::instance->GetSceneName() == "PlayScene") {
+    ShowIngameUIAndButtons();
+    ActivateGameButtons();
+  }
+  SetIngameUIVisibility(true);
+  engine::Log::Info("Pause cancelled, UI and buttons should be visible and functional");
+}
+
+void MenuController::ShowPauseUI() {
+  ui::SetActive(LevelPauseUi, true);
+  ui::SetActive(LevelPauseUi_Bloom, true);
+  SetIngameUIVisibility(false);
+  HideGameButtons();
+}
+
+void MenuController::SetHelpInfoWindow(bool isOpen) {
+  ui::PlaySound("mouseClick");
+  ui::SetActive(HelpInfoUi, isOpen);
+  if (!PlayState::instance || !PlayState::instance->isGamePause) SetIngameUIVisibility(true);
+}
+
+void MenuController::UpdateStepCountUi() {
+  if (stepText && PlayState::instance) stepText->text = std::to_string(PlayState::instance->stepCount);
+}
+
+engine::Routine MenuController::InitializePlayScene() {
+  co_await engine::Seconds(0.5f);
+  if (PlaySceneButtonManager* manager = playSceneButtonManager.get()) {
+    manager->SetButtonsActive(true);
+    manager->SetButtonsInteractable(true);
+    engine::Log::Info("Play scene buttons initialized");
+  } else {
+    engine::Log::Warning("PlaySceneButtonManager not found during initialization");
+  }
+  ShowIngameUIAndButtons();
+}
+
+engine::Routine MenuController::InitializeButtonsAfterSceneLoad() {
+  co_await engine::Seconds(0.1f);
+  engine::Handle<engine::GameObject>* fields[] = {&buttonW, &buttonA, &buttonS,     &buttonD,
+                                                  &buttonQ, &buttonE, &buttonSpace, &buttonSteps};
+  for (size_t i = 0; i < PlaySceneButtonManager::kButtonNames.size(); ++i)
+    *fields[i] = world().Find(PlaySceneButtonManager::kButtonNames[i]);
+  HideGameButtons();
+}
+
+engine::Routine MenuController::ShowIngameUIWhenGameStarts() {
+  co_await engine::Seconds(1.0f);
+  SetIngameUIVisibility(true);
+  UpdateButtonsVisibility(true);
+}

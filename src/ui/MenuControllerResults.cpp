@@ -1,0 +1,163 @@
+#include <string>
+
+#include <fmt/format.h>
+
+#include "data/DataManager.h"
+#include "dialogue/DialogueManager.h"
+#include "mechanics/PlayState.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "tasks/TaskManager.h"
+#include "ui/MenuController.h"
+#include "ui/ScenesManager.h"
+#include "ui/UiHelpers.h"
+
+void MenuController::LevelEnd(bool isSuccess) {
+  HideGameButtons();
+  ui::SetActive(LevelEndUi, true);
+  SetIngameUIVisibility(false);
+  if (isSuccess) {
+    const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
+    if (timeUsedInGame) timeUsedInGame->text = ui::Seconds(timer);
+    if (stepUsedInGame && PlayState::instance) stepUsedInGame->text = std::to_string(PlayState::instance->stepCount);
+  }
+  ui::SetShown(timeUsedInGame, isSuccess);
+  ui::SetShown(stepUsedInGame, isSuccess);
+  ui::SetShown(nextLevelButton, isSuccess);
+  ui::SetShown(levelEndTextWin, isSuccess);
+  ui::SetShown(levelEndTextLose, !isSuccess);
+  ui::SetShown(restartLevelButton_End, !isSuccess);
+  if (EndUiPopup) EndUiPopup->SetBool("isPopUp", true);
+}
+
+void MenuController::ToNextLevel(bool showQuestionnaire) {
+  DataManager* data = DataManager::instance.get();
+  if (!data) return;
+  const int32_t level = data->currentLevel;
+  if (data->developmentMode == DevelopmentMode::Demo && showQuestionnaire && (level == 10 || level == 15)) {
+    ui::SetShown(questionnaire10, level == 10);
+    ui::SetShown(questionnaire15, level == 15);
+    ui::SetActive(LevelEndUi, false);
+    ui::SetActive(IngameUI, false);
+    ui::SetActive(QuestionnaireWindow, true);
+    return;
+  }
+  ui::PlaySound("mouseClick");
+  MoveVolumes(4.0f);
+  ui::SetActive(LevelEndUi, false);
+  SetIngameUIVisibility(false);
+  if (level + 1 <= data->MAX_STAGE_NUM) {
+    ++data->currentLevel;
+    if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
+    return;
+  }
+  if (data->developmentMode == DevelopmentMode::Demo)
+    StartRoutine(ToBeContinuedAnimation(engine::Localization::Get("end.toBeContinued")), "ToBeContinuedAnimation");
+  else if (data->developmentMode == DevelopmentMode::Release)
+    ToEndPanel();
+}
+
+void MenuController::CloseIngameQuestionnaire() {
+  ui::SetActive(QuestionnaireWindow, false);
+  ToNextLevel(false);
+}
+
+engine::Routine MenuController::ToBeContinuedAnimation(std::string s) {
+  if (backgroundTBC) {
+    backgroundTBC->colour = engine::Colour(0.0f, 0.0f, 0.0f, 0.0f);
+    backgroundTBC->gameObject().SetActive(true);
+  }
+  const engine::Curve curve = DialogueManager::instance ? DialogueManager::instance->curve : engine::Curve{};
+  for (float t = 1.0f; t > 0.0f;) {
+    t -= world().time.deltaTime;
+    if (backgroundTBC) backgroundTBC->colour = engine::Colour(0.0f, 0.0f, 0.0f, 1.0f - curve.Evaluate(t));
+    co_await engine::NextFrame();
+  }
+  if (TBC) {
+    TBC->text.clear();
+    TBC->gameObject().SetActive(true);
+  }
+  // One character at a time, a whole UTF-8 sequence at once.
+  for (size_t at = 0; at < s.size();) {
+    size_t next = at + 1;
+    while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
+    if (TBC) TBC->text += s.substr(at, next - at);
+    at = next;
+    co_await engine::Seconds(0.1f);
+  }
+  co_await engine::Seconds(1.5f);
+  ReturnToMenuPanel();
+  if (backgroundTBC) backgroundTBC->gameObject().SetActive(false);
+  ui::SetShown(TBC, false);
+}
+
+void MenuController::ReturnToMenuPanel() {
+  LeavePlay();
+  ToMainPanel();
+}
+
+void MenuController::LeavePlay() {
+  ui::SetActive(LevelEndUi, false);
+  ui::SetActive(LevelPauseUi, false);
+  ui::SetActive(LevelPauseUi_Bloom, false);
+  ui::SetActive(IngameUI, false);
+  if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
+}
+
+void MenuController::ToEndPanel() {
+  MoveVolumes(2.0f);
+  isShowVideo = true;
+  if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
+  ui::PlaySound("mouseClick");
+  ShowOnlyGroups({endSceneGroup.get(), endSceneGroup_NoBloom.get()});
+}
+
+void MenuController::PlayEndVideo() { ReturnToLevelmapPanel(); }
+
+void MenuController::OnVideoPrepared() { engine::Log::Info("videoprepared"); }
+
+engine::Routine MenuController::VideoPlayToEnd(engine::Handle<engine::VideoPlayer> video) {
+  engine::AudioSource* music = AudioManager::instance ? AudioManager::instance->musicPlayer.get() : nullptr;
+  const float volume = music ? music->volume() : 0.0f;
+  while (music && AudioManager::instance && music->volume() > 0.0f) {
+    music->SetVolume(music->volume() - volume * 0.5f * world().time.deltaTime);
+    co_await engine::NextFrame();
+  }
+  if (video) video->Play();
+  while (video && (!video->isPlaying() || video->length() - video->time >= 1.5)) co_await engine::NextFrame();
+  ui::SetActive(VideoObject, false);
+  if (music && AudioManager::instance) music->SetVolume(volume);
+  ToMainPanel();
+}
+
+void MenuController::RestartLevel() {
+  ui::PlaySound("mouseClick");
+  MoveVolumes(4.0f);
+  ui::SetActive(LevelPauseUi, false);
+  ui::SetActive(LevelPauseUi_Bloom, false);
+  ui::SetActive(LevelEndUi, false);
+  if (TaskManager::instance) TaskManager::instance->InitTaskWithoutDialogue();
+  StartRoutine(ReInitializeUIAndButtons(), "ReInitializeUIAndButtons");
+}
+
+void MenuController::HideEndGameButtons() {
+  ui::SetShown(restartLevelButton_End, false);
+  ui::SetShown(nextLevelButton, false);
+  ui::SetShown(returnToLevelMapButton, false);
+}
+
+LevelOverlay MenuController::Overlay() const {
+  return {IngameUI, Volumes, ingameLevelText, TimerText, countDownObj, countDownText, maxStepText, EndUiPopup};
+}
+
+void MenuController::ChangeBackgroundImage(bool reloadBackground) {
+  if (!reloadBackground) return;
+  if (DialogueManager* dialogue = DialogueManager::instance.get())
+    dialogue->StartRoutine(dialogue->ImageFadeIn(gameBackground));
+  if (gameBackground) gameBackground->sprite = levelBlurBackground;
+}
+
+void MenuController::SetBackgroundImage(std::string_view sprite) {
+  if (gameBackground) gameBackground->sprite = std::string(sprite);
+}

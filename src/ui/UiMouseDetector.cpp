@@ -1,0 +1,11 @@
+#include "ui/UiMouseDetector.h"
+
+#include "ui/MenuController.h"
+
+void UiMouseDetector::OnPointerEnter() {
+  if (MenuController::instance) MenuController::instance->CheckNowMode(nameOrder);
+}
+
+void UiMouseDetector::OnPointerDown(glm::vec2) {
+  if (MenuController::instance) MenuController::instance->OnChooseNowMode();
+}

@@ -1,0 +1,118 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ui/MenuWorld.h"
+#include "ui/StageMouseDetector.h"
+
+namespace {
+
+class LevelMapTest : public MenuWorld {
+ protected:
+  void SetUp() override {
+    MenuWorld::SetUp();
+    Launch();
+  }
+  // The game as if it shipped `levels` levels, `unlocked` of them playable.
+  void Ship(int32_t levels, int32_t unlocked) {
+    data->MAX_STAGE_NUM = levels;
+    data->LevelPages = (levels + 23) / 24;
+    Unlock(unlocked);
+  }
+  engine::GameObject& Page(size_t i) const { return *menu->pagesContent->children().at(i); }
+  size_t TilesOn(size_t page) const {
+    return Page(page).children().front()->childCount();
+  }
+  bool Unlocked(int32_t level) const {
+    engine::GameObject* tile = world.Find("level:" + std::to_string(level));
+    return tile && tile->GetComponent<StageMouseDetector>();
+  }
+  float Slide() const { return menu->pagesContent->localPosition().x; }
+};
+
+TEST_F(LevelMapTest, ThirtyLevelsMakeTwoPagesAndTheFirstFiveAreOpen) {
+  Ship(30, 5);
+  Click("startgameTMP");
+  ASSERT_EQ(menu->pagesContent->childCount(), 2u);
+  EXPECT_EQ(Page(1).localPosition().x, 1920.0f);
+  EXPECT_EQ(TilesOn(0), 24u);
+  EXPECT_EQ(TilesOn(1), 6u);
+  EXPECT_TRUE(Unlocked(5));
+  EXPECT_FALSE(Unlocked(6));
+  EXPECT_EQ(menu->pagesDotContent->childCount(), 2u);
+  std::string error;
+  EXPECT_FALSE(TryClick("level:25", error));
+  EXPECT_NE(error.find("level:25"), std::string::npos) << error;
+}
+
+TEST_F(LevelMapTest, PagesSlideAndSnapAndStopAtTheEnds) {
+  Ship(30, 30);
+  Click("startgameTMP");
+  Click("lastPageButton");  // already on the first page
+  EXPECT_FALSE(menu->isChangePage);
+  Click("nextPageButton");
+  EXPECT_EQ(menu->currentLevelPage, 1);
+  EXPECT_EQ(menu->changeDest, -1920.0f);
+  Wait(0.5f);
+  EXPECT_LT(Slide(), -100.0f);
+  EXPECT_GT(Slide(), -1920.0f);
+  Wait(3.0f);
+  EXPECT_FALSE(menu->isChangePage);
+  EXPECT_EQ(Slide(), -1920.0f);
+  Click("nextPageButton");  // already on the last page
+  EXPECT_EQ(menu->currentLevelPage, 1);
+  Click("level:25");
+  EXPECT_EQ(data->currentLevel, 25);
+  EXPECT_EQ(menu->levelText->text, "Level 25");
+  EXPECT_FALSE(menu->levelContents->text.empty());
+  data->currentLevel = 31;
+  menu->ShowLevelContent(true, false);
+  EXPECT_TRUE(menu->levelContents->text.empty()) << "no description record";
+  EXPECT_EQ(menu->timeRecordText->text, "0.00s");
+  Click("cancelContentButton");
+  EXPECT_TRUE(Active(menu->levelMap));
+  const engine::RectTransform& scroll = *menu->rollDown->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_EQ(scroll.anchoredPosition, glm::vec2(0, 1000));
+  Click("level:26");
+  Wait(1.5f);
+  EXPECT_EQ(scroll.anchoredPosition, glm::vec2(0, 0)) << "rolled down again";
+}
+
+TEST_F(LevelMapTest, ExactlyTwentyFourLevelsMakeOnePage) {
+  Ship(24, 1);
+  Click("startgameTMP");
+  EXPECT_EQ(menu->pagesContent->childCount(), 1u);
+  EXPECT_EQ(TilesOn(0), 24u);
+}
+
+TEST_F(LevelMapTest, TilesShowStarsAndTheWindowTheBestResult) {
+  Unlock(2);
+  data->levelRecords[1].starsGet = 2;
+  data->levelRecords[1].timeUsed = 12.5f;
+  data->levelRecords[1].stepUsed = 7;
+  Click("startgameTMP");
+  const auto* tile = world.Find("level:2")->GetComponent<StageMouseDetector>();
+  EXPECT_EQ(tile->images[1]->colour, engine::Colour(1.0f));
+  EXPECT_NE(tile->images[2]->colour, engine::Colour(1.0f));
+  Click("level:2");
+  EXPECT_EQ(menu->timeRecordText->text, "12.50s");
+  EXPECT_EQ(menu->stepRecordText->text, "7");
+  Click("openLeaderboardButton");
+  EXPECT_FALSE(Active(menu->levelContentPopup));
+  EXPECT_EQ(menu->currentUserLevelRecord->text, "Level: 2\nStars: 2\nTime: 12.5");
+  Click("closeLeaderboardButton");
+  EXPECT_TRUE(Active(menu->levelContentPopup));
+  EXPECT_FALSE(Active(menu->levelLeaderboardWindow));
+}
+
+TEST_F(LevelMapTest, BackToTheMainMenuKeepsTheSelection) {
+  Key(engine::KeyCode::S);
+  Key(engine::KeyCode::W);
+  Click("startgameTMP");
+  Click("levelBackButton");
+  EXPECT_TRUE(Shown(menu->mainSceneGroup));
+  EXPECT_FALSE(Shown(menu->mainSceneGroup_NoBloom));
+  EXPECT_EQ(data->currentLevel, -1);
+}
+
+}  // namespace

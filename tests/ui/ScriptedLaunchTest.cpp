@@ -1,0 +1,100 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "progress/TempFolders.h"
+#include "ui/BuildSettings.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The game binary, played from launch in the test's own data and configuration folders.
+class ScriptedLaunchTest : public TempFolders {
+ protected:
+  Outcome Play(const std::string& arguments) {
+    const std::string errFile = (dataDir().parent_path() / "stderr").string();
+    const std::string command = std::string(CUBESHIFT_BIN) + " --headless " + arguments + " 2>" + errFile;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    std::ifstream errStream(errFile);
+    std::stringstream err;
+    err << errStream.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err.str()};
+  }
+
+  static std::string TextOf(const json& report, const std::string& name) {
+    for (const json& text : report["texts"])
+      if (text["name"] == name) return text["text"];
+    return "(not shown)";
+  }
+};
+
+TEST_F(ScriptedLaunchTest, PlaysFromLaunchThroughAWonLevel) {
+  const Outcome run = Play("--ui-json --inputs 'click:startgameTMP click:level:1 click:levelConfirmButton wait:2.5 text:" +
+                           std::string(build::kWinPhrase) + " wait:1'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json report = json::parse(run.out);
+  EXPECT_EQ(report["scene"], "PlayScene");
+  EXPECT_EQ(report["level"], 1);
+  EXPECT_EQ(report["paused"], false);
+  EXPECT_EQ(report["result"], "won");
+  EXPECT_EQ(report["stepCount"], 0);
+  EXPECT_EQ(report["panels"], json({"playSceneGroup", "playSceneGroup_NoBloom"}));
+  EXPECT_EQ(TextOf(report, "levelEndTextWin"), "Level Complete!");
+  EXPECT_EQ(TextOf(report, "stepUsedInGame"), "0");
+  EXPECT_EQ(TextOf(report, "ingameLevelText"), "(not shown)");
+}
+
+TEST_F(ScriptedLaunchTest, ReadsAFileAndRunsTheFramesAfterIt) {
+  const std::string file = (dataDir().parent_path() / "inputs.txt").string();
+  std::ofstream(file) << "# into the level map, then pause the game\nclick:startgameTMP\nclick:level:1 click:levelConfirmButton\n";
+  const Outcome run = Play("--ui-json --frames 200 --inputs-file " + file);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json report = json::parse(run.out);
+  EXPECT_EQ(report["scene"], "PlayScene");
+  EXPECT_EQ(TextOf(report, "ingameLevelText"), "Lv: 1");
+  EXPECT_EQ(report["result"], "playing");
+}
+
+TEST_F(ScriptedLaunchTest, LeavingTheGameEndsTheScript) {
+  const Outcome run = Play("--ui-json --frames 100000 --inputs 'click:exitgameTMP click:noSuchWidget'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["scene"], "MainScene");
+}
+
+TEST_F(ScriptedLaunchTest, AWidgetThatIsNotThereIsNamedAndFails) {
+  for (const char* inputs : {"click:noSuchWidget", "click:startgameTMP click:levelConfirmButton"}) {
+    const Outcome run = Play(std::string("--ui-json --inputs '") + inputs + "'");
+    EXPECT_EQ(run.status, 1) << inputs;
+    EXPECT_TRUE(run.out.empty()) << inputs;
+    const std::string widget = std::string(inputs).substr(std::string(inputs).rfind(':') + 1);
+    EXPECT_NE(run.err.find("\"" + widget + "\""), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(ScriptedLaunchTest, BadScriptsAreRefused) {
+  for (const char* arguments : {"--inputs 'jump'", "--inputs 'click:'", "--inputs x --inputs-file y",
+                                "--inputs-file /nonexistent/inputs"}) {
+    const Outcome run = Play(arguments);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_FALSE(run.err.empty()) << arguments;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The game in a real window, on a virtual display of the test's own (Xvfb, Mesa's software
+// renderer): it starts, plays scripted input and saves what it drew.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+
+#include "data/GameConfig.h"
+#include "platform/Renderer.h"
+#include "platform/UiLayout.h"
+#include "platform/World.h"
+#include "progress/TempFolders.h"
+#include "scenes/GameScenes.h"
+#include "ui/BuildSettings.h"
+#include "ui/MenuController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An X server on a free display number, stopped with the test.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      std::freopen("/dev/null", "w", stderr);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char number[16] = {};
+    const ssize_t read = ::read(fds[0], number, sizeof number - 1);
+    ::close(fds[0]);
+    if (read > 0) display_ = ":" + std::string(number, static_cast<size_t>(read - (number[read - 1] == '\n')));
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+class WindowSmokeTest : public TempFolders {
+ protected:
+  void SetUp() override {
+    TempFolders::SetUp();
+    if (Display().name().empty()) GTEST_FAIL() << "Xvfb did not start (scripts/install-deps installs it)";
+  }
+
+  // The game's exit status; its output goes to a file that a failure shows.
+  int Run(const std::string& arguments, const std::string& display) {
+    const std::string log = (rootDir() / "run.log").string();
+    const std::string command = "env DISPLAY=" + display + " WAYLAND_DISPLAY= LIBGL_ALWAYS_SOFTWARE=1 " +
+                                "ASAN_OPTIONS=detect_leaks=0 " + CUBESHIFT_BIN + " " + arguments + " >" + log + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Output() const {
+    std::ifstream in(rootDir() / "run.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static std::set<uint32_t> Colours(const engine::Picture& picture, int x0, int y0, int x1, int y1) {
+    std::set<uint32_t> colours;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+        colours.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+      }
+    return colours;
+  }
+
+  // Started by the first test that needs it, so listing the tests starts no server.
+  static const VirtualDisplay& Display() {
+    static const VirtualDisplay display;
+    return display;
+  }
+};
+
+TEST_F(WindowSmokeTest, OpensALevelThroughTheMenusPushesAndSavesTheLastFrame) {
+  const fs::path shot = rootDir() / "level.png";
+  // Level 2 is locked in a fresh save: the menus' unlock phrase opens it.
+  const std::string inputs = "text:" + std::string(build::kUnlockPhrase) +
+                             " click:startgameTMP wait:1.6 click:level:2 wait:0.5 click:levelConfirmButton wait:2.5"
+                             " select +x";
+  ASSERT_EQ(Run("--mode Release --screenshot " + shot.string() + " --frames 20 --size 640x360 --inputs \"" + inputs + "\"",
+                Display().name()),
+            0)
+      << Output();
+  std::string error;
+  const std::optional<engine::Picture> picture = engine::LoadPicture(shot, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width, 640);
+  EXPECT_EQ(picture->height, 360);
+  EXPECT_GT(Colours(*picture, 0, 0, 640, 360).size(), 1u) << "one flat colour";
+  EXPECT_GT(Colours(*picture, 160, 60, 480, 300).size(), 200u) << "the stage area shows too few colours";
+}
+
+// Pixels that stand out from the middle colour of a rectangle (rows from the top): the strokes of
+// text over a calm background.
+int StandOut(const engine::Picture& picture, int x0, int y0, int x1, int y1) {
+  std::vector<int> luma;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4];
+      luma.push_back(p[0] * 3 + p[1] * 6 + p[2]);
+    }
+  std::vector<int> sorted = luma;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+  const int middle = sorted[sorted.size() / 2];
+  return static_cast<int>(std::count_if(luma.begin(), luma.end(), [middle](int l) { return std::abs(l - middle) > 150; }));
+}
+
+// Where the main menu's entries lie on a screen of that size, laid out by the game itself.
+std::vector<engine::ScreenRect> EntryRects(glm::vec2 screen) {
+  engine::World world;
+  world.input.SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  LaunchGame(world, GameConfig::Read());
+  world.Frames(3);
+  std::vector<engine::ScreenRect> rects;
+  const MenuController* menu = MenuController::instance.get();
+  if (!menu) return rects;
+  for (const auto& entry : {menu->startgameTMP, menu->optionsTMP, menu->questionnaireTMP, menu->exitgameTMP})
+    if (entry) rects.push_back(engine::UiRect(entry->gameObject(), screen));
+  return rects;
+}
+
+TEST_F(WindowSmokeTest, TheMainMenuInTraditionalChineseShowsItsEntries) {
+  std::ofstream(configDir() / "preferences.json") << R"({"Language": "Tchinese"})";
+  const fs::path shot = rootDir() / "menu.png";
+  ASSERT_EQ(Run("--screenshot " + shot.string() + " --frames 30 --size 1280x720", Display().name()), 0) << Output();
+  std::string error;
+  const std::optional<engine::Picture> picture = engine::LoadPicture(shot, error);
+  ASSERT_TRUE(picture) << error;
+  const std::vector<engine::ScreenRect> entries = EntryRects({1280, 720});
+  ASSERT_EQ(entries.size(), 4u);
+  for (const engine::ScreenRect& entry : entries) {
+    const int x0 = std::max(0, static_cast<int>(entry.min.x)), x1 = std::min(1280, static_cast<int>(entry.max.x));
+    const int y0 = std::max(0, 720 - static_cast<int>(entry.max.y)), y1 = std::min(720, 720 - static_cast<int>(entry.min.y));
+    EXPECT_GT(StandOut(*picture, x0, y0, x1, y1), 150) << "no glyphs in the entry at " << x0 << ", " << y0;
+  }
+}
+
+TEST_F(WindowSmokeTest, WithoutADisplayNamesTheHeadlessMode) {
+  EXPECT_EQ(Run("--frames 5", ""), 1);
+  EXPECT_NE(Output().find("--headless"), std::string::npos) << Output();
+  EXPECT_EQ(Output().find("Sanitizer"), std::string::npos) << Output();
+}
+
+TEST_F(WindowSmokeTest, RefusesAMalformedSize) {
+  EXPECT_EQ(Run("--screenshot x.png --frames 1 --size 640by360", Display().name()), 1);
+  EXPECT_NE(Output().find("WIDTHxHEIGHT"), std::string::npos) << Output();
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/SolveCommand.h"
+#include "app/ValidateCommand.h"
 #include "app/WindowedGame.h"
 #include "data/Enums.h"
 #include "platform/Application.h"
@@ -29,13 +31,48 @@ const CLI::Validator kModeName(
 void AddReplay(CLI::App& app, ReplayOptions& replay) {
   CLI::App* command = app.add_subcommand("replay", "Play a level file with scripted inputs and print the outcome as JSON");
   command->add_option("LEVEL_FILE", replay.levelFile, "The level file to play")->required();
-  command->add_option("--inputs", replay.inputs, "Tokens: +x -x +y -y +z -z select wait:SECONDS key:NAME");
+  command->add_option("--inputs", replay.inputs, "Tokens: +x -x +y -y +z -z select undo wait:SECONDS key:NAME");
   command->add_option("--inputs-file", replay.inputsFile, "A file of tokens ('#' starts a comment)");
   command->add_option("--level-number", replay.levelNumber, "Play it as this level (1 runs the tutorial)")
       ->capture_default_str();
   command->add_option("--dt", replay.dt, "Seconds per frame")->capture_default_str();
   command->add_flag("--trace", replay.trace, "Add every debug log line to the output");
   command->add_option("--seed", replay.seed, "Seed of the random draws")->capture_default_str();
+}
+
+void AddSolve(CLI::App& app, SolveOptions& solve) {
+  CLI::App* command = app.add_subcommand("solve", "Find the winning inputs with the fewest steps for a level file");
+  command->add_option("LEVEL_FILE", solve.levelFile, "The level file to solve")->required();
+  command->add_option("--max-pushes", solve.limits.maxPushes, "Pushes along any one line of play")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+}
+
+void AddValidate(CLI::App& app, ValidateOptions& validate) {
+  CLI::App* command = app.add_subcommand("validate", "Check every level file of a folder, solving each one");
+  command->add_option("LEVEL_FOLDER", validate.levelFolder, "The folder of level files (the release levels by default)");
+  command->add_option("--thresholds", validate.thresholds, "A thresholds file (the game's own by default)");
+  command->add_option("--max-pushes", validate.limits.maxPushes, "Pushes along any one line of play")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(CLI::PositiveNumber);
+}
+
+// A tool command: headless, without a sound device, in the mode asked for.
+template <class Options>
+int RunTool(Options& options, const std::optional<std::string>& mode,
+            int (*run)(const Options&, std::ostream&, std::ostream&)) {
+  options.mode = mode;
+  engine::Audio::Init(true);
+  const int status = run(options, std::cout, std::cerr);
+  engine::Audio::Shutdown();
+  return status;
 }
 
 // The window's own options: screenshots, frame figures, a size and a level.
@@ -86,19 +123,19 @@ int main(int argc, char** argv) {
   AddWindowOptions(app, window, size);
   ReplayOptions replay;
   AddReplay(app, replay);
+  SolveOptions solve;
+  AddSolve(app, solve);
+  ValidateOptions validate;
+  AddValidate(app, validate);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : kReplayBadArguments;
   }
 
-  if (app.got_subcommand("replay")) {
-    replay.mode = game.mode;
-    engine::Audio::Init(true);
-    const int status = RunReplay(replay, std::cout, std::cerr);
-    engine::Audio::Shutdown();
-    return status;
-  }
+  if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
+  if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
+  if (app.got_subcommand("validate")) return RunTool(validate, game.mode, RunValidate);
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);

@@ -382,7 +382,7 @@ struct KeyBinding {
 };
 
 // In the order the defaults are stored.
-constexpr std::array<KeyBinding, 8> kKeyBindings = {{
+constexpr std::array<KeyBinding, 9> kKeyBindings = {{
     {ControlKeys::Up, &DataManager::upKey, &DataManager::upKeyPref, engine::KeyCode::W},
     {ControlKeys::Down, &DataManager::downKey, &DataManager::downKeyPref, engine::KeyCode::S},
     {ControlKeys::Left, &DataManager::leftKey, &DataManager::leftKeyPref, engine::KeyCode::A},
@@ -391,6 +391,7 @@ constexpr std::array<KeyBinding, 8> kKeyBindings = {{
     {ControlKeys::Back, &DataManager::backKey, &DataManager::backKeyPref, engine::KeyCode::Q},
     {ControlKeys::ShowStep, &DataManager::showStepKey, &DataManager::showStepKeyPref, engine::KeyCode::LeftAlt},
     {ControlKeys::Select, &DataManager::selectKey, &DataManager::selectKeyPref, engine::KeyCode::Space},
+    {ControlKeys::Undo, &DataManager::undoKey, &DataManager::undoKeyPref, engine::KeyCode::Z},
 }};
 
 }  // namespace

@@ -129,6 +129,7 @@ class DataManager : public engine::Component {
   std::string backKeyPref = "BackKey";
   std::string showStepKeyPref = "ShowStepKey";
   std::string selectKeyPref = "SelectKey";
+  std::string undoKeyPref = "UndoKey";
 
   float musicValue = 100.0f;  // 0-100
   float soundValue = 100.0f;  // 0-100
@@ -142,6 +143,7 @@ class DataManager : public engine::Component {
   engine::KeyCode backKey = engine::KeyCode::Q;
   engine::KeyCode showStepKey = engine::KeyCode::LeftAlt;
   engine::KeyCode selectKey = engine::KeyCode::Space;
+  engine::KeyCode undoKey = engine::KeyCode::Z;
 
   // Raised by PlayerPrefInit with the stored music and sound volumes, for the audio to apply.
   engine::Signal<float, float> volumesRead;

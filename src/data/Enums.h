@@ -52,7 +52,7 @@ enum class RandomCubeType : int32_t { FireNew, WaterNew, WoodNew, Soil, Obastacl
 
 enum class DevelopmentMode : int32_t { InnerTest_local, InnerTest_cloud, Demo, Release };
 
-enum class ControlKeys : int32_t { Up, Down, Right, Left, Front, Back, Select, ShowStep };
+enum class ControlKeys : int32_t { Up, Down, Right, Left, Front, Back, Select, ShowStep, Undo };
 
 enum class Language : int32_t { en, Tchinese, Schinese };
 
@@ -92,8 +92,8 @@ struct EnumNames<DevelopmentMode> {
 };
 template <>
 struct EnumNames<ControlKeys> {
-  static constexpr std::array<std::string_view, 8> names = {"Up",   "Down", "Right",  "Left",
-                                                            "Front", "Back", "Select", "ShowStep"};
+  static constexpr std::array<std::string_view, 9> names = {"Up",   "Down", "Right",  "Left", "Front",
+                                                            "Back", "Select", "ShowStep", "Undo"};
 };
 template <>
 struct EnumNames<Language> {

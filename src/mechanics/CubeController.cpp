@@ -295,6 +295,7 @@ void CubeController::MoveToNext(int32_t x, int32_t y, int32_t z) {
     return;
   }
   if (!State().PlayerCanMove || State().staticPredict || State().dynamicPredict) return;
+  if (onPushStarting) onPushStarting();
   stepper.StartPush(*selected, glm::ivec3(x, y, z));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class CubeController : public engine::Component {
   engine::Handle<engine::FollowCamera> cameraRig;
   std::shared_ptr<engine::Material> noHighlight;
   std::shared_ptr<engine::Material> Highlight;
+  std::function<void()> onPushStarting;  // called before a push changes anything (undo takes its snapshot)
 
   MoveStepper stepper;  // the move engine of the pushes started here
 

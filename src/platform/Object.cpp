@@ -63,6 +63,7 @@ bool Component::IsActiveAndEnabled() const { return IsAlive() && enabled_ && own
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
+  ++world().activityVersion_;
   bool wasActive = IsActiveAndEnabled();
   enabled_ = enabled;
   if (!awoken_) return;
@@ -103,22 +104,28 @@ GameObject::GameObject(World& world, std::string name) : name(std::move(name)), 
 
 GameObject::~GameObject() = default;
 
+// Asked for every updating component every frame: kept until the world's activity changes.
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return IsAlive();
+  if (activeKnownAt_ == world_->activityVersion_) return activeKnown_;
+  bool active = IsAlive();
+  for (const GameObject* o = this; o && active; o = o->parent_) active = o->activeSelf_;
+  activeKnown_ = active;
+  activeKnownAt_ = world_->activityVersion_;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || !IsAlive()) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  ++world_->activityVersion_;
   NotifyActivity(wasActive);
 }
 
 void GameObject::NotifyActivity(bool wasActive) {
   bool nowActive = activeInHierarchy();
   if (wasActive == nowActive) return;
+  ++world_->activityVersion_;
   if (nowActive) {
     AwakenTree();
   } else {
@@ -139,6 +146,7 @@ void GameObject::NotifyActivity(bool wasActive) {
 // Wakes and enables every component of this now-active subtree, as a scene load or copy does.
 void GameObject::AwakenTree() {
   if (!world_->CanAwaken() || !activeInHierarchy()) return;
+  ++world_->activityVersion_;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (!c.IsAlive()) continue;
@@ -186,6 +194,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Quat worldRot = rotation();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
+  ++world_->activityVersion_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -228,6 +228,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
   bool physicsMarked_ = false;  // queued for the physics index's next flush
+  mutable bool activeKnown_ = false;
+  mutable uint64_t activeKnownAt_ = ~uint64_t{0};  // the world's activity version activeKnown_ holds for
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

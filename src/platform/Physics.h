@@ -61,6 +61,9 @@ class Physics {
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   void Step();  // trigger enter and leave, once per frame
+  // Forgets which volumes touch, so the next step tells every trigger of all it touches then (as
+  // entering) and of nothing leaving: for a scene whose objects were put back where they once were.
+  void ForgetContacts() { pairs_.clear(); }
 
  private:
   friend class Collider;

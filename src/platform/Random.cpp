@@ -9,6 +9,10 @@ std::mt19937& Random::Generator() {
 
 void Random::Seed(uint32_t seed) { Generator().seed(seed); }
 
+std::mt19937 Random::State() { return Generator(); }
+
+void Random::Restore(const std::mt19937& state) { Generator() = state; }
+
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);

@@ -16,6 +16,10 @@ class Random {
   // Uniform in [0, 1).
   static float Value();
 
+  // The generator's whole state, to be put back later (undo, search).
+  static std::mt19937 State();
+  static void Restore(const std::mt19937& state);
+
  private:
   static std::mt19937& Generator();
 };

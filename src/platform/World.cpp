@@ -62,7 +62,8 @@ bool World::RunUntil(const std::function<bool()>& pred, float maxSeconds, float 
 }
 
 void World::RunStarts() {
-  if (unstarted_.empty()) return;
+  if (unstarted_.empty() || startsPassVersion_ == activityVersion_) return;
+  startsPassVersion_ = activityVersion_;
   // Components added by a Start are in the list already and start in this same pass.
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i];
@@ -85,6 +86,7 @@ void World::RebuildUpdateLists() {
 }
 
 void World::RegisterComponent(Component& component) {
+  ++activityVersion_;
   components_.push_back(&component);
   unstarted_.push_back(&component);
   updateListsStale_ = true;
@@ -145,6 +147,7 @@ void World::Kill(GameObject& object) {
   for (auto& c : object.components_) KillComponent(*c);
   tweens.StopAll(object);
   object.MarkDead();
+  ++activityVersion_;
   anyDead_ = true;
 }
 

@@ -103,6 +103,10 @@ class World {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   bool updateListsStale_ = true;
+  // Bumped by whatever can let a waiting component start (a new component, a change of activity or
+  // enabling, a wake-up); while it stands where the last pass left it, no waiting one can start.
+  uint64_t activityVersion_ = 0;
+  uint64_t startsPassVersion_ = ~uint64_t{0};
   std::vector<Handle<GameObject>> endOfFrameDestroys_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::vector<std::function<void(const std::string&)>> sceneLoaded_;

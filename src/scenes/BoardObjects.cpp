@@ -12,6 +12,7 @@
 #include "scenes/BoardLayers.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ModelParts.h"
+#include "scenes/UndoHistory.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ GameObject& BuildPlayer(engine::World& world, engine::FollowCamera& rig) {
   player.layer = kCursorLayer;
   player.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(0.5f)), engine::Collider::Trigger);
   auto* controller = player.AddComponent<CubeController>();
+  player.AddComponent<UndoHistory>();
   controller->noHighlight = MakeMaterial({1.0f, 1.0f, 1.0f, 0.3f});
   controller->Highlight = MakeMaterial({1.0f, 0.9f, 0.2f, 0.5f});
   controller->cameraRig = &rig;

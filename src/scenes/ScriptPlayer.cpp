@@ -1,5 +1,7 @@
 #include "scenes/ScriptPlayer.h"
 
+#include "scenes/UndoHistory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -50,6 +52,11 @@ ScriptPlayer::Outcome ScriptPlayer::Apply(const ReplayToken& token, std::string&
     case ReplayToken::Kind::Move: return Move(token.direction) ? Outcome::Done : Outcome::PushNeverEnded;
     case ReplayToken::Kind::Select:
       if (CubeController* controller = Controller()) controller->SelectCube();
+      Frame();
+      return Outcome::Done;
+    case ReplayToken::Kind::Undo:
+      if (CubeController* controller = Controller())
+        if (auto* undo = controller->gameObject().GetComponent<UndoHistory>()) undo->Undo();
       Frame();
       return Outcome::Done;
     case ReplayToken::Kind::Wait: {

@@ -48,12 +48,13 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
   for (const auto& [name, direction] : kMoves)
     if (word == name) return ReplayToken{.kind = ReplayToken::Kind::Move, .direction = direction};
   if (word == "select") return ReplayToken{};
+  if (word == "undo") return ReplayToken{.kind = ReplayToken::Kind::Undo};
   if (word.starts_with("wait:")) return ParseWait(word, error);
   if (word.starts_with("key:")) return ParseKey(word, error);
   if (word.starts_with("click:")) return ParseNamed(word, 6, ReplayToken::Kind::Click, error);
   if (word.starts_with("text:")) return ParseNamed(word, 5, ReplayToken::Kind::Text, error);
   error = fmt::format(
-      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, wait:SECONDS, key:NAME, click:NAME or text:STRING",
+      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, wait:SECONDS, key:NAME, click:NAME or text:STRING",
       word);
   return std::nullopt;
 }

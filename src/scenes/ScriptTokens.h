@@ -9,12 +9,12 @@
 #include "platform/Input.h"
 
 // One scripted input. Written as "+x" ... "-z" (a cursor step, or a push of the selected cube),
-// "select", "wait:SECONDS", "key:NAME" (a KeyCode name), "click:NAME" (a press and release on the
+// "select", "undo", "wait:SECONDS", "key:NAME" (a KeyCode name), "click:NAME" (a press and release on the
 // visible widget of that name; "level:N" is the level map's tile of level N) or "text:STRING"
 // (typed, one character a frame); separated by spaces, commas or new lines; "#" comments out the
 // rest of its line.
 struct ReplayToken {
-  enum class Kind { Move, Select, Wait, Key, Click, Text };
+  enum class Kind { Move, Select, Undo, Wait, Key, Click, Text };
   Kind kind = Kind::Select;
   glm::ivec3 direction{0};
   float seconds = 0.0f;

@@ -514,7 +514,16 @@ void TaskManager::TimerUpdate() {
     if (timerMOK_CD < timerMOK) dialogue->ShowDialogueMOK(MOK_Types::random, "", false);
   }
   Timer += dt;
-  text->text = FormatTime();
+  ShowClock(*text);
+}
+
+// The clock shows whole seconds: most frames leave its text as it is.
+void TaskManager::ShowClock(engine::Text& text) {
+  const auto whole = static_cast<int32_t>(Timer);
+  if (whole == shownClockSeconds_ && text.text == shownClockText_) return;
+  shownClockSeconds_ = whole;
+  shownClockText_ = FormatTime();
+  text.text = shownClockText_;
 }
 
 std::string TaskManager::FormatTime() const { return ClockText(Timer); }

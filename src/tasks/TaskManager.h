@@ -109,6 +109,9 @@ class TaskManager : public engine::Component, public DialogueListener {
   engine::Routine Tutorial();
   void StopTutorial();
   void SayTutorialLine(size_t index);
+  void ShowClock(engine::Text& text);
 
   std::optional<glm::vec3> pulseRestScale_;  // the highlight's own scale while a pulse runs
+  int32_t shownClockSeconds_ = -1;
+  std::string shownClockText_;
 };

@@ -39,6 +39,7 @@ engine::KeyCode BoundKey(const DataManager& data, ControlKeys control) {
     case ControlKeys::Back: return data.backKey;
     case ControlKeys::Select: return data.selectKey;
     case ControlKeys::ShowStep: return data.showStepKey;
+    case ControlKeys::Undo: return data.undoKey;
   }
   return engine::KeyCode::None;
 }

@@ -36,13 +36,14 @@ class PreferenceBindingsTest : public ProgressWorld {
     return data;
   }
 
-  static std::array<KeyCode, 8> Bindings(const DataManager& d) {
-    return {d.upKey, d.downKey, d.leftKey, d.rightKey, d.frontKey, d.backKey, d.showStepKey, d.selectKey};
+  static std::array<KeyCode, 9> Bindings(const DataManager& d) {
+    return {d.upKey, d.downKey, d.leftKey, d.rightKey, d.frontKey, d.backKey, d.showStepKey, d.selectKey, d.undoKey};
   }
-  static constexpr std::array<KeyCode, 8> kDefaults = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D,
-                                                       KeyCode::E, KeyCode::Q, KeyCode::LeftAlt, KeyCode::Space};
-  static constexpr std::array<const char*, 8> kKeyPrefs = {"UpKey",    "DownKey", "LeftKey",     "RightKey",
-                                                           "FrontKey", "BackKey", "ShowStepKey", "SelectKey"};
+  static constexpr std::array<KeyCode, 9> kDefaults = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D,
+                                                       KeyCode::E, KeyCode::Q, KeyCode::LeftAlt, KeyCode::Space,
+                                                       KeyCode::Z};
+  static constexpr std::array<const char*, 9> kKeyPrefs = {"UpKey",    "DownKey",     "LeftKey",   "RightKey", "FrontKey",
+                                                           "BackKey",  "ShowStepKey", "SelectKey", "UndoKey"};
 };
 
 TEST_F(PreferenceBindingsTest, AnEmptyStoreGivesTheDefaultsAndStoresFewOfThem) {
@@ -119,10 +120,11 @@ TEST_F(PreferenceBindingsTest, ABoundSelectKeyLastsUntilTheNextStart) {
 TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   DataManager* data = StartGame();
   const ControlKeys controls[] = {ControlKeys::Up,   ControlKeys::Down,     ControlKeys::Left,  ControlKeys::Right,
-                                  ControlKeys::Front, ControlKeys::Back, ControlKeys::ShowStep, ControlKeys::Select};
+                                  ControlKeys::Front, ControlKeys::Back, ControlKeys::ShowStep, ControlKeys::Select,
+                                  ControlKeys::Undo};
   for (size_t i = 0; i < std::size(controls); ++i) {
     data->KeyCodeSave(controls[i], KeyCode::F5);
-    std::array<KeyCode, 8> expected = kDefaults;
+    std::array<KeyCode, 9> expected = kDefaults;
     expected[i] = KeyCode::F5;
     EXPECT_EQ(Bindings(*data), expected) << kKeyPrefs[i];
     EXPECT_EQ(Preferences::GetString(kKeyPrefs[i]), "F5");
@@ -130,9 +132,9 @@ TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   }
 }
 
-TEST_F(PreferenceBindingsTest, AControlOutsideTheEightBindsNothing) {
+TEST_F(PreferenceBindingsTest, AControlOutsideTheNineBindsNothing) {
   DataManager* data = StartGame();
-  for (int32_t ck : {-1, 8, 100}) {
+  for (int32_t ck : {-1, 9, 100}) {
     data->KeyCodeSave(static_cast<ControlKeys>(ck), KeyCode::F1);
     EXPECT_EQ(Bindings(*data), kDefaults) << ck;
   }

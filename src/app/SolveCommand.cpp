@@ -1,0 +1,43 @@
+#include "app/SolveCommand.h"
+
+#include <ostream>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "data/LevelReader.h"
+#include "platform/Files.h"
+
+int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0)) {
+    err << "cubeshift solve: the push and time limits must be above 0\n";
+    return kSolveBadArguments;
+  }
+  std::optional<std::string> text = engine::ReadFile(options.levelFile);
+  if (!text) {
+    err << "cubeshift solve: cannot read the level file " << options.levelFile << "\n";
+    return kSolveLevelNotLoaded;
+  }
+  if (LevelReadResult read = ReadLevelFile(*text); !read.file) {
+    err << "cubeshift solve: " << options.levelFile << " is not a playable level: " << read.error << "\n";
+    return kSolveLevelNotLoaded;
+  }
+  ReplayOptions replay;
+  replay.mode = options.mode;
+  const SearchResult result = SearchLevel(*text, options.limits, replay);
+  if (!result.loaded) {
+    err << "cubeshift solve: " << options.levelFile << ": " << result.error << "\n";
+    return kSolveLevelNotLoaded;
+  }
+  const double perSecond = result.seconds > 0.0 ? static_cast<double>(result.statesSearched) / result.seconds : 0.0;
+  if (!result.tokens) {
+    out << fmt::format("no win within {} pushes{}: {} states searched in {:.2f} s\n", options.limits.maxPushes,
+                       result.timedOut ? fmt::format(" and {} s", options.limits.timeLimitSeconds) : "",
+                       result.statesSearched, result.seconds);
+    return kSolveNoWin;
+  }
+  out << fmt::format("{}\n", fmt::join(*result.tokens, " "));
+  out << fmt::format("steps: {}\nstates: {}\npushes: {}\nseconds: {:.2f}\nstates per second: {:.0f}\n", result.steps,
+                     result.statesSearched, result.pushesPlayed, result.seconds, perSecond);
+  return kSolveFound;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "scenes/BoardSearch.h"
+
+struct SolveOptions {
+  std::string levelFile;
+  SearchLimits limits;
+  std::optional<std::string> mode;  // a DevelopmentMode name over the default
+};
+
+enum SolveStatus : int {
+  kSolveFound = 0,
+  kSolveBadArguments = 1,
+  kSolveLevelNotLoaded = 2,
+  kSolveNoWin = 3,  // no win within the limits
+};
+
+// Solves a level file and prints the winning tokens (one line, as replay takes them), the step
+// count and the number of states searched. Returns a SolveStatus.
+int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,224 @@
+#include "app/ValidateCommand.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+
+#include "data/LevelChecks.h"
+#include "data/LevelReader.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "scenes/Replay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Threshold {
+  float seconds = 0.0f;
+  float steps = 0.0f;
+};
+
+// Level files by number ("3.json" before "12.json"), then any others by name.
+std::vector<fs::path> LevelFiles(const fs::path& folder, std::error_code& ec) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  auto number = [](const fs::path& p) {
+    int n = 0;
+    const std::string stem = p.stem().string();
+    auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+    return error == std::errc() && end == stem.data() + stem.size() ? n : INT32_MAX;
+  };
+  std::sort(files.begin(), files.end(),
+            [&](const fs::path& a, const fs::path& b) { return std::pair(number(a), a) < std::pair(number(b), b); });
+  return files;
+}
+
+float Number(std::string_view field) {
+  float value = 0.0f;
+  while (!field.empty() && (field.back() == '\r' || field.back() == ' ')) field.remove_suffix(1);
+  std::from_chars(field.data(), field.data() + field.size(), value);
+  return value;
+}
+
+// As the game reads them: a line per level, time then steps, tab-separated; the first line with
+// fewer than two fields ends the list.
+std::vector<Threshold> ReadThresholds(std::string_view text) {
+  std::vector<Threshold> thresholds;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) break;
+    const std::string_view rest = line.substr(tab + 1);
+    thresholds.push_back({Number(line.substr(0, tab)), Number(rest.substr(0, rest.find('\t')))});
+  }
+  return thresholds;
+}
+
+std::optional<int> LevelNumber(const fs::path& file) {
+  int n = 0;
+  const std::string stem = file.stem().string();
+  auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+  if (error != std::errc() || end != stem.data() + stem.size() || n < 1) return std::nullopt;
+  return n;
+}
+
+// The result the tokens reach when replayed, or the reason they cannot be.
+std::string ReplayedResult(const fs::path& file, const std::vector<std::string>& tokens, const ValidateOptions& options) {
+  ReplayOptions replay;
+  replay.levelFile = file.string();
+  replay.inputs = fmt::format("{}", fmt::join(tokens, " "));
+  replay.mode = options.mode;
+  std::ostringstream out, err;
+  if (RunReplay(replay, out, err) != kReplayDone) return "not replayed: " + err.str();
+  const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
+  return report.is_object() ? report.value("result", std::string("?")) : "an unreadable report";
+}
+
+// One level's line and whether it passed.
+std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<Threshold>& thresholds,
+                                        const ValidateOptions& options) {
+  const std::string name = file.filename().string();
+  std::optional<std::string> text = engine::ReadFile(file.string());
+  if (!text) return {name + ": FAILED: cannot be read", false};
+  LevelReadResult read = ReadLevelFile(*text);
+  if (!read.file) return {name + ": FAILED: does not load: " + read.error, false};
+  std::vector<std::string> faults = LevelFaults(*read.file);
+  const std::optional<int> number = LevelNumber(file);
+  std::optional<Threshold> threshold;
+  if (!number)
+    faults.push_back("the file name is no level number, so it has no threshold line");
+  else if (static_cast<size_t>(*number) > thresholds.size() || thresholds[static_cast<size_t>(*number - 1)].steps <= 0.0f)
+    faults.push_back(fmt::format("no threshold line {}", *number));
+  else
+    threshold = thresholds[static_cast<size_t>(*number - 1)];
+  if (!faults.empty()) return {fmt::format("{}: FAILED: {}", name, fmt::join(faults, "; ")), false};
+
+  ReplayOptions replay;
+  replay.mode = options.mode;
+  const SearchResult solved = SearchLevel(*text, options.limits, replay);
+  if (!solved.tokens)
+    return {fmt::format("{}: FAILED: no win within {} pushes ({} states, {:.2f} s){}", name, options.limits.maxPushes,
+                        solved.statesSearched, solved.seconds, solved.error.empty() ? "" : ": " + solved.error),
+            false};
+  if (static_cast<float>(solved.steps) > threshold->steps)
+    faults.push_back(fmt::format("the fewest steps, {}, are above the threshold {}", solved.steps, threshold->steps));
+  const std::string result = ReplayedResult(file, *solved.tokens, options);
+  if (result != "won") faults.push_back("the solution replayed ends " + result);
+  if (!faults.empty()) return {fmt::format("{}: FAILED: {}", name, fmt::join(faults, "; ")), false};
+  return {fmt::format("{}: ok: {} steps (threshold {}), {} states, {:.2f} s", name, solved.steps, threshold->steps,
+                      solved.statesSearched, solved.seconds),
+          true};
+}
+
+struct Child {
+  size_t level;
+  int pipe;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
+
+// Checks the levels `jobs` at a time, each in a child process (the game keeps its state of play
+// in the process), and gives the lines in level order.
+std::vector<std::pair<std::string, bool>> CheckAll(const std::vector<fs::path>& files,
+                                                   const std::vector<Threshold>& thresholds,
+                                                   const ValidateOptions& options) {
+  std::vector<std::pair<std::string, bool>> lines(files.size());
+  std::map<pid_t, Child> running;
+  size_t next = 0;
+  while (next < files.size() || !running.empty()) {
+    while (next < files.size() && running.size() < static_cast<size_t>(options.jobs)) {
+      int fds[2];
+      if (::pipe(fds) != 0) {
+        lines[next] = {files[next].filename().string() + ": FAILED: no pipe to check it in", false};
+        ++next;
+        continue;
+      }
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(fds[0]);
+        const auto [line, passed] = CheckLevel(files[next], thresholds, options);
+        const std::string message = (passed ? "1" : "0") + line;
+        for (size_t at = 0; at < message.size();) {
+          const ssize_t n = ::write(fds[1], message.data() + at, message.size() - at);
+          if (n <= 0) break;
+          at += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+      }
+      ::close(fds[1]);
+      if (pid < 0) {
+        ::close(fds[0]);
+        lines[next] = {files[next].filename().string() + ": FAILED: no process to check it in", false};
+      } else {
+        running.emplace(pid, Child{next, fds[0]});
+      }
+      ++next;
+    }
+    if (running.empty()) continue;
+    // Read before waiting: a child blocks on a full pipe until its output is taken.
+    auto child = running.begin();
+    const std::string message = ReadAll(child->second.pipe);
+    ::close(child->second.pipe);
+    int status = 0;
+    ::waitpid(child->first, &status, 0);
+    const std::string name = files[child->second.level].filename().string();
+    lines[child->second.level] = message.empty()
+                                     ? std::pair(name + ": FAILED: the check ended without a word", false)
+                                     : std::pair(message.substr(1), message.front() == '1');
+    running.erase(child);
+  }
+  return lines;
+}
+
+}  // namespace
+
+int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.jobs < 1 || options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0)) {
+    err << "cubeshift validate: the jobs, push and time limits must be above 0\n";
+    return kValidateBadArguments;
+  }
+  const fs::path folder = options.levelFolder ? fs::path(*options.levelFolder)
+                                              : fs::path(CUBESHIFT_ASSET_DIR) / "Levels(Release)";
+  std::error_code ec;
+  const std::vector<fs::path> files = LevelFiles(folder, ec);
+  if (ec || files.empty()) {
+    err << "cubeshift validate: " << folder.string() << (ec ? " cannot be read: " + ec.message() : " holds no level file")
+        << "\n";
+    return kValidateNoLevels;
+  }
+  std::optional<std::string> thresholdText =
+      options.thresholds ? engine::ReadFile(*options.thresholds) : engine::Resources::LoadText("level");
+  if (!thresholdText && options.thresholds) {
+    err << "cubeshift validate: cannot read the thresholds file " << *options.thresholds << "\n";
+    return kValidateBadArguments;
+  }
+  const std::vector<Threshold> thresholds = ReadThresholds(thresholdText.value_or(""));
+  out.flush();
+  bool allPassed = true;
+  for (const auto& [line, passed] : CheckAll(files, thresholds, options)) {
+    out << line << "\n";
+    allPassed = allPassed && passed;
+  }
+  out << (allPassed ? fmt::format("all {} levels pass\n", files.size()) : std::string("some levels fail\n"));
+  return allPassed ? kValidatePassed : kValidateFailed;
+}

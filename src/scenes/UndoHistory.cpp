@@ -1,0 +1,53 @@
+#include "scenes/UndoHistory.h"
+
+#include "data/DataManager.h"
+#include "scenes/ObjectManager.h"
+#include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
+#include "platform/World.h"
+#include "tasks/TaskManager.h"
+
+void UndoHistory::Start() {
+  if (auto* controller = gameObject().GetComponent<CubeController>())
+    controller->onPushStarting = [self = engine::Handle<UndoHistory>(this)] {
+      if (self) self->PushStarting();
+    };
+}
+
+void UndoHistory::Update() {
+  if (!SameBoard()) {
+    history_.clear();
+    pending_.reset();
+  }
+  KeepCountedPush();
+  const DataManager* data = DataManager::instance.get();
+  const bool paused = PlayState::instance && PlayState::instance->isGamePause;
+  if (data && world().input.GetKeyDown(data->undoKey) && !paused) Undo();
+}
+
+bool UndoHistory::Undo() {
+  const TaskManager* tasks = TaskManager::instance.get();
+  if (history_.empty() || !PlayState::instance || PlayState::instance->staticPredict || (tasks && tasks->isGameEnd) || !SameBoard()) return false;
+  BoardSnapshot snapshot = std::move(history_.back());
+  history_.pop_back();
+  pending_.reset();
+  return snapshot.Restore(false);
+}
+
+void UndoHistory::PushStarting() {
+  if (!SameBoard()) history_.clear();
+  pending_ = BoardSnapshot::Capture();
+  board_ = ObjectManager::instance ? ObjectManager::instance->CubeParent : nullptr;
+}
+
+void UndoHistory::KeepCountedPush() {
+  if (!pending_ || !PlayState::instance || PlayState::instance->staticPredict) return;
+  if (PlayState::instance->stepCount > pending_->stepCount()) history_.push_back(std::move(*pending_));
+  pending_.reset();
+}
+
+// A restart or another level builds a new board, which the snapshots know nothing of.
+bool UndoHistory::SameBoard() const {
+  const ObjectManager* objects = ObjectManager::instance.get();
+  return board_ && objects && objects->CubeParent == board_;
+}

@@ -1,0 +1,104 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "progress/TempFolders.h"
+#include "scenes/Replay.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kTests = std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path() / "tests";
+
+struct Outcome {
+  int status;
+  std::string out;
+};
+
+Outcome Command(const std::string& arguments) {
+  const std::string command = std::string(CUBESHIFT_BIN) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+struct SolveCase {
+  const char* name;
+  std::string level;
+  int steps;
+};
+
+class SolveCommandTest : public TempFolders, public ::testing::WithParamInterface<SolveCase> {};
+
+// The printed tokens win the level through replay, in the fewest steps.
+TEST_P(SolveCommandTest, PrintsAWinningScriptOfTheFewestSteps) {
+  const SolveCase& c = GetParam();
+  const std::string level = (kTests / c.level).string();
+  const Outcome solved = Command("solve " + level);
+  ASSERT_EQ(solved.status, 0) << solved.out;
+  const std::string tokens = solved.out.substr(0, solved.out.find('\n'));
+  EXPECT_NE(solved.out.find("steps: " + std::to_string(c.steps) + "\n"), std::string::npos) << solved.out;
+  EXPECT_NE(solved.out.find("states: "), std::string::npos) << solved.out;
+
+  ReplayOptions replay;
+  replay.levelFile = level;
+  replay.inputs = tokens;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay(replay, out, err), kReplayDone) << err.str();
+  const json report = json::parse(out.str());
+  EXPECT_EQ(report["result"], "won") << tokens;
+  EXPECT_EQ(report["stepCount"], c.steps) << tokens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SolveCommandTest,
+                         ::testing::Values(SolveCase{"OnePushOntoTheGoal", "replay/levels/finish.json", 1},
+                                           SolveCase{"RoundABlock", "solver/levels/detour.json", 2},
+                                           SolveCase{"ThroughFire", "replay/levels/fire.json", 2},
+                                           SolveCase{"ThroughAPortal", "replay/levels/portal.json", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TempFolders, SolveSaysSoWhenNoWinIsWithinTheLimits) {
+  const Outcome stuck = Command("solve " + (kTests / "solver/levels/stuck.json").string() + " --max-pushes 6");
+  EXPECT_EQ(stuck.status, 3);
+  EXPECT_NE(stuck.out.find("no win within 6 pushes"), std::string::npos) << stuck.out;
+}
+
+TEST_F(TempFolders, SolveRefusesBadInput) {
+  const std::filesystem::path notALevel = rootDir() / "not-a-level.json";
+  std::ofstream(notALevel) << "{\"stageSize\": 40}";
+  EXPECT_EQ(Command("solve " + notALevel.string()).status, 2);
+  EXPECT_EQ(Command("solve " + (rootDir() / "none.json").string()).status, 2);
+  EXPECT_EQ(Command("solve " + (kTests / "solver/levels/detour.json").string() + " --max-pushes 0").status, 1);
+  EXPECT_EQ(Command("solve").status, 1);
+}
+
+// One line per level, each fault named; the status tells that some failed.
+TEST_F(TempFolders, ValidateNamesEachLevelsFaults) {
+  const std::filesystem::path folder = kTests / "solver/validate";
+  const Outcome run = Command("validate " + folder.string() + " --thresholds " + (folder / "thresholds.txt").string());
+  EXPECT_EQ(run.status, 3) << run.out;
+  for (const char* line : {"1.json: ok: 1 steps (threshold 1)", "2.json: FAILED: portal 0 has no twin 1",
+                           "3.json: FAILED: the start batch names the group \"Goals\", which the level does not have",
+                           "4.json: FAILED: the fewest steps, 2, are above the threshold 1",
+                           "5.json: FAILED: no threshold line 5"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+TEST_F(TempFolders, ValidateNeedsLevels) {
+  EXPECT_EQ(Command("validate " + rootDir().string()).status, 2);
+  EXPECT_EQ(Command("validate " + (rootDir() / "none").string()).status, 2);
+  EXPECT_EQ(Command("validate --jobs 0").status, 1);
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 #include "platform/Animator.h"
 #include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
+#include "platform/World.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/UndoHistory.h"
 #include "ui/MenuController.h"
 #include "ui/UiMousePause.h"
 
@@ -23,6 +25,10 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   menu.countDownObj = &countDown;
   menu.countDownText = ui.Label("countDownText", countDown, "", {0, 200}, {400, 160}, 120);
   menu.BackToLevelMapButton = ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {-760, 470}, {300, 80});
+  // The undo key's twin for pointer and touch players; it acts on the play scene of the moment.
+  ui.Button("undoButton", overlay, "play.undo", {690, 470}, {200, 80})->onClick.AddListener([] {
+    if (auto* undo = engine::World::Current()->FindComponent<UndoHistory>()) undo->Undo();
+  });
   menu.PauseButton = ui.Button("PauseButton", overlay, "", {860, 470}, {100, 100});
   menu.PauseButton->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Pause";
 }

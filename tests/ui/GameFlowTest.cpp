@@ -4,7 +4,9 @@
 
 #include "scenes/ObjectManager.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
+#include "scenes/ScriptTokens.h"
 #include "ui/BuildSettings.h"
 #include "ui/StageMouseDetector.h"
 #include "ui/UiHelpers.h"
@@ -234,6 +236,19 @@ TEST_F(GameFlowTest, ALockedLevelCannotBeChosen) {
   world.Frame();
   Click("level:2");
   EXPECT_FALSE(Active(menu->levelContentWindow));
+}
+
+TEST_F(GameFlowTest, TheOverlaysUndoButtonTakesBackTheLastPush) {
+  PlayLevel(2);
+  std::string error;
+  const auto pushes = ParseReplayTokens("+x +z select +x wait:1", error);
+  ASSERT_TRUE(pushes) << error;
+  for (const ReplayToken& token : *pushes) Apply(token);
+  ASSERT_EQ(PlayState::instance->stepCount, 1);
+  Click("undoButton");
+  EXPECT_EQ(PlayState::instance->stepCount, 0);
+  Click("undoButton");  // nothing left to take back
+  EXPECT_EQ(PlayState::instance->stepCount, 0);
 }
 
 TEST_F(GameFlowTest, ConfirmingALevelOutOfRangeStaysOnTheMap) {

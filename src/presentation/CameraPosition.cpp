@@ -82,6 +82,10 @@ void CameraPosition::WallFadeIO(engine::GameObject* Obj, float value, const Mate
     if (materialOut) SetOpacity(*materialOut, t * OutAlpha);
     if (materialIn) SetOpacity(*materialIn, t * InAlpha);
   }
-  for (engine::MeshRenderer* body : Obj->GetComponentsInChildren<engine::MeshRenderer>(true))
-    if (out && in) body->materials = {out, in};
+  if (!out || !in) return;
+  // Runs every frame for six walls: only a changed choice is written.
+  for (engine::MeshRenderer* body : Obj->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    auto& shown = body->materials;
+    if (shown.size() != 2 || shown[0] != out || shown[1] != in) shown = {out, in};
+  }
 }

@@ -1,12 +1,15 @@
 // The game in a real window, on a virtual display of the test's own (Xvfb, Mesa's software
 // renderer): it starts, plays scripted input and saves what it drew.
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -50,9 +53,10 @@ class VirtualDisplay {
     ::close(fds[0]);
     if (read <= 0) return;
     const std::string n(number, static_cast<size_t>(read - (number[read - 1] == '\n')));
-    // The number comes as the server starts listening; its socket may show a moment later.
-    const fs::path socket = "/tmp/.X11-unix/X" + n;
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) ::usleep(50000);
+    // The number comes as the server starts listening; its socket may take a moment longer to
+    // accept, and a client that comes too early is refused.
+    const std::string socket = "/tmp/.X11-unix/X" + n;
+    for (int i = 0; i < 100 && !Accepts(socket); ++i) ::usleep(50000);
     display_ = ":" + n;
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
@@ -66,6 +70,18 @@ class VirtualDisplay {
   const std::string& name() const { return display_; }
 
  private:
+  static bool Accepts(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    const bool accepted = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return accepted;
+  }
+
   pid_t pid_ = -1;
   std::string display_;
 };

@@ -29,6 +29,8 @@ struct WorldShape {
 
   // Half the edges of the world-aligned box that encloses the shape.
   Vec3 Extent() const;
+
+  bool operator==(const WorldShape&) const = default;
 };
 
 // A solid collider is what the queries (overlap, ray) find; a trigger finds nothing and is found by

@@ -171,6 +171,12 @@ std::vector<GameObject*> GameObject::children() const {
   return live;
 }
 
+GameObject* GameObject::FirstChild() const {
+  for (GameObject* c : children_)
+    if (c->IsAlive()) return c;
+  return nullptr;
+}
+
 size_t GameObject::childCount() const {
   return std::count_if(children_.begin(), children_.end(), [](GameObject* c) { return c->IsAlive(); });
 }
@@ -286,6 +292,7 @@ void GameObject::MarkTransformChanged() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  hasCollider_ = hasCollider_ || c.AsCollider();
   components_.push_back(std::move(component));
   world_->RegisterComponent(c);
   // Freed with its dead object at the end of the frame, so the world must not keep it as live.

@@ -147,6 +147,7 @@ class GameObject : public Object {
   GameObject* parent() const { return parent_; }
   // The live children in order (a copy, so destroying while iterating is safe).
   std::vector<GameObject*> children() const;
+  GameObject* FirstChild() const;  // the first live child, or null; copies nothing
   size_t childCount() const;
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   GameObject* Find(std::string_view path) const;  // child path such as "MoveSpot/Gold(Clone)"
@@ -228,6 +229,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
   bool physicsMarked_ = false;  // queued for the physics index's next flush
+  bool hasCollider_ = false;    // a collider was ever attached: the physics index walks only those
   mutable bool activeKnown_ = false;
   mutable uint64_t activeKnownAt_ = ~uint64_t{0};  // the world's activity version activeKnown_ holds for
   Vec3 localPosition_{0.0f};

@@ -321,9 +321,10 @@ void Physics::MarkEntry(int32_t index) {
 }
 
 void Physics::MarkTree(GameObject& object) {
-  for (const auto& component : object.components_)
-    if (Collider* collider = component->AsCollider(); collider && collider->entry_ >= 0)
-      MarkEntry(collider->entry_);
+  if (object.hasCollider_)
+    for (const auto& component : object.components_)
+      if (Collider* collider = component->AsCollider(); collider && collider->entry_ >= 0)
+        MarkEntry(collider->entry_);
   for (GameObject* child : object.children_)
     if (child->IsAlive()) MarkTree(*child);
 }
@@ -376,7 +377,9 @@ void Physics::Reindex(uint32_t index) {
     Unplace(index);
     return;
   }
-  e.shape = collider.worldShape();
+  const WorldShape shape = collider.worldShape();
+  if (shape != e.shape) ++layoutVersion_;
+  e.shape = shape;
   Vec3 extent = e.shape.Extent();
   e.bounds = {e.shape.center - extent, e.shape.center + extent};
   CellRange cells{CellOf(e.bounds.min), CellOf(e.bounds.max)};
@@ -385,6 +388,7 @@ void Physics::Reindex(uint32_t index) {
                                                        : Place::Grid;
   if (place == e.place && (place != Place::Grid || cells == e.cells)) return;
   Unplace(index);
+  ++layoutVersion_;
   e.place = place;
   e.cells = cells;
   switch (place) {
@@ -406,6 +410,7 @@ void Physics::Reindex(uint32_t index) {
 
 void Physics::Unplace(uint32_t index) {
   Entry& e = entries_[index];
+  if (e.place != Place::None) ++layoutVersion_;
   switch (e.place) {
     case Place::Grid:
       e.cells.ForEach([&](glm::ivec3 cell) {
@@ -430,7 +435,9 @@ void Physics::Unplace(uint32_t index) {
 
 void Physics::Step() {
   Flush();
+  if (layoutVersion_ == pairedVersion_) return;
   FindTriggerPairs();
+  pairedVersion_ = layoutVersion_;
   // Both lists are sorted: walk them together. A pair gone from play (destroyed, inactive, disabled)
   // is dropped without an exit.
   auto inPlay = [](const Handle<Collider>& c) { return c && c->IsActiveAndEnabled(); };

@@ -63,7 +63,10 @@ class Physics {
   void Step();  // trigger enter and leave, once per frame
   // Forgets which volumes touch, so the next step tells every trigger of all it touches then (as
   // entering) and of nothing leaving: for a scene whose objects were put back where they once were.
-  void ForgetContacts() { pairs_.clear(); }
+  void ForgetContacts() {
+    pairs_.clear();
+    ++layoutVersion_;
+  }
 
  private:
   friend class Collider;
@@ -140,6 +143,10 @@ class Physics {
   std::vector<Found> found_;
   std::vector<Pair> pairs_;  // overlapping at the last step, sorted by Key()
   std::vector<Pair> now_;
+  // Bumped by every change of a shape or a placement in the index; while it stands where the last
+  // step paired the triggers, the pairs are those of the last step and a step has nothing to tell.
+  uint64_t layoutVersion_ = 0;
+  uint64_t pairedVersion_ = ~uint64_t{0};
 };
 
 }  // namespace engine

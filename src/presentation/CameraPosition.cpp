@@ -67,8 +67,7 @@ void CameraPosition::SideWall(const engine::Handle<engine::GameObject>& holder, 
     return;
   }
   holder->SetActive(true);
-  const auto& children = holder->children();
-  WallFadeIO(children.empty() ? nullptr : children.front(), alignment, out, in);
+  WallFadeIO(holder->FirstChild(), alignment, out, in);
 }
 
 void CameraPosition::WallFadeIO(engine::GameObject* Obj, float value, const MaterialRef& materialOut,
@@ -83,9 +82,16 @@ void CameraPosition::WallFadeIO(engine::GameObject* Obj, float value, const Mate
     if (materialIn) SetOpacity(*materialIn, t * InAlpha);
   }
   if (!out || !in) return;
-  // Runs every frame for six walls: only a changed choice is written.
+  // Runs every frame for six walls: a body is walked only when its choice changes.
+  auto known = std::find_if(shown_.begin(), shown_.end(), [Obj](const ShownPair& s) { return s.body == Obj; });
+  if (known != shown_.end() && known->out == out.get() && known->in == in.get()) return;
   for (engine::MeshRenderer* body : Obj->GetComponentsInChildren<engine::MeshRenderer>(true)) {
     auto& shown = body->materials;
     if (shown.size() != 2 || shown[0] != out || shown[1] != in) shown = {out, in};
   }
+  std::erase_if(shown_, [](const ShownPair& s) { return !s.body; });
+  known = std::find_if(shown_.begin(), shown_.end(), [Obj](const ShownPair& s) { return s.body == Obj; });
+  if (known == shown_.end()) known = shown_.insert(shown_.end(), ShownPair{Obj});
+  known->out = out.get();
+  known->in = in.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -69,7 +70,16 @@ class CameraPosition : public engine::Component {
                   const MaterialRef& materialIn);
 
  private:
+  // The pair a wall body was last given: while the body and the choice stay, its renderers hold it.
+  struct ShownPair {
+    engine::Handle<engine::GameObject> body;
+    const engine::Material* out = nullptr;
+    const engine::Material* in = nullptr;
+  };
+
   void SideWall(const engine::Handle<engine::GameObject>& holder, float alignment, const MaterialRef& out,
                 const MaterialRef& in);
   static Dir SideOf(glm::vec2 direction, float& slope);
+
+  std::vector<ShownPair> shown_;
 };

@@ -74,7 +74,17 @@ float FollowCamera::AimScreenY() const {
   return aims[s.low].screenY + (aims[s.high].screenY - aims[s.low].screenY) * s.t;
 }
 
-Vec3 FollowCamera::CameraPositionNow() const { return Centre() + OrbitOffset(xAxis.value, yAxis.value); }
+Vec3 FollowCamera::CameraPositionNow() const {
+  // Asked twice a frame, and the axes mostly hold still: the offset is worth keeping.
+  const auto sameOrbits = [&] {
+    for (size_t i = 0; i < orbits.size(); ++i)
+      if (orbits[i].height != lastOrbit_.orbits[i].height || orbits[i].radius != lastOrbit_.orbits[i].radius) return false;
+    return true;
+  };
+  if (lastOrbit_.angle != xAxis.value || lastOrbit_.vertical != yAxis.value || !sameOrbits())
+    lastOrbit_ = {xAxis.value, yAxis.value, orbits, OrbitOffset(xAxis.value, yAxis.value)};
+  return Centre() + lastOrbit_.offset;
+}
 
 Quat FollowCamera::CameraRotationNow() const {
   const Vec3 direction = AimPoint() - CameraPositionNow();

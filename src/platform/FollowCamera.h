@@ -73,6 +73,13 @@ class FollowCamera : public Component {
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   mutable Look lastLook_;  // the last look rotation and what it was computed from
+  struct Orbit {
+    float angle = std::numeric_limits<float>::quiet_NaN();  // never equal: the first call computes
+    float vertical = 0.0f;
+    std::array<CameraOrbit, 3> orbits{};
+    Vec3 offset{0.0f};
+  };
+  mutable Orbit lastOrbit_;  // the last orbit offset and what it was computed from
 };
 
 }  // namespace engine

@@ -34,9 +34,13 @@ constexpr float kCellQueryRadius = 0.25f;
 constexpr size_t kPortalSlots = 10;
 
 // The cubes whose volumes touch the cell around pos, in the order the physics query gives them.
-std::vector<Cube*> CubesAt(engine::World& world, glm::vec3 pos) {
-  std::vector<Cube*> cubes;
-  for (engine::Collider* volume : world.physics.OverlapSphere(pos, kCellQueryRadius)) {
+// The move engine asks several times a step, so the lists are kept: read one before asking again.
+const std::vector<Cube*>& CubesAt(engine::World& world, glm::vec3 pos) {
+  static std::vector<engine::Collider*> volumes;
+  static std::vector<Cube*> cubes;
+  world.physics.OverlapSphere(pos, kCellQueryRadius, volumes);
+  cubes.clear();
+  for (engine::Collider* volume : volumes) {
     engine::GameObject& owner = volume->gameObject();
     if (owner.tag != "Cube") continue;
     if (Cube* cube = owner.GetComponent<Cube>()) cubes.push_back(cube);

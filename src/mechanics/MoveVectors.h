@@ -1,5 +1,7 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -26,7 +28,26 @@ inline glm::vec3 DirectionOf(const Cube& cube) {
   return DirectionVector(static_cast<CubeDirection>(cube.cubeData.cubeDirection));
 }
 
+// One coordinate as the log lines write it: the shortest text that reads back the same. The move
+// engine logs whole cells several times a step, so those skip the general float formatting.
+inline void AppendCoordinate(std::string& text, float v) {
+  if (v == std::trunc(v) && std::fabs(v) < 1e6f && !(v == 0.0f && std::signbit(v))) {
+    text += std::to_string(static_cast<int32_t>(v));
+  } else {
+    fmt::format_to(std::back_inserter(text), "{}", v);
+  }
+}
+
 // A 3-vector as the log lines write it: "(1, 0, -2.5)".
-inline std::string VectorText(glm::vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+inline std::string VectorText(glm::vec3 v) {
+  std::string text = "(";
+  AppendCoordinate(text, v.x);
+  text += ", ";
+  AppendCoordinate(text, v.y);
+  text += ", ";
+  AppendCoordinate(text, v.z);
+  text += ')';
+  return text;
+}
 
 }  // namespace move_vectors

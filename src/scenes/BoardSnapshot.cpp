@@ -4,7 +4,6 @@
 #include <charconv>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "data/CubePrototypes.h"
@@ -84,10 +83,14 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
   CubeController* controller = Controller();
   if (!data || !objects || !tasks || !controller || !PlayState::instance) return std::nullopt;
 
-  BoardSnapshot s;
-  std::unordered_map<const Cube*, int32_t> index;
-  for (auto [cube, madeInPlay] : BoardCubes(*objects)) {
-    index.emplace(cube, static_cast<int32_t>(s.cubes_.size()));
+  std::optional<BoardSnapshot> taken(std::in_place);
+  BoardSnapshot& s = *taken;
+  const std::vector<std::pair<Cube*, bool>> cubes = BoardCubes(*objects);
+  std::vector<std::pair<const Cube*, int32_t>> index;  // by cube, for the few look-ups below
+  index.reserve(cubes.size());
+  s.cubes_.reserve(cubes.size());
+  for (auto [cube, madeInPlay] : cubes) {
+    index.emplace_back(cube, static_cast<int32_t>(s.cubes_.size()));
     CubeState& c = s.cubes_.emplace_back();
     c.object = cube;
     c.madeInPlay = madeInPlay;
@@ -102,10 +105,12 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
     c.label = FirstLabel(*cube);
     c.labelShown = cube->selfUI && cube->selfUI->activeSelf();
   }
+  auto byCube = [](const auto& a, const auto& b) { return std::less<const Cube*>()(a.first, b.first); };
+  std::sort(index.begin(), index.end(), byCube);
   auto indexOf = [&](const engine::GameObject* object) {
     const Cube* cube = object ? object->GetComponent<Cube>() : nullptr;
-    auto found = index.find(cube);
-    return found == index.end() ? -1 : found->second;
+    auto found = std::lower_bound(index.begin(), index.end(), std::pair<const Cube*, int32_t>(cube, 0), byCube);
+    return found == index.end() || found->first != cube ? -1 : found->second;
   };
 
   s.tasks_.proceedingBatch = tasks->proceedingBatch;
@@ -130,8 +135,8 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
     if (wood) s.woodCubes_.push_back(indexOf(&wood->gameObject()));
   for (const auto& water : PlayState::instance->WaterCubes)
     if (water) s.waterCubes_.push_back(indexOf(&water->gameObject()));
-  s.random_ = engine::Random::State();
-  return s;
+  s.random_ = std::make_shared<const std::mt19937>(engine::Random::State());
+  return taken;
 }
 
 bool BoardSnapshot::Restore(bool withClock) {
@@ -165,7 +170,7 @@ bool BoardSnapshot::Restore(bool withClock) {
   PlayState::instance->dynamicPredict = false;
   RestoreTasks(withClock);
   RestoreController();
-  engine::Random::Restore(random_);
+  if (random_) engine::Random::Restore(*random_);
   if (MenuController::instance) MenuController::instance->UpdateStepCountUi();
   return true;
 }

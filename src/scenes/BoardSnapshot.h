@@ -90,5 +90,7 @@ class BoardSnapshot {
   std::shared_ptr<CubeGroup> selectedGroup_;
   std::vector<int32_t> woodCubes_;
   std::vector<int32_t> waterCubes_;
-  std::mt19937 random_;
+  // Shared and never changed: a generator is kilobytes to seed or copy, and boards are taken and
+  // moved about at every push.
+  std::shared_ptr<const std::mt19937> random_;
 };

@@ -1,8 +1,10 @@
 #pragma once
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -32,15 +34,20 @@ inline glm::vec3 DirectionOf(const Cube& cube) {
 // engine logs whole cells several times a step, so those skip the general float formatting.
 inline void AppendCoordinate(std::string& text, float v) {
   if (v == std::trunc(v) && std::fabs(v) < 1e6f && !(v == 0.0f && std::signbit(v))) {
-    text += std::to_string(static_cast<int32_t>(v));
+    char digits[8];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(v));
+    text.append(digits, written.ptr);
   } else {
     fmt::format_to(std::back_inserter(text), "{}", v);
   }
 }
 
-// A 3-vector as the log lines write it: "(1, 0, -2.5)".
-inline std::string VectorText(glm::vec3 v) {
-  std::string text = "(";
+// A 3-vector as the log lines write it, after the line's opening words: "(1, 0, -2.5)".
+inline std::string VectorText(glm::vec3 v, std::string_view before = {}) {
+  std::string text;
+  text.reserve(before.size() + 24);
+  text.append(before);
+  text += '(';
   AppendCoordinate(text, v.x);
   text += ", ";
   AppendCoordinate(text, v.y);

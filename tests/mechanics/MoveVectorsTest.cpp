@@ -18,3 +18,7 @@ TEST(VectorTextTest, WritesEachCoordinateAsTheGeneralFormatting) {
   }
   EXPECT_EQ(move_vectors::VectorText({1.0f, 0.0f, -2.5f}), "(1, 0, -2.5)");
 }
+
+TEST(VectorTextTest, FollowsTheLinesOpeningWords) {
+  EXPECT_EQ(move_vectors::VectorText({2.0f, -7.0f, 0.5f}, "standard move "), "standard move (2, -7, 0.5)");
+}

@@ -99,7 +99,7 @@ void MoveStepper::StartPush(Cube& selected, glm::ivec3 d) {
     prediction.MovementPredict(*wood, d);
   }
   for (size_t i = 0; i < selected.movePrediction.size(); ++i)
-    engine::Log::Info(fmt::format("{} {}", i + 1, VectorText(selected.movePrediction[i])));
+    engine::Log::Info(VectorText(selected.movePrediction[i], std::to_string(i + 1) + ' '));
 
   FreeStartCell(selected);
   for (const auto& wood : State().WoodCubes)
@@ -144,21 +144,25 @@ void MoveStepper::LeaveCell(glm::ivec3 cell) {
 
 void MoveStepper::DynamicPredict() {
   const int32_t extent = Grid() ? Grid()->Extent() : 0;
-  std::vector<int32_t>& claims = claimsBuffer_;
-  claims.assign(static_cast<size_t>(extent) * extent * extent, 0);
+  const size_t cells = static_cast<size_t>(extent) * extent * extent;
+  if (claims_.size() != cells) {
+    claims_.assign(cells, 0);
+  } else {
+    for (size_t cell : claimedCells_) claims_[cell] = 0;
+  }
+  claimedCells_.clear();
   for (int pass = 0; pass < 2; ++pass) {
-    if (Cube* selected = Selected()) ClaimNextCell(*selected, claims, "Gold: ", true);
+    if (Cube* selected = Selected()) ClaimNextCell(*selected, "Gold: ", true);
     for (size_t i = 0; i < State().WaterCubes.size(); ++i)
-      if (Cube* water = State().WaterCubes[i].get()) ClaimNextCell(*water, claims, "Water: ", false);
+      if (Cube* water = State().WaterCubes[i].get()) ClaimNextCell(*water, "Water: ", false);
     for (size_t i = 0; i < State().WoodCubes.size(); ++i)
-      if (Cube* wood = State().WoodCubes[i].get()) ClaimNextCell(*wood, claims, "Wood: ", true);
+      if (Cube* wood = State().WoodCubes[i].get()) ClaimNextCell(*wood, "Wood: ", true);
   }
   State().dynamicPredict = true;
 }
 
 // The lower priority number wins a contested cell; the loser waits one tick.
-void MoveStepper::ClaimNextCell(Cube& cube, std::vector<int32_t>& claims, std::string_view prefix,
-                                   bool reportStep) {
+void MoveStepper::ClaimNextCell(Cube& cube, std::string_view prefix, bool reportStep) {
   if (cube.movePrediction.empty()) return;
   const Vec3 position = cube.gameObject().position();
   const glm::ivec3 t = CellOf(position) + CellOf(cube.movePrediction.front());
@@ -172,12 +176,13 @@ void MoveStepper::ClaimNextCell(Cube& cube, std::vector<int32_t>& claims, std::s
     return;
   }
   const auto extent = static_cast<size_t>(grid->Extent());
-  int32_t& claim = claims[(static_cast<size_t>(t.x) * extent + static_cast<size_t>(t.y)) * extent +
-                          static_cast<size_t>(t.z)];
+  const size_t cell = (static_cast<size_t>(t.x) * extent + static_cast<size_t>(t.y)) * extent + static_cast<size_t>(t.z);
+  int32_t& claim = claims_[cell];
   if (claim != 0 && claim < cube.movingPriority) {
     WaitOneTick(cube, prefix, t);
   } else {
     claim = cube.movingPriority;
+    claimedCells_.push_back(cell);
   }
 }
 
@@ -194,12 +199,23 @@ void MoveStepper::MoveAllCubes() {
 
 // One tick of the water or wood cubes moving with the push. A step may add cubes to the list or take
 // stopped ones out of it, so each turn looks for the first cube not yet visited in this tick.
+// `passed` holds the list as it stood up to the last cube taken, every one of them visited or gone: a
+// cube found again there is known without searching `visited`, so a long list costs no more than its
+// length each turn.
 void MoveStepper::AdvanceSideCubes(const std::vector<engine::Handle<Cube>>& cubes, bool water) {
-  std::vector<const Cube*> visited;
+  std::vector<const Cube*>& visited = visited_;
+  std::vector<const Cube*>& passed = passed_;
+  visited.clear();
+  passed.clear();
   auto unvisited = [&]() -> Cube* {
-    for (const auto& handle : cubes)
-      if (Cube* cube = handle.get(); cube && std::find(visited.begin(), visited.end(), cube) == visited.end())
-        return cube;
+    for (size_t i = 0; i < cubes.size(); ++i) {
+      Cube* cube = cubes[i].get();
+      if (!cube || (i < passed.size() && passed[i] == cube)) continue;
+      if (std::find(visited.begin(), visited.end(), cube) != visited.end()) continue;
+      passed.resize(i + 1);
+      for (size_t k = 0; k <= i; ++k) passed[k] = cubes[k].Raw();
+      return cube;
+    }
     return nullptr;
   };
   while (Cube* cube = unvisited()) {
@@ -318,8 +334,8 @@ bool MoveStepper::AdvanceSelectedCube(Cube& cube) {
     if (const int axis = LeadingAxis(step); axis >= 0)
       target[axis] = std::nearbyint(position[axis]) + (step[axis] > 0 ? 1.0f : -1.0f);
     MoveObjectsInSync(cube.gameObject(), Cursor(), target, StepEaseName(cube.movePrediction.size()), kStepSeconds);
-    engine::Log::Info("standard move " + VectorText(Cursor().position()));
-    engine::Log::Info("standard move cube " + VectorText(cube.gameObject().position()));
+    engine::Log::Info(VectorText(Cursor().position(), "standard move "));
+    engine::Log::Info(VectorText(cube.gameObject().position(), "standard move cube "));
   } else {
     PortalStep(cube, &Cursor());
     ConsumeStep(cube);
@@ -429,8 +445,8 @@ void MoveStepper::CheckMovesComplete() {
   _completedMoves = 0;
   if (_currentCube) _currentCube->gameObject().SetPosition(_targetPosition);
   if (_currentCursor) _currentCursor->SetPosition(_targetPosition);
-  if (_currentCursor) engine::Log::Info("移動完成 - 鼠標: " + VectorText(_currentCursor->position()));
-  if (_currentCube) engine::Log::Info("移動完成 - 方塊: " + VectorText(_currentCube->gameObject().position()));
+  if (_currentCursor) engine::Log::Info(VectorText(_currentCursor->position(), "移動完成 - 鼠標: "));
+  if (_currentCube) engine::Log::Info(VectorText(_currentCube->gameObject().position(), "移動完成 - 方塊: "));
   ProcessMoveCompletion();
 }
 
@@ -438,7 +454,7 @@ void MoveStepper::ProcessMoveCompletion() {
   if (Cube* cube = _currentCube.get(); cube && !cube->movePrediction.empty()) {
     ConsumeStep(*cube);
     if (_currentCube)
-      engine::Log::Info(fmt::format("移動後處理完成，剩餘預測路徑: {}", _currentCube->movePrediction.size()));
+      engine::Log::Info("移動後處理完成，剩餘預測路徑: " + std::to_string(_currentCube->movePrediction.size()));
   }
   isTweenMoving = false;
 }

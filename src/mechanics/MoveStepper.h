@@ -56,7 +56,7 @@ class MoveStepper {
 
   void FreeStartCell(Cube& cube);
   void LeaveCell(glm::ivec3 cell);
-  void ClaimNextCell(Cube& cube, std::vector<int32_t>& claims, std::string_view prefix, bool reportStep);
+  void ClaimNextCell(Cube& cube, std::string_view prefix, bool reportStep);
 
   bool Tick();  // false when the tick ends early
   void AdvanceSideCubes(const std::vector<engine::Handle<Cube>>& cubes, bool water);
@@ -80,5 +80,10 @@ class MoveStepper {
   engine::Component* owner_ = nullptr;
   std::function<Cube*()> selected_;
   std::function<void()> letGo_;
-  std::vector<int32_t> claimsBuffer_;  // DynamicPredict's claim per cell, kept to save an allocation a tick
+  // DynamicPredict's claim per cell, kept from tick to tick with only the claimed cells cleared: a
+  // tick claims a few cells of a thousand.
+  std::vector<int32_t> claims_;
+  std::vector<size_t> claimedCells_;
+  std::vector<const Cube*> visited_;  // AdvanceSideCubes' buffers, kept to save allocations a tick
+  std::vector<const Cube*> passed_;
 };

@@ -307,6 +307,7 @@ void Physics::OnActivityChanged(GameObject& object) { MarkObject(object); }
 // frame, so a change costs one push here.
 void Physics::MarkObject(GameObject& object) {
   if (registered_ == 0 || object.physicsMarked_) return;
+  if (!object.hasCollider_ && object.children_.empty()) return;  // nothing below it to reindex (the camera)
   object.physicsMarked_ = true;
   dirtyObjects_.emplace_back(&object);
 }

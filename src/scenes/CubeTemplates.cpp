@@ -1,5 +1,6 @@
 #include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -37,11 +38,15 @@ struct Paint {
 
 // The states the rules play on a kind's look.
 void AddLookAnimations(GameObject& look) {
-  auto* animator = look.AddComponent<engine::Animator>();
-  animator->AddState("Idle", 0.0f);
-  for (const char* transfer : {"TransferGold", "TransferRed", "TransferBlue"}) animator->AddState(transfer, 0.5f);
-  animator->AddState("ObastacleDissolve", 4.0f);
-  animator->AddState("GrimyDissolve", 3.75f);
+  static const auto states = std::make_shared<const engine::Animator::StateLengths>(engine::Animator::StateLengths{
+      {"Idle", 0.0f},
+      {"TransferGold", 0.5f},
+      {"TransferRed", 0.5f},
+      {"TransferBlue", 0.5f},
+      {"ObastacleDissolve", 4.0f},
+      {"GrimyDissolve", 3.75f},
+  });
+  look.AddComponent<engine::Animator>()->ShareStates(states, "Idle");
 }
 
 GameObject& Body(GameObject& look, const MaterialRef& material, float size = kBody) {
@@ -221,9 +226,9 @@ void BuildCube(GameObject& root) {
   root.layer = kCubeLayer;
   root.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(kBody)));
   auto* cube = root.AddComponent<Cube>();
-  auto* animator = root.AddComponent<engine::Animator>();
-  animator->AddState("Idle", 0.0f);
-  animator->AddState("ShowUI", 1.5f);
+  static const auto states = std::make_shared<const engine::Animator::StateLengths>(
+      engine::Animator::StateLengths{{"Idle", 0.0f}, {"ShowUI", 1.5f}});
+  root.AddComponent<engine::Animator>()->ShareStates(states, "Idle");
   cube->parts = &parts;
   cube->prototypeMoveCube = root.world().CreateObject("MoveSpot", &root);
 }

@@ -11,6 +11,7 @@
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/MeshFracture.h"
+#include "platform/Render.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -162,9 +163,9 @@ void Cube::DestroyAllMesh() {
   engine::GameObject* fragments = board ? board->Fragments() : nullptr;
   if (!prototypeMoveCube || !fragments) return;
   auto fracture = [board, fragments](engine::GameObject& part) {
-    auto* effect = part.GetComponent<engine::MeshFracture>();
-    if (!effect) return;
-    for (engine::GameObject* piece : effect->Fracture(fragments)) board->CleanSpecificFragments(*piece);
+    auto* renderer = part.GetComponent<engine::MeshRenderer>();
+    if (!renderer || !renderer->fracture) return;
+    for (engine::GameObject* piece : renderer->fracture->Fracture(part, fragments)) board->CleanSpecificFragments(*piece);
   };
   for (engine::GameObject* child : prototypeMoveCube->children()) {
     for (engine::GameObject* grandchild : child->children()) fracture(*grandchild);

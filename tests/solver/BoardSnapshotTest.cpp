@@ -24,7 +24,7 @@ std::vector<std::string> Describe(const PlayBoard& b) {
   std::vector<std::string> lines;
   for (Cube* cube : b.Cubes()) {
     const ivec3 cell = CellOf(cube->gameObject().position());
-    const std::string label = cube->selfUItext.empty() || !cube->selfUItext[0] ? "" : cube->selfUItext[0]->text;
+    const std::string& label = cube->CountText();
     lines.push_back(fmt::format("cube {} {} {} {} label {} event {}", cell.x, cell.y, cell.z, ToString(cube->cubeType),
                                 label, cube->isEvent));
   }

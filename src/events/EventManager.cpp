@@ -1,5 +1,6 @@
 #include "events/EventManager.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -257,15 +258,85 @@ void EventManager::WaterEvent(Cube& cube) {
   StartRoutine(StartWaterEvent(kWaterDelay, &cube), "StartWaterEvent");
 }
 
+// ---- Timed effects ----
+
+// Lists an effect as pending while the routine that waits for it lives, however it ends.
+class EventManager::Expecting {
+ public:
+  Expecting(EventManager& events, PendingEffect effect, float seconds) : events_(events), id_(events.nextPendingId_++) {
+    effect.landsAt = events.world().time.time + seconds;
+    events.pending_.emplace_back(id_, std::move(effect));
+  }
+  Expecting(const Expecting&) = delete;
+  Expecting& operator=(const Expecting&) = delete;
+  ~Expecting() {
+    std::erase_if(events_.pending_, [this](const auto& entry) { return entry.first == id_; });
+  }
+  PendingEffect effect() const {
+    for (const auto& [id, effect] : events_.pending_)
+      if (id == id_) return effect;
+    return {};
+  }
+
+ private:
+  EventManager& events_;
+  uint64_t id_;
+};
+
+std::vector<EventManager::PendingEffect> EventManager::PendingEffects() const {
+  std::vector<PendingEffect> effects;
+  for (const auto& [id, effect] : pending_) effects.push_back(effect);
+  return effects;
+}
+
+void EventManager::ResumeEffect(const PendingEffect& effect, float secondsLeft) {
+  using Kind = PendingEffect::Kind;
+  static constexpr const char* kRoutineNames[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
+                                                  "WaterCubeDissolve"};
+  static_assert(static_cast<int>(Kind::GrimeDissolve) == 3);
+  if ((effect.kind == Kind::ObstacleDissolve || effect.kind == Kind::GrimeDissolve) && !effect.cube) return;
+  StartRoutine(LandLater(effect, std::max(secondsLeft, 0.0f)), kRoutineNames[static_cast<int>(effect.kind)]);
+}
+
+engine::Routine EventManager::LandLater(PendingEffect effect, float seconds) {
+  const Expecting expecting(*this, effect, seconds);
+  co_await engine::Seconds(seconds);
+  Land(expecting.effect());
+}
+
+// What each effect does once its wait is over.
+void EventManager::Land(const PendingEffect& effect) {
+  Cube* cube = effect.cube.get();
+  switch (effect.kind) {
+    case PendingEffect::Kind::FireSpread:
+      for (glm::vec3 cell : Neighbours(effect.source)) FireExplosive(cell.x, cell.y, cell.z);
+      if (effect.cube) effect.cube->isAnimation = false;
+      break;
+    case PendingEffect::Kind::WaterWash:
+      for (glm::vec3 cell : Neighbours(effect.source)) WaterWash(cell.x, cell.y, cell.z);
+      break;
+    case PendingEffect::Kind::ObstacleDissolve:
+      if (!cube) return;
+      cube->isAnimation = false;
+      world().Destroy(&cube->gameObject());
+      break;
+    case PendingEffect::Kind::GrimeDissolve:
+      if (!cube) return;
+      if (cube->prototypeCube_old) world().DestroyAtEndOfFrame(cube->prototypeCube_old.get());
+      cube->isAnimation = false;
+      break;
+  }
+}
+
 // ---- Fire and water ----
 
 engine::Routine EventManager::StartFireEvent(float time, engine::Handle<Cube> cube) {
   if (!cube) co_return;
   const glm::vec3 source = cube->gameObject().position();
   engine::Log::Info(CubeController::VectorText(source));
+  const Expecting expecting(*this, {PendingEffect::Kind::FireSpread, cube, source}, time);
   co_await engine::Seconds(time);
-  for (glm::vec3 cell : Neighbours(source)) FireExplosive(cell.x, cell.y, cell.z);
-  if (cube) cube->isAnimation = false;
+  Land(expecting.effect());
 }
 
 void EventManager::FireExplosive(float PosX, float PosY, float PosZ) {
@@ -300,10 +371,9 @@ void EventManager::FireExplosive(float PosX, float PosY, float PosZ) {
 engine::Routine EventManager::ObastacleFireDissolve(engine::Handle<Cube> hitColliderCube) {
   PlayOnBody(*hitColliderCube, CubeType::Obastacle, "ObastacleDissolve");
   hitColliderCube->DestroyArrayData();
+  const Expecting expecting(*this, {PendingEffect::Kind::ObstacleDissolve, hitColliderCube}, kObstacleDissolveSeconds);
   co_await engine::Seconds(kObstacleDissolveSeconds);
-  if (!hitColliderCube) co_return;
-  hitColliderCube->isAnimation = false;
-  world().Destroy(&hitColliderCube->gameObject());
+  Land(expecting.effect());
 }
 
 engine::Routine EventManager::StartWaterEvent(float time, engine::Handle<Cube> cube) {
@@ -312,8 +382,9 @@ engine::Routine EventManager::StartWaterEvent(float time, engine::Handle<Cube> c
   engine::Log::Info(CubeController::VectorText(source));
   DestroyCube(*cube);
   if (PlayState::instance) PlayState::instance->CheckNullCubeList();
+  const Expecting expecting(*this, {PendingEffect::Kind::WaterWash, nullptr, source}, time);
   co_await engine::Seconds(time);
-  for (glm::vec3 cell : Neighbours(source)) WaterWash(cell.x, cell.y, cell.z);
+  Land(expecting.effect());
 }
 
 void EventManager::WaterWash(float PosX, float PosY, float PosZ) {
@@ -335,10 +406,9 @@ engine::Routine EventManager::WaterCubeDissolve(engine::Handle<Cube> hitCollider
   const CubeType under =
       hitColliderCube->originType == CubeType::Grimy ? CubeType::Soil : hitColliderCube->originType;
   ChangeCubeType(*hitColliderCube, under, false, false);
+  const Expecting expecting(*this, {PendingEffect::Kind::GrimeDissolve, hitColliderCube}, kGrimeDissolveSeconds);
   co_await engine::Seconds(kGrimeDissolveSeconds);
-  if (!hitColliderCube) co_return;
-  if (hitColliderCube->prototypeCube_old) world().DestroyAtEndOfFrame(hitColliderCube->prototypeCube_old.get());
-  hitColliderCube->isAnimation = false;
+  Land(expecting.effect());
 }
 
 // ---- Portals ----

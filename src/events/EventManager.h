@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -13,8 +16,8 @@ class Cube;
 class CubeController;
 
 // The rule book of the board: what happens to a cube because of its kind, the cells it passes and
-// how its move ends. Keeps no state of its own; the cubes, the live grid and the scene's play state
-// are the state. The first one created stays the instance.
+// how its move ends. Keeps no state of its own but the timed effects waiting to land; the cubes, the
+// live grid and the scene's play state are the state. The first one created stays the instance.
 class EventManager : public engine::Component, public CubeRules {
  public:
   static engine::Handle<EventManager> instance;
@@ -56,8 +59,30 @@ class EventManager : public engine::Component, public CubeRules {
   engine::Routine ObastacleFireDissolve(engine::Handle<Cube> hitColliderCube);
   engine::Routine WaterCubeDissolve(engine::Handle<Cube> hitColliderCube);
 
+  // A timed effect waiting to land. A board put back cannot carry the routine, so it carries this and
+  // starts the rest again (a push may start while the last one's fire is still on its way).
+  struct PendingEffect {
+    enum class Kind { FireSpread, WaterWash, ObstacleDissolve, GrimeDissolve };
+    Kind kind = Kind::FireSpread;
+    engine::Handle<Cube> cube;  // the source fire leaves, or the cube dissolving
+    glm::vec3 source{0.0f};     // where fire or water spreads from
+    double landsAt = 0.0;       // game time
+  };
+  // In the order they started.
+  std::vector<PendingEffect> PendingEffects() const;
+  // Starts again what is left of an effect: it lands after secondsLeft.
+  void ResumeEffect(const PendingEffect& effect, float secondsLeft);
+
   static constexpr float kFireDelay = 0.1f;
   static constexpr float kWaterDelay = 0.2f;
   static constexpr float kObstacleDissolveSeconds = 4.0f;
   static constexpr float kGrimeDissolveSeconds = 3.75f;
+
+ private:
+  class Expecting;
+  engine::Routine LandLater(PendingEffect effect, float seconds);
+  void Land(const PendingEffect& effect);
+
+  std::vector<std::pair<uint64_t, PendingEffect>> pending_;  // by the id of the routine waiting
+  uint64_t nextPendingId_ = 0;
 };

@@ -130,6 +130,12 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
     if (wood) s.woodCubes_.push_back(indexOf(&wood->gameObject()));
   for (const auto& water : PlayState::instance->WaterCubes)
     if (water) s.waterCubes_.push_back(indexOf(&water->gameObject()));
+  if (EventManager::instance) {
+    const double now = EventManager::instance->world().time.time;
+    for (const EventManager::PendingEffect& effect : EventManager::instance->PendingEffects())
+      s.effects_.push_back({effect.kind, effect.cube ? indexOf(&effect.cube->gameObject()) : -1,
+                            effect.source, static_cast<float>(effect.landsAt - now)});
+  }
   s.random_ = std::make_shared<const std::mt19937>(engine::Random::State());
   return taken;
 }
@@ -165,6 +171,7 @@ bool BoardSnapshot::Restore(bool withClock) {
   PlayState::instance->dynamicPredict = false;
   RestoreTasks(withClock);
   RestoreController();
+  RestoreEffects();
   if (random_) engine::Random::Restore(*random_);
   if (MenuController::instance) MenuController::instance->UpdateStepCountUi();
   return true;
@@ -275,6 +282,17 @@ void BoardSnapshot::RestoreController() const {
   PlayState::instance->WaterCubes.clear();
   for (int32_t i : waterCubes_)
     if (Cube* water = CubeOf(i)) PlayState::instance->WaterCubes.emplace_back(water);
+}
+
+void BoardSnapshot::RestoreEffects() const {
+  if (!EventManager::instance) return;
+  for (const EffectState& state : effects_) {
+    EventManager::PendingEffect effect;
+    effect.kind = state.kind;
+    effect.cube = CubeOf(state.cube);
+    effect.source = state.source;
+    EventManager::instance->ResumeEffect(effect, state.secondsLeft);
+  }
 }
 
 DataFile BoardSnapshot::ToLevel(const DataFile& level) const {

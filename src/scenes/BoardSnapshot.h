@@ -11,6 +11,7 @@
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
 #include "data/OccupancyGrid.h"
+#include "events/EventManager.h"
 #include "platform/Object.h"
 
 class Cube;
@@ -20,7 +21,8 @@ class Cube;
 // the cursor, the batch in progress with its loops and cell bindings, the random generator and the
 // level clock. Putting it back reuses the cube objects still alive, gives a cube that changed kind
 // its old look again, remakes cubes that were destroyed and removes cubes made since.
-// Timed effects under way are stopped, not carried: take it when the board is at rest.
+// The rules' fire, water and dissolving effects still to land are carried and started again with the
+// time they had left; other timed effects under way (motions, punches) are stopped.
 class BoardSnapshot {
  public:
   struct CubeState {
@@ -51,6 +53,14 @@ class BoardSnapshot {
     std::vector<int32_t> targets;  // per cell condition of the flow, in flow order: a cube index or -1
   };
 
+  // A fire, water or dissolving effect of the rules that had yet to land.
+  struct EffectState {
+    EventManager::PendingEffect::Kind kind = EventManager::PendingEffect::Kind::FireSpread;
+    int32_t cube = -1;  // index into cubes(); -1 for none
+    glm::vec3 source{0.0f};
+    float secondsLeft = 0.0f;
+  };
+
   // What the scene shows now; none without a board (no level store, board or controller).
   static std::optional<BoardSnapshot> Capture();
 
@@ -78,6 +88,7 @@ class BoardSnapshot {
   Cube* CubeOf(int32_t index) const;
   void RestoreTasks(bool withClock) const;
   void RestoreController() const;
+  void RestoreEffects() const;
 
   std::vector<CubeState> cubes_;
   TaskState tasks_;
@@ -90,6 +101,7 @@ class BoardSnapshot {
   std::shared_ptr<CubeGroup> selectedGroup_;
   std::vector<int32_t> woodCubes_;
   std::vector<int32_t> waterCubes_;
+  std::vector<EffectState> effects_;
   // Shared and never changed: a generator is kilobytes to seed or copy, and boards are taken and
   // moved about at every push.
   std::shared_ptr<const std::mt19937> random_;

@@ -81,6 +81,22 @@ TEST_F(TempFolders, UndoBringsBackWhatThePushBurnt) {
   EXPECT_EQ(undone["grid"], Play(Level("replay/levels", "fire"), "select")["grid"]);
 }
 
+// The next push started while the fire of the one before was still on its way, or while the
+// obstacle it set alight was still dissolving: undoing that push leaves what the fire did, as if the
+// push had waited for it, and nothing stays half burnt.
+TEST_F(TempFolders, UndoKeepsTheEffectsOfThePushBefore) {
+  const json settled = Play(Level("replay/levels", "fire"), "select +x wait:5");
+  for (const char* inputs : {"select +x +y undo", "select +x wait:1 +y undo", "select +x +y wait:1 undo"}) {
+    SCOPED_TRACE(inputs);
+    const json undone = Play(Level("replay/levels", "fire"), inputs);
+    EXPECT_EQ(undone["stepCount"], 1);
+    EXPECT_TRUE(Holds(undone, {3, 0, 0}, "Gold")) << undone.dump();
+    EXPECT_TRUE(Holds(undone, {3, 0, 1}, "WoodNew")) << undone.dump();
+    EXPECT_FALSE(Holds(undone, {3, 1, 0}, "Obastacle")) << undone.dump();
+    EXPECT_EQ(undone["grid"], settled["grid"]);
+  }
+}
+
 // A limited gold cube gets its move back, and its count shows it.
 TEST_F(TempFolders, UndoGivesALimitedCubeItsMoveBack) {
   const json used = Play(Level("solver/levels", "limited"), "select +y");

@@ -167,7 +167,15 @@ void CubeController::OnTriggerExit(engine::Collider& other) {
   if (other.gameObject().tag == "Cube" && !nowSelectCube) hoverCube.reset();
 }
 
-Cube* CubeController::SelectedCube() const { return nowSelectCube ? nowSelectCube->GetComponent<Cube>() : nullptr; }
+Cube* CubeController::SelectedCube() const {
+  const engine::GameObject* object = nowSelectCube.get();
+  if (!object) return nullptr;
+  if (object != selectedObject_ || !selectedCube_) {
+    selectedObject_ = object;
+    selectedCube_ = object->GetComponent<Cube>();
+  }
+  return selectedCube_.get();
+}
 
 void CubeController::SelectCube() {
   PlayState& state = State();

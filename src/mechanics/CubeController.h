@@ -120,4 +120,7 @@ class CubeController : public engine::Component {
   void SetButtonsActive(bool active);
 
   std::shared_ptr<engine::Material> shownMaterial_;  // what UpdateHighlight last gave the cursor
+  // The selected object's cube, asked for many times a tick by the move engine: kept while both live.
+  mutable const engine::GameObject* selectedObject_ = nullptr;
+  mutable engine::Handle<Cube> selectedCube_;
 };

@@ -37,8 +37,9 @@ float Wrap360(float degrees) {
 
 void FollowCamera::LateUpdate() {
   ApplyInput(world().time.deltaTime);
-  gameObject().SetPosition(CameraPositionNow());
-  gameObject().SetRotation(CameraRotationNow());
+  const Vec3 position = CameraPositionNow();
+  gameObject().SetPosition(position);
+  gameObject().SetRotation(RotationFrom(position));
 }
 
 glm::vec2 FollowCamera::InputMovement() {
@@ -86,8 +87,10 @@ Vec3 FollowCamera::CameraPositionNow() const {
   return Centre() + lastOrbit_.offset;
 }
 
-Quat FollowCamera::CameraRotationNow() const {
-  const Vec3 direction = AimPoint() - CameraPositionNow();
+Quat FollowCamera::CameraRotationNow() const { return RotationFrom(CameraPositionNow()); }
+
+Quat FollowCamera::RotationFrom(Vec3 position) const {
+  const Vec3 direction = AimPoint() - position;
   // Tilting down by part of the view raises the aimed-at object on the screen.
   const float tilt = (AimScreenY() - 0.5f) * fieldOfView;
   if (glm::length(direction) < 1e-5f) return gameObject().rotation();

@@ -65,6 +65,7 @@ class FollowCamera : public Component {
   Vec3 Centre() const;
   Vec3 AimPoint() const;
   float AimScreenY() const;
+  Quat RotationFrom(Vec3 position) const;  // aimed from that place
 
   std::optional<glm::vec2> lastPointer_;
   struct Look {

@@ -59,7 +59,6 @@ void Component::Update() { noUpdate_ = true; }
 
 void Component::LateUpdate() { noLateUpdate_ = true; }
 
-bool Component::IsActiveAndEnabled() const { return IsAlive() && enabled_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

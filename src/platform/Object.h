@@ -238,4 +238,7 @@ class GameObject : public Object {
   uint64_t ownTransformVersion_ = 0;
 };
 
+// Asked for every updating component every frame.
+inline bool Component::IsActiveAndEnabled() const { return IsAlive() && enabled_ && owner_->activeInHierarchy(); }
+
 }  // namespace engine

@@ -21,6 +21,7 @@ class Routine;
 
 // Everything a handle can point at. The lifeline is shared with every handle, so a handle reads
 // null the moment its target is destroyed even though the memory lives to the end of the frame.
+// It is made when the first handle asks for it: most components never get one.
 class Object {
  public:
   Object() = default;
@@ -28,14 +29,21 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
 
-  bool IsAlive() const { return *alive_; }
-  const std::shared_ptr<bool>& Lifeline() const { return alive_; }
+  bool IsAlive() const { return !dead_; }
+  const std::shared_ptr<bool>& Lifeline() const {
+    if (!alive_) alive_ = std::make_shared<bool>(!dead_);
+    return alive_;
+  }
 
  protected:
-  void MarkDead() { *alive_ = false; }
+  void MarkDead() {
+    dead_ = true;
+    if (alive_) *alive_ = false;
+  }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  mutable std::shared_ptr<bool> alive_;
+  bool dead_ = false;
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "NamedCases.h"
 #include "data/LevelChecks.h"
 #include "mechanics/PlayBoard.h"
 #include "progress/TempFolders.h"
@@ -15,6 +16,8 @@ using glm::ivec3;
 using enum CubeType;
 
 namespace {
+
+using named_cases::PrintTo;
 
 // Every cube (cell, kind, label, reached flag), the live grid and the step count, in a fixed order.
 std::vector<std::string> Describe(const PlayBoard& b) {

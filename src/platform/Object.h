@@ -124,7 +124,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  GameObject* owner_ = nullptr;
+  // The flags first, where they fill the room the base leaves after its own: components are many.
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
@@ -132,6 +132,7 @@ class Component : public Object {
   // Set by the empty base Update and LateUpdate, so the frame loop stops calling them.
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  GameObject* owner_ = nullptr;
 };
 
 class GameObject : public Object {
@@ -140,7 +141,7 @@ class GameObject : public Object {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  std::string_view tag = "Untagged";  // a literal: tags name fixed sorts of object, such as "Cube"
   int layer = 0;
   bool persistent = false;  // survives scene loads (roots only)
 

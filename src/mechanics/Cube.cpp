@@ -103,6 +103,11 @@ void Cube::SwitchOnLaserBeam() {
   if (LaserBeam) LaserBeam->SetActive(true);
 }
 
+void Cube::DropPartsNotOf(CubeType kind) {
+  if (kind != CubeType::Portal && portalCollider) world().Destroy(portalCollider.get());
+  if (kind != CubeType::LaserTrap && LaserBeam) world().Destroy(LaserBeam.get());
+}
+
 void Cube::PlaceExit(glm::vec3 localPosition) {
   exitPosition_ = localPosition;
   if (portalCollider) portalCollider->SetLocalPosition(localPosition);

@@ -67,6 +67,8 @@ class Cube : public engine::Component {
 
   void SwitchOnPortalExit();
   void SwitchOnLaserBeam();
+  // Destroys the exit volume or beam a cube put back to an earlier kind no longer has.
+  void DropPartsNotOf(CubeType kind);
   // Where CubeSpin puts the exit volume and turns the beam; a part built later takes them too.
   void PlaceExit(glm::vec3 localPosition);
   void TurnBeam(engine::Quat localRotation);

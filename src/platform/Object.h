@@ -21,6 +21,7 @@ class Routine;
 
 // Everything a handle can point at. The lifeline is shared with every handle, so a handle reads
 // null the moment its target is destroyed even though the memory lives to the end of the frame.
+// It is made when the first handle asks for it: most components never get one.
 class Object {
  public:
   Object() = default;
@@ -28,14 +29,21 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
 
-  bool IsAlive() const { return *alive_; }
-  const std::shared_ptr<bool>& Lifeline() const { return alive_; }
+  bool IsAlive() const { return !dead_; }
+  const std::shared_ptr<bool>& Lifeline() const {
+    if (!alive_) alive_ = std::make_shared<bool>(!dead_);
+    return alive_;
+  }
 
  protected:
-  void MarkDead() { *alive_ = false; }
+  void MarkDead() {
+    dead_ = true;
+    if (alive_) *alive_ = false;
+  }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  mutable std::shared_ptr<bool> alive_;
+  bool dead_ = false;
 };
 
 template <class T>
@@ -116,7 +124,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  GameObject* owner_ = nullptr;
+  // The flags first, where they fill the room the base leaves after its own: components are many.
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
@@ -124,6 +132,7 @@ class Component : public Object {
   // Set by the empty base Update and LateUpdate, so the frame loop stops calling them.
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  GameObject* owner_ = nullptr;
 };
 
 class GameObject : public Object {
@@ -132,7 +141,7 @@ class GameObject : public Object {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  std::string_view tag = "Untagged";  // a literal: tags name fixed sorts of object, such as "Cube"
   int layer = 0;
   bool persistent = false;  // survives scene loads (roots only)
 

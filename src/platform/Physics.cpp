@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/Log.h"
+#include "platform/SpareRoom.h"
 
 namespace engine {
 namespace {
@@ -364,6 +365,7 @@ void Physics::Flush() {
       MarkTree(*object);
     }
   dirtyObjects_.clear();
+  ReleaseSpareRoom(dirtyObjects_);  // a board build queues every new object once
   for (uint32_t index : dirtyEntries_) {
     entries_[index].dirty = false;
     if (entries_[index].collider) Reindex(index);

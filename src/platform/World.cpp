@@ -4,6 +4,7 @@
 
 #include "platform/Http.h"
 #include "platform/Log.h"
+#include "platform/SpareRoom.h"
 
 namespace engine {
 namespace {
@@ -72,6 +73,7 @@ void World::RunStarts() {
     c->Start();
   }
   std::erase_if(unstarted_, [](const Component* c) { return c->started_ || !c->IsAlive(); });
+  ReleaseSpareRoom(unstarted_);
 }
 
 void World::RebuildUpdateLists() {
@@ -82,6 +84,9 @@ void World::RebuildUpdateLists() {
     if (!c->noUpdate_) updaters_.push_back(c);
     if (!c->noLateUpdate_) lateUpdaters_.push_back(c);
   }
+  // The first frame of a board lists every new component; most drop out once they have run.
+  ReleaseSpareRoom(updaters_);
+  ReleaseSpareRoom(lateUpdaters_);
   updateListsStale_ = false;
 }
 

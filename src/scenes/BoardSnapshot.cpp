@@ -213,6 +213,8 @@ void BoardSnapshot::PutBack(CubeState& state, Cube& cube) const {
   world.tweens.StopAll(cube.gameObject());
   if (cube.cubeType != state.cubeType || cube.portal_index != state.portalIndex) {
     if (std::optional<ScriptableCube> definition = Definition(state.cubeType)) {
+      // Loading a kind switches nothing off: grime washed into a trap would go on firing.
+      cube.DropPartsNotOf(state.cubeType);
       cube.LoadFromCubePrototype(*definition, state.portalIndex, true);
       if (ObjectManager::instance)
         ObjectManager::instance->CubeSpin(&cube.gameObject(), static_cast<CubeDirection>(state.cubeData.cubeDirection));

@@ -84,6 +84,25 @@ TEST(World, DestroyedObjectReadsNullAtOnceAndIsFreedAtEndOfFrame) {
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// A lifeline is made only when a handle first asks for it: handles made before and after the
+// component dies, and the component itself, all read it dead.
+TEST(World, ComponentDestroyedBeforeAnyHandleReadsDeadThroughLaterHandles) {
+  std::vector<std::string> events;
+  World world;
+  GameObject* object = world.CreateObject("O");
+  auto* early = object->AddComponent<Recorder>(&events, "early");
+  auto* late = object->AddComponent<Recorder>(&events, "late");
+  Handle<Recorder> before(early);
+  world.Destroy(early);
+  world.Destroy(late);
+  EXPECT_FALSE(before);
+  EXPECT_FALSE(early->IsAlive());
+  EXPECT_FALSE(Handle<Recorder>(late));
+  EXPECT_FALSE(late->IsAlive());
+  EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+  EXPECT_TRUE(Handle<GameObject>(object)) << "the object lives on";
+}
+
 // A parent destroyed this frame is freed at its end; whatever is put under it meanwhile goes with it.
 TEST(World, ObjectsPutUnderADestroyedParentDieWithIt) {
   std::vector<std::string> events;

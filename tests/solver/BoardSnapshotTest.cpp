@@ -94,6 +94,43 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotCase{"LimitedGoldUsingItsLastMove", {{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 1}}, {0, 0, 0}, {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Grime the wash turned into a laser trap or a portal, put back, fires and watches no more: the
+// trap's beam would take the gold cube in its line, the portal's watcher would mark the grime taken.
+TEST_F(TempFolders, GrimePutBackOverATrapOrAPortalNeitherFiresNorWatches) {
+  struct Case {
+    CubeType under;
+    Placed witness;
+  };
+  const Case cases[] = {{LaserTrap, {Gold, {0, 1, 0}, "target"}}, {Portal, {Gold, {2, 1, 0}, "blocker"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.under));
+    PlayBoard b(4, {{Gold, {0, 0, 0}}, {WaterNew, {1, 0, 0}, "water"}, {Grimy, {3, 1, 0}, "grime", CubeDirection::LEFT},
+                    c.witness});
+    ASSERT_TRUE(b.loaded);
+    Cube* grime = nullptr;
+    for (Cube* cube : b.Cubes())
+      if (cube->cubeType == Grimy) grime = cube;
+    ASSERT_NE(grime, nullptr);
+    grime->originType = c.under;
+    b.Pick({0, 0, 0});
+    const std::vector<std::string> before = Describe(b);
+    std::optional<BoardSnapshot> snapshot = BoardSnapshot::Capture();
+    ASSERT_TRUE(snapshot);
+
+    b.controller->MoveToNext(1, 0, 0);
+    ASSERT_TRUE(b.RunUntilSettled());
+    b.world.Frames(5);
+    ASSERT_EQ(grime->cubeType, c.under);
+
+    ASSERT_TRUE(snapshot->Restore(true));
+    b.world.Frames(5);
+    EXPECT_EQ(Describe(b), before);
+    // The beam follows the grime's random turn and may miss the witness: it must be gone.
+    EXPECT_FALSE(grime->LaserBeam);
+    EXPECT_FALSE(grime->portalCollider);
+  }
+}
+
 // Taken from the board and read back as a level, the board builds as it stands.
 TEST_F(TempFolders, SnapshotWritesTheBoardAsALevel) {
   const std::vector<Placed> cubes{{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 3}, {FinishingPoint, {3, 0, 0}, "goal"}};

@@ -1,5 +1,6 @@
 // The game in a real window, on a virtual display of the test's own (Xvfb, Mesa's software
 // renderer): it starts, plays scripted input and saves what it drew.
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -58,8 +59,13 @@ class VirtualDisplay {
     // The number comes as the server starts listening; its socket may take a moment longer to
     // accept, and a client that comes too early is refused.
     const std::string socket = "/tmp/.X11-unix/X" + n;
-    for (int i = 0; i < 100 && !Accepts(socket); ++i) ::usleep(50000);
-    display_ = ":" + n;
+    for (int i = 0; i < 400; ++i) {
+      if (Accepts(socket)) {
+        display_ = ":" + n;
+        return;
+      }
+      ::usleep(50000);
+    }
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -72,6 +78,8 @@ class VirtualDisplay {
   const std::string& name() const { return display_; }
 
  private:
+  // A client is accepted once the server answers the connection setup with success, which a
+  // loaded machine can delay well after its socket exists.
   static bool Accepts(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -79,7 +87,14 @@ class VirtualDisplay {
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0) return false;
-    const bool accepted = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // protocol 11.0, no authorisation
+    bool accepted = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                    ::write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup);
+    if (accepted) {
+      pollfd answer{fd, POLLIN, 0};
+      char status = 0;
+      accepted = ::poll(&answer, 1, 2000) == 1 && ::read(fd, &status, 1) == 1 && status == 1;
+    }
     ::close(fd);
     return accepted;
   }
@@ -92,7 +107,8 @@ class WindowSmokeTest : public TempFolders {
  protected:
   void SetUp() override {
     TempFolders::SetUp();
-    if (Display().name().empty()) GTEST_FAIL() << "Xvfb did not start (scripts/install-deps installs it)";
+    if (Display().name().empty())
+      GTEST_FAIL() << "Xvfb did not start or accept a client within 20 s (scripts/install-deps installs it)";
   }
 
   // The game's exit status; its output goes to a file that a failure shows.

@@ -142,7 +142,7 @@ void GlScene::Clear(const World& world) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlScene::Draw(const World& world, glm::ivec2 size) {
+void GlScene::DrawOpaque(const World& world, glm::ivec2 size) {
   opaque_.clear();
   transparent_.clear();
   labels_.clear();
@@ -169,6 +169,11 @@ void GlScene::Draw(const World& world, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   DrawItems(opaque_, false);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlScene::DrawSeeThrough() {
+  glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -1,7 +1,8 @@
 // The level reader with the level check: every text either reads as a level the board can take
-// or is refused with a reason.
+// or is refused with a reason; a level read is written back to a text that reads as the same level.
 #include "FuzzTarget.h"
 #include "data/LevelReader.h"
+#include "data/LevelWriter.h"
 #include "data/OccupancyGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,5 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   Require(cubes <= static_cast<size_t>(grid.Extent()) * grid.Extent() * grid.Extent(), "no more cubes than cells");
   Require(level.portalPosition.size() >= 30, "every portal has its cell");
+  const std::string written = WriteLevelFile(level);
+  const LevelReadResult again = ReadLevelFile(written);
+  Require(again.file.has_value(), "a level written back reads again");
+  Require(WriteLevelFile(*again.file) == written, "a level written back reads as the same level");
   return 0;
 }

@@ -21,7 +21,6 @@
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
-#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
@@ -52,8 +51,7 @@ std::array<glm::vec3, 6> Neighbours(glm::vec3 p) {
 
 // The count a limited gold cube shows; 0 when its first label holds no whole number.
 int32_t LabelNumber(const Cube& cube) {
-  if (cube.selfUItext.empty() || !cube.selfUItext[0]) return 0;
-  std::string_view text = cube.selfUItext[0]->text;
+  std::string_view text = cube.CountText();
   const std::string_view blank = " \t\r\n";
   const size_t first = text.find_first_not_of(blank);
   if (first == std::string_view::npos) return 0;
@@ -64,10 +62,6 @@ int32_t LabelNumber(const Cube& cube) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-void WriteLabels(Cube& cube, int32_t number) {
-  for (const auto& label : cube.selfUItext)
-    if (label) label->text = std::to_string(number);
-}
 
 void PlaySound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
@@ -157,14 +151,14 @@ void EventManager::OnStartCubeEvent() {
         if (!cube) continue;
         switch (cube->cubeType) {
           case CubeType::LimitGoldM:
-            if (cube->selfUI) cube->selfUI->SetActive(true);
-            WriteLabels(*cube, cube->cubeData.limitMoveStep);
+            cube->ShowCount(true);
+            cube->WriteCount(std::to_string(cube->cubeData.limitMoveStep));
             break;
           case CubeType::Portal:
-            if (cube->portalCollider) cube->portalCollider->SetActive(true);
+            cube->SwitchOnPortalExit();
             break;
           case CubeType::LaserTrap:
-            if (cube->LaserBeam) cube->LaserBeam->SetActive(true);
+            cube->SwitchOnLaserBeam();
             break;
           default: break;
         }
@@ -237,9 +231,9 @@ void EventManager::LimitGoldEvent(Cube& cube) {
   if (left == 0) {
     ChangeCubeType(cube, CubeType::LimitGoldCM, false, true);
     PlaySound("cubeSoundGoldCM");
-    if (cube.selfUI) cube.selfUI->SetActive(false);
+    cube.ShowCount(false);
   } else {
-    WriteLabels(cube, left);
+    cube.WriteCount(std::to_string(left));
   }
 }
 
@@ -368,12 +362,7 @@ Cube* EventManager::GetOtherPortal(const CubeData& cubeData) {
 std::optional<glm::vec3> EventManager::GetOtherPortalPosition(const CubeData& cubeData) {
   Cube* twin = GetOtherPortal(cubeData);
   if (!twin) return std::nullopt;
-  std::vector<engine::GameObject*> children = twin->gameObject().children();
-  if (children.empty()) {
-    engine::Log::Error("the twin portal has no exit marker");
-    return std::nullopt;
-  }
-  return glm::roundEven(children.front()->position());
+  return glm::roundEven(twin->ExitPosition());
 }
 
 bool EventManager::PortalEvent(const CubeData& cubeData) {

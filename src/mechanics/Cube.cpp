@@ -6,10 +6,12 @@
 #include "data/DataManager.h"
 #include "data/OccupancyGrid.h"
 #include "mechanics/Board.h"
+#include "mechanics/CubeParts.h"
 #include "mechanics/PlayState.h"
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/MeshFracture.h"
+#include "platform/Render.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -50,6 +52,7 @@ bool Cube::LoadFromCubePrototype(const ScriptableCube& cube, int32_t portalArray
   canMove = cube.canMove;
   canRemoved = cube.canRemoved;
 
+  BuildPartsOf(cubeType);
   std::string path = PrototypePath(cubeType, portalArrayIndex);
   const engine::Template* look = engine::Resources::LoadTemplate(path);
   prototypeCube = nullptr;
@@ -64,22 +67,72 @@ bool Cube::LoadFromCubePrototype(const ScriptableCube& cube, int32_t portalArray
                             : "no cube template at \"" + path + "\"");
   }
 
-  if (cubeType == CubeType::LaserTrap) {
-    if (LaserBeam) LaserBeam->SetActive(true);
-  } else if (cubeType == CubeType::Portal) {
-    if (portalCollider) portalCollider->SetActive(true);
-  }
+  if (cubeType == CubeType::LaserTrap)
+    SwitchOnLaserBeam();
+  else if (cubeType == CubeType::Portal)
+    SwitchOnPortalExit();
   RefreshPriority();
   return prototypeCube != nullptr;
 }
 
 void Cube::CreateCubeData(glm::vec3 position, const std::string& groupname, int32_t moves, int32_t direction) {
   cubeData = CubeData(position, cubeType, originType, groupname, portal_index, moves, direction);
-  if (cubeType != CubeType::LimitGoldM) return;
-  const std::string text = std::to_string(moves);
+  if (cubeType == CubeType::LimitGoldM) WriteCount(std::to_string(moves));
+}
+
+// Ahead of the look, so that the part's components come before the look's, as when the template
+// held every part.
+void Cube::BuildPartsOf(CubeType kind) {
+  if (!parts) return;
+  if (kind == CubeType::LaserTrap && !LaserBeam) {
+    parts->BuildLaserBeam(*this);
+    if (LaserBeam) LaserBeam->SetLocalRotation(beamRotation_);
+  } else if (kind == CubeType::Portal && !portalCollider) {
+    parts->BuildPortalExit(*this);
+    if (portalCollider) portalCollider->SetLocalPosition(exitPosition_);
+  }
+}
+
+void Cube::SwitchOnPortalExit() {
+  BuildPartsOf(CubeType::Portal);
+  if (portalCollider) portalCollider->SetActive(true);
+}
+
+void Cube::SwitchOnLaserBeam() {
+  BuildPartsOf(CubeType::LaserTrap);
+  if (LaserBeam) LaserBeam->SetActive(true);
+}
+
+void Cube::PlaceExit(glm::vec3 localPosition) {
+  exitPosition_ = localPosition;
+  if (portalCollider) portalCollider->SetLocalPosition(localPosition);
+}
+
+void Cube::TurnBeam(engine::Quat localRotation) {
+  beamRotation_ = localRotation;
+  if (LaserBeam) LaserBeam->SetLocalRotation(localRotation);
+}
+
+glm::vec3 Cube::ExitPosition() const {
+  return portalCollider ? portalCollider->position() : gameObject().TransformPoint(exitPosition_);
+}
+
+void Cube::WriteCount(const std::string& text) {
+  countText_ = text;
   for (size_t i = 0; i < std::min<size_t>(selfUItext.size(), 6); ++i)
     if (selfUItext[i]) selfUItext[i]->text = text;
 }
+
+// Hiding a count never shown needs no labels.
+void Cube::ShowCount(bool shown) {
+  if (shown && !selfUI && parts) {
+    parts->BuildCounter(*this);
+    WriteCount(countText_);
+  }
+  if (selfUI) selfUI->SetActive(shown);
+}
+
+bool Cube::CountShown() const { return selfUI && selfUI->activeSelf(); }
 
 void Cube::RefreshPriority() {
   int32_t base;
@@ -110,9 +163,9 @@ void Cube::DestroyAllMesh() {
   engine::GameObject* fragments = board ? board->Fragments() : nullptr;
   if (!prototypeMoveCube || !fragments) return;
   auto fracture = [board, fragments](engine::GameObject& part) {
-    auto* effect = part.GetComponent<engine::MeshFracture>();
-    if (!effect) return;
-    for (engine::GameObject* piece : effect->Fracture(fragments)) board->CleanSpecificFragments(*piece);
+    auto* renderer = part.GetComponent<engine::MeshRenderer>();
+    if (!renderer || !renderer->fracture) return;
+    for (engine::GameObject* piece : renderer->fracture->Fracture(part, fragments)) board->CleanSpecificFragments(*piece);
   };
   for (engine::GameObject* child : prototypeMoveCube->children()) {
     for (engine::GameObject* grandchild : child->children()) fracture(*grandchild);

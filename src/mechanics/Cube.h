@@ -14,6 +14,7 @@ namespace engine {
 class Animator;
 class Text;
 }  // namespace engine
+class CubeParts;
 
 // Every cube on the stage: its kind and permissions, its own level record, the visual of its kind
 // and the per-move state the move engine keeps on it.
@@ -22,6 +23,8 @@ class Cube : public engine::Component {
   engine::Handle<engine::GameObject> prototypeCube;      // the current kind's visual, under MoveSpot
   engine::Handle<engine::GameObject> prototypeCube_old;  // the visual the last kind change replaced
   engine::Handle<engine::GameObject> prototypeMoveCube;  // "MoveSpot": holds the visual, punched
+  // The parts below are built by `parts` when first switched on or shown; until then they read null.
+  const CubeParts* parts = nullptr;                      // set by the template
   engine::Handle<engine::GameObject> portalCollider;
   engine::Handle<engine::GameObject> LaserBeam;
   engine::Handle<engine::GameObject> selfUI;
@@ -56,6 +59,20 @@ class Cube : public engine::Component {
   void ShowUiAnimation();
   void DestroyAllMesh();
 
+  // The count the face labels show: the cube keeps it whether or not the labels are built.
+  const std::string& CountText() const { return countText_; }
+  void WriteCount(const std::string& text);
+  void ShowCount(bool shown);
+  bool CountShown() const;
+
+  void SwitchOnPortalExit();
+  void SwitchOnLaserBeam();
+  // Where CubeSpin puts the exit volume and turns the beam; a part built later takes them too.
+  void PlaceExit(glm::vec3 localPosition);
+  void TurnBeam(engine::Quat localRotation);
+  // The exit marker in the scene: the cell in front of a portal that its twin's cubes come out of.
+  glm::vec3 ExitPosition() const;
+
   engine::Routine PunchPosition();
   engine::Routine PunchScale();
   // For animation events.
@@ -64,4 +81,11 @@ class Cube : public engine::Component {
 
   // The visual's template path for a kind; portals pick their pair's look.
   static std::string PrototypePath(CubeType type, int32_t portalArrayIndex);
+
+ private:
+  void BuildPartsOf(CubeType kind);
+
+  std::string countText_;
+  glm::vec3 exitPosition_{0.0f, 1.0f, 0.0f};
+  engine::Quat beamRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };

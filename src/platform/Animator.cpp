@@ -7,12 +7,20 @@
 
 namespace engine {
 
+// A shared table stays as it is: this animator takes a copy of its own.
 void Animator::AddState(std::string name, float length) {
   if (current_.empty()) current_ = name;
-  states_[std::move(name)] = std::max(length, 0.0f);
+  auto own = states_ ? std::make_shared<StateLengths>(*states_) : std::make_shared<StateLengths>();
+  (*own)[std::move(name)] = std::max(length, 0.0f);
+  states_ = std::move(own);
 }
 
-bool Animator::HasState(std::string_view name) const { return states_.contains(name); }
+void Animator::ShareStates(std::shared_ptr<const StateLengths> states, std::string first) {
+  if (current_.empty()) current_ = std::move(first);
+  states_ = std::move(states);
+}
+
+bool Animator::HasState(std::string_view name) const { return states_ && states_->contains(name); }
 
 void Animator::Play(std::string_view state) {
   if (!HasState(state)) {
@@ -24,8 +32,9 @@ void Animator::Play(std::string_view state) {
 }
 
 float Animator::normalizedTime() const {
-  auto it = states_.find(current_);
-  if (it == states_.end() || it->second <= 0.0f) return 1.0f;
+  if (!states_) return 1.0f;
+  auto it = states_->find(current_);
+  if (it == states_->end() || it->second <= 0.0f) return 1.0f;
   return elapsed_ / it->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,12 @@ namespace engine {
 // the current state runs with the frame time while the object is active.
 class Animator : public Component {
  public:
+  using StateLengths = std::map<std::string, float, std::less<>>;
+
   // A state of `length` seconds; the first one added is the one playing at first.
   void AddState(std::string name, float length);
+  // The states every copy of a template has, held once for all of them; `first` plays at first.
+  void ShareStates(std::shared_ptr<const StateLengths> states, std::string first);
   bool HasState(std::string_view name) const;
 
   // The state from its start, also when it is already playing. An unknown state is logged and
@@ -30,7 +35,7 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  std::map<std::string, float, std::less<>> states_;
+  std::shared_ptr<const StateLengths> states_;  // none until a state is added or shared
   std::map<std::string, bool, std::less<>> bools_;
   std::string current_;
   float elapsed_ = 0.0f;

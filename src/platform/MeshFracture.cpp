@@ -20,24 +20,24 @@ Vec3 Jitter() { return {Random::Range(-0.5f, 0.5f), Random::Range(0.0f, 1.0f), R
 
 }  // namespace
 
-std::vector<GameObject*> MeshFracture::Fracture(GameObject* container) {
+std::vector<GameObject*> MeshFracture::Fracture(GameObject& object, GameObject* container) const {
   std::vector<GameObject*> pieces;
-  MeshRenderer* source = gameObject().GetComponent<MeshRenderer>();
+  MeshRenderer* source = object.GetComponent<MeshRenderer>();
   if (!source || !source->enabled()) return pieces;
   source->SetEnabled(false);
 
-  World& w = world();
+  World& w = object.world();
   const int k = std::max(1, piecesPerAxis);
-  const Vec3 pieceScale = WorldScale(gameObject()) / static_cast<float>(k);
-  const Vec3 centre = gameObject().position();
+  const Vec3 pieceScale = WorldScale(object) / static_cast<float>(k);
+  const Vec3 centre = object.position();
   const Material& look = source->material();
   for (int x = 0; x < k; ++x)
     for (int y = 0; y < k; ++y)
       for (int z = 0; z < k; ++z) {
         Vec3 local = (Vec3(x, y, z) + 0.5f) / static_cast<float>(k) - 0.5f;
         GameObject* piece = w.CreateObject("Fragment");
-        piece->SetPosition(gameObject().TransformPoint(local));
-        piece->SetRotation(gameObject().rotation());
+        piece->SetPosition(object.TransformPoint(local));
+        piece->SetRotation(object.rotation());
         piece->SetLocalScale(pieceScale);
         auto* renderer = piece->AddComponent<MeshRenderer>();
         renderer->mesh = source->mesh;

@@ -7,16 +7,17 @@
 
 namespace engine {
 
-// Breaks the meshes of its object into a handful of pieces that fly apart, fall and fade.
-class MeshFracture : public Component {
+// How a mesh breaks into a handful of pieces that fly apart, fall and fade. A renderer that can
+// break carries one (MeshRenderer::fracture), which many renderers share.
+class MeshFracture {
  public:
   int piecesPerAxis = 2;  // the mesh's box is cut into this many pieces along each axis
   float speed = 2.5f;     // outward speed of the pieces
   float fadeTime = 1.2f;  // seconds until a piece is fully transparent
 
-  // Hides this object's own meshes and puts the pieces under `container` (at the root when none).
+  // Hides the object's own mesh and puts the pieces under `container` (at the root when none).
   // The pieces are independent objects from then on; whoever made the break removes them.
-  std::vector<GameObject*> Fracture(GameObject* container);
+  std::vector<GameObject*> Fracture(GameObject& object, GameObject* container) const;
 };
 
 // One piece of a broken mesh: moves, falls, tumbles and fades to nothing.

@@ -27,6 +27,8 @@ struct Material {
 
 enum class MeshKind { Cube, Sphere, Quad };
 
+class MeshFracture;
+
 class MeshRenderer : public Component {
  public:
   MeshKind mesh = MeshKind::Cube;
@@ -34,6 +36,9 @@ class MeshRenderer : public Component {
   // One per part of the mesh; the first serves the whole mesh when it has one part.
   std::vector<std::shared_ptr<Material>> materials{std::make_shared<Material>()};
   bool castShadows = true;
+  // How the mesh breaks apart when its object is shattered; null for one that does not. Shared by
+  // many renderers, it outlives them.
+  const MeshFracture* fracture = nullptr;
 
   // The first material (made afresh if the list was emptied).
   Material& material();

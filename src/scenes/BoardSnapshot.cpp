@@ -17,7 +17,6 @@
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
@@ -65,10 +64,6 @@ std::optional<ScriptableCube> Definition(CubeType kind) {
   return found->second;
 }
 
-std::string FirstLabel(const Cube& cube) {
-  return !cube.selfUItext.empty() && cube.selfUItext.front() ? cube.selfUItext.front()->text : std::string();
-}
-
 int32_t LabelCount(const std::string& label, int32_t otherwise) {
   int32_t value = 0;
   auto [end, ec] = std::from_chars(label.data(), label.data() + label.size(), value);
@@ -99,8 +94,8 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
     c.isEvent = cube->isEvent;
     c.isAnimation = cube->isAnimation;
     c.moveNum = cube->moveNum;
-    c.label = FirstLabel(*cube);
-    c.labelShown = cube->selfUI && cube->selfUI->activeSelf();
+    c.label = cube->CountText();
+    c.labelShown = cube->CountShown();
   }
   auto indexOf = [&](const engine::GameObject* object) {
     const Cube* cube = object ? object->GetComponent<Cube>() : nullptr;
@@ -225,9 +220,8 @@ void BoardSnapshot::PutBack(CubeState& state, Cube& cube) const {
   cube.eventTypes.clear();
   cube.moveDone = false;
   cube.RefreshPriority();
-  for (const auto& text : cube.selfUItext)
-    if (text) text->text = state.label;
-  if (cube.selfUI) cube.selfUI->SetActive(state.labelShown);
+  cube.WriteCount(state.label);
+  cube.ShowCount(state.labelShown);
 }
 
 Cube* BoardSnapshot::CubeOf(int32_t index) const {

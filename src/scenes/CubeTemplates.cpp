@@ -1,22 +1,20 @@
 #include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include <fmt/format.h>
 
 #include "data/Enums.h"
-#include "events/LaserDetector.h"
-#include "events/PortalDetector.h"
 #include "mechanics/Cube.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
-#include "platform/ParticleEffect.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
-#include "platform/Widgets.h"
 #include "platform/World.h"
 #include "presentation/MaskShaderOrder.h"
 #include "scenes/BoardLayers.h"
+#include "scenes/CubeTemplateParts.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ModelParts.h"
 
@@ -40,26 +38,24 @@ struct Paint {
 
 // The states the rules play on a kind's look.
 void AddLookAnimations(GameObject& look) {
-  auto* animator = look.AddComponent<engine::Animator>();
-  animator->AddState("Idle", 0.0f);
-  for (const char* transfer : {"TransferGold", "TransferRed", "TransferBlue"}) animator->AddState(transfer, 0.5f);
-  animator->AddState("ObastacleDissolve", 4.0f);
-  animator->AddState("GrimyDissolve", 3.75f);
+  static const auto states = std::make_shared<const engine::Animator::StateLengths>(engine::Animator::StateLengths{
+      {"Idle", 0.0f},
+      {"TransferGold", 0.5f},
+      {"TransferRed", 0.5f},
+      {"TransferBlue", 0.5f},
+      {"ObastacleDissolve", 4.0f},
+      {"GrimyDissolve", 3.75f},
+  });
+  look.AddComponent<engine::Animator>()->ShareStates(states, "Idle");
 }
 
 GameObject& Body(GameObject& look, const MaterialRef& material, float size = kBody) {
   return AddPart(look, "Body", MeshKind::Cube, material, vec3(0.0f), vec3(size));
 }
 
-// Unit directions of the six faces and, for each, an angle that turns a flat part (lying in the
-// x-z plane) onto that face.
-constexpr std::array<vec3, 6> kFaces = {vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 1, 0),
-                                        vec3(0, -1, 0), vec3(0, 0, 1), vec3(0, 0, -1)};
+// For each face, an angle that turns a flat part (lying in the x-z plane) onto that face.
 constexpr std::array<vec3, 6> kFaceTurns = {vec3(0, 0, -90), vec3(0, 0, 90), vec3(0, 0, 0),
                                             vec3(180, 0, 0), vec3(90, 0, 0), vec3(-90, 0, 0)};
-// For each face, the angle that turns a label (read from -z) to look out of it.
-constexpr std::array<vec3, 6> kLabelTurns = {vec3(0, -90, 0), vec3(0, 90, 0), vec3(90, 0, 0),
-                                             vec3(-90, 0, 0), vec3(0, 180, 0), vec3(0, 0, 0)};
 
 void Gold(GameObject& look, const Paint& p) {
   Body(look, p.main);
@@ -222,61 +218,19 @@ void RegisterLook(std::string path, Paint paint, std::function<void(GameObject&,
   });
 }
 
-// The beam of a laser trap: off until the trap is one; the detector switches the drawn line on.
-void AddLaserBeam(GameObject& cube) {
-  GameObject& beam = *cube.world().CreateObject("LaserBeam", &cube);
-  beam.SetActive(false);
-  auto* line = beam.AddComponent<engine::LineRenderer>();
-  line->width = 0.08f;
-  line->color = {1.0f, 0.15f, 0.1f, 1.0f};
-  line->SetEnabled(false);
-  beam.world().CreateObject("Glow", &beam)->AddComponent<engine::ParticleEffect>();
-  GameObject& hit = *beam.world().CreateObject("HitEffect", &beam);
-  hit.world().CreateObject("Sparks", &hit)->AddComponent<engine::ParticleEffect>()->playOnAwake = false;
-  auto* detector = beam.AddComponent<LaserDetector>();
-  detector->HitEffect = &hit;
-  detector->HitOffset = 0.05f;
-  detector->MaxLength = static_cast<float>(kLargestWallEdge) + 2.0f;
-  detector->layerMask = LayerBit(kCubeLayer) | LayerBit(kWallLayer);
-}
-
-// The limited gold counter: one label on each face, looking outwards.
-void AddSelfUi(GameObject& cube, Cube& component) {
-  GameObject& panel = *cube.world().CreateObject("SelfUI", &cube);
-  panel.SetActive(false);
-  for (size_t f = 0; f < 6; ++f) {
-    GameObject& face = *cube.world().CreateObject(fmt::format("Face{}", f), &panel);
-    face.SetLocalPosition(kFaces[f] * 0.5f);
-    face.SetLocalEulerAngles(kLabelTurns[f]);
-    auto* label = face.AddComponent<engine::Text>();
-    label->colour = {0.15f, 0.08f, 0.0f, 1.0f};
-    component.selfUItext.emplace_back(label);
-  }
-  component.selfUI = &panel;
-}
-
+// The portal's exit volume, the laser trap's beam and the limited gold count come from
+// CubeTemplateParts when a cube first needs them.
 void BuildCube(GameObject& root) {
-  engine::World& world = root.world();
+  static const CubeTemplateParts parts;
   root.tag = "Cube";
   root.layer = kCubeLayer;
   root.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(kBody)));
   auto* cube = root.AddComponent<Cube>();
-  auto* animator = root.AddComponent<engine::Animator>();
-  animator->AddState("Idle", 0.0f);
-  animator->AddState("ShowUI", 1.5f);
-
-  // First child: the portal's exit volume, which is also the exit marker its twin reads.
-  GameObject& exit = *world.CreateObject("PortalCollider", &root);
-  exit.SetActive(false);
-  exit.SetLocalPosition({0, 1, 0});
-  exit.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(0.8f)), engine::Collider::Trigger);
-  exit.AddComponent<PortalDetector>()->cube = cube;
-  cube->portalCollider = &exit;
-
-  cube->prototypeMoveCube = world.CreateObject("MoveSpot", &root);
-  AddLaserBeam(root);
-  cube->LaserBeam = root.Child("LaserBeam");
-  AddSelfUi(root, *cube);
+  static const auto states = std::make_shared<const engine::Animator::StateLengths>(
+      engine::Animator::StateLengths{{"Idle", 0.0f}, {"ShowUI", 1.5f}});
+  root.AddComponent<engine::Animator>()->ShareStates(states, "Idle");
+  cube->parts = &parts;
+  cube->prototypeMoveCube = root.world().CreateObject("MoveSpot", &root);
 }
 
 void BuildWall(GameObject& root, int edge) {

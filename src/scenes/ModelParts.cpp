@@ -20,7 +20,8 @@ engine::GameObject& AddPart(engine::GameObject& parent, std::string name, engine
   auto* renderer = part.AddComponent<engine::MeshRenderer>();
   renderer->mesh = mesh;
   renderer->materials = {std::move(material)};
-  part.AddComponent<engine::MeshFracture>();
+  static const engine::MeshFracture breaks;
+  renderer->fracture = &breaks;
   return part;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,10 @@
 #include "platform/Render.h"
 
 // Building blocks of the board's models: primitive parts with shared materials.
+
+// Unit directions of a cube's six faces.
+inline constexpr std::array<glm::vec3, 6> kFaces = {glm::vec3(1, 0, 0),  glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),
+                                                   glm::vec3(0, -1, 0), glm::vec3(0, 0, 1),  glm::vec3(0, 0, -1)};
 
 // A material of that colour; a see-through colour is drawn with the transparent geometry.
 std::shared_ptr<engine::Material> MakeMaterial(glm::vec4 colour);

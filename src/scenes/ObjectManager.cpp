@@ -141,11 +141,11 @@ void ObjectManager::CubeSpin(engine::GameObject* Obj, CubeDirection direction) {
   if (IsDeclared(direction)) {
     const Turn& turn = kTurns[static_cast<size_t>(direction)];
     if (cube->prototypeCube) cube->prototypeCube->SetEulerAngles(turn.body);
-    if (cube->portalCollider) cube->portalCollider->SetLocalPosition(turn.exit);
+    cube->PlaceExit(turn.exit);
   }
   if (cube->cubeType == CubeType::Soil || cube->cubeType == CubeType::Obastacle || cube->cubeType == CubeType::Grimy)
     RandomSpin(cube->prototypeCube.get());
-  if (cube->LaserBeam && cube->prototypeCube) cube->LaserBeam->SetLocalRotation(cube->prototypeCube->localRotation());
+  if (cube->prototypeCube) cube->TurnBeam(cube->prototypeCube->localRotation());
 }
 
 void ObjectManager::RandomSpin(engine::GameObject* Obj) {

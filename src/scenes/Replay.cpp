@@ -4,8 +4,10 @@
 #include <ostream>
 
 #include "data/LevelReader.h"
+#include "data/LevelWriter.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "scenes/BoardSnapshot.h"
 #include "scenes/ReplaySandbox.h"
 #include "scenes/ReplaySession.h"
 #include "scenes/ScriptPlayer.h"
@@ -62,6 +64,20 @@ std::optional<std::string> PlayableLevelText(const std::string& levelFile, std::
   return levelText;
 }
 
+// The board as it stands, with the flow and portals of the level it was played from.
+bool SaveBoard(const std::string& levelText, const std::string& file, std::ostream& err) {
+  const std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
+  const LevelReadResult level = ReadLevelFile(levelText);
+  if (!board || !level.file) {
+    err << "cubeshift replay: there is no board to save\n";
+    return false;
+  }
+  std::string error;
+  if (engine::WriteFileAtomic(file, WriteLevelFile(board->ToLevel(*level.file)), &error)) return true;
+  err << "cubeshift replay: cannot write the level file " << file << ": " << error << "\n";
+  return false;
+}
+
 }  // namespace
 
 int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
@@ -77,7 +93,7 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
   }
   ScriptPlayer::ResetProcessState(options.seed, options.trace);
 
-  ReplaySession run(options, std::move(*levelText));
+  ReplaySession run(options, *levelText);
   if (!run.StartLevel()) {
     const auto& lines = engine::Log::Lines();
     auto lastError = std::find_if(lines.rbegin(), lines.rend(),
@@ -100,5 +116,6 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
   }
   run.Settle();
   out << run.Report().dump() << "\n";
+  if (options.saveLevel && !SaveBoard(*levelText, *options.saveLevel, err)) return kReplayBadArguments;
   return kReplayDone;
 }

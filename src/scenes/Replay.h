@@ -24,6 +24,7 @@ struct ReplayOptions {
   bool trace = false;  // add every debug log line to the report
   uint32_t seed = 1;
   std::optional<std::string> mode;  // a DevelopmentMode name over the default
+  std::optional<std::string> saveLevel;  // where to write the board at the end, as a level file
 };
 
 enum ReplayStatus : int {
@@ -35,5 +36,5 @@ enum ReplayStatus : int {
 
 // Plays the replay in a world of its own, with a fresh temporary data and configuration folder, so
 // the player's own save and settings are never touched. Writes the report to `out`, errors to
-// `err`, and returns a ReplayStatus. The same file and tokens give the same report byte for byte.
+// `err`, and returns a ReplayStatus (a level file that cannot be saved is kReplayBadArguments). The same file and tokens give the same report byte for byte.
 int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err);

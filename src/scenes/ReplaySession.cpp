@@ -16,7 +16,6 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/Widgets.h"
 #include "presentation/CameraPosition.h"
 #include "scenes/GameScenes.h"
 #include "scenes/UndoHistory.h"
@@ -60,7 +59,7 @@ nlohmann::ordered_json CubeReport(const Cube& cube) {
   j["origin"] = ToString(cube.originType);
   j["group"] = cube.cubeData.CubeGroupName;
   j["isEvent"] = cube.isEvent;
-  j["label"] = !cube.selfUItext.empty() && cube.selfUItext.front() ? cube.selfUItext.front()->text : std::string();
+  j["label"] = cube.CountText();
   return j;
 }
 

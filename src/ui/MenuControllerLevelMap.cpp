@@ -29,9 +29,20 @@ void SetRollDown(const engine::Handle<engine::Animator>& animator, bool down) {
   if (animator) animator->SetBool("isRollDown", down);
 }
 
+// A translated description sits beside the language's other texts; English and any level not
+// translated yet read the shared record.
+std::optional<nlohmann::json> DescriptionRecord(int32_t level) {
+  const std::string number = std::to_string(level);
+  if (DataManager::instance && DataManager::instance->languageValue != Language::en) {
+    const std::string language(ToString(DataManager::instance->languageValue));
+    if (auto record = engine::Resources::LoadData("Dialogues/" + language + "/" + number)) return record;
+  }
+  return engine::Resources::LoadData("Dialogues/" + number);
+}
+
 // The first line of a level's description record that is neither empty nor a command.
 std::optional<std::string> DescriptionLine(int32_t level) {
-  std::optional<nlohmann::json> record = engine::Resources::LoadData("Dialogues/" + std::to_string(level));
+  std::optional<nlohmann::json> record = DescriptionRecord(level);
   if (!record || !record->is_object() || !record->contains("contents") || !(*record)["contents"].is_string())
     return std::nullopt;
   const std::string contents = (*record)["contents"].get<std::string>();

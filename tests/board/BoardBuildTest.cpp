@@ -129,10 +129,18 @@ TEST_F(BoardBuild, GroupsBecomeContainersOfTheirCubes) {
       if (expected[i].type != CubeType::Grimy) {
         EXPECT_TRUE(SameRotation(look->rotation(), engine::EulerToQuat(turn.body)));
       }
-      EXPECT_EQ(cube->portalCollider->localPosition(), turn.exit);
-      EXPECT_TRUE(SameRotation(cube->LaserBeam->localRotation(), look->localRotation()));
-      EXPECT_EQ(cube->portalCollider->activeSelf(), expected[i].type == CubeType::Portal);
-      EXPECT_EQ(cube->LaserBeam->activeSelf(), expected[i].type == CubeType::LaserTrap);
+      EXPECT_EQ(cube->ExitPosition(), cube->gameObject().TransformPoint(turn.exit));
+      // Only a portal carries an exit volume, and only a laser trap a beam, both switched on.
+      ASSERT_EQ(static_cast<bool>(cube->portalCollider), expected[i].type == CubeType::Portal);
+      ASSERT_EQ(static_cast<bool>(cube->LaserBeam), expected[i].type == CubeType::LaserTrap);
+      if (cube->portalCollider) {
+        EXPECT_EQ(cube->portalCollider->localPosition(), turn.exit);
+        EXPECT_TRUE(cube->portalCollider->activeSelf());
+      }
+      if (cube->LaserBeam) {
+        EXPECT_TRUE(SameRotation(cube->LaserBeam->localRotation(), look->localRotation()));
+        EXPECT_TRUE(cube->LaserBeam->activeSelf());
+      }
       ++i;
     }
   EXPECT_GE(IndexOf(QuarterTurnsUpToHalf(), cubes[3]->prototypeCube->rotation()), 0);
@@ -142,11 +150,11 @@ TEST_F(BoardBuild, GroupsBecomeContainersOfTheirCubes) {
   EXPECT_EQ(data->cubeGroupList[0]->cubeList[0].PosX, 0);
 
   // The move counter shows on every face of a limited gold cube only.
+  EXPECT_EQ(cubes[1]->CountText(), "5");
+  EXPECT_EQ(cubes[0]->CountText(), "");
+  cubes[1]->ShowCount(true);
   ASSERT_EQ(cubes[1]->selfUItext.size(), 6u);
-  for (size_t f = 0; f < 6; ++f) {
-    EXPECT_EQ(cubes[1]->selfUItext[f]->text, "5");
-    EXPECT_EQ(cubes[0]->selfUItext[f]->text, "");
-  }
+  for (size_t f = 0; f < 6; ++f) EXPECT_EQ(cubes[1]->selfUItext[f]->text, "5");
 }
 
 TEST_F(BoardBuild, StartShowsTheBoardAndHidingHidesIt) {
@@ -292,7 +300,7 @@ TEST_F(BoardBuild, TurningACubeFollowsItsDirection) {
     SCOPED_TRACE(std::string(ToString(turn.direction)));
     objects->CubeSpin(&cube->gameObject(), turn.direction);
     EXPECT_TRUE(SameRotation(cube->prototypeCube->rotation(), engine::EulerToQuat(turn.body)));
-    EXPECT_EQ(cube->portalCollider->localPosition(), turn.exit);
+    EXPECT_TRUE(Near(cube->ExitPosition(), cube->gameObject().TransformPoint(turn.exit)));
     EXPECT_TRUE(SameRotation(cube->LaserBeam->localRotation(), cube->prototypeCube->localRotation()));
     // The trap looks out along its body's up axis.
     EXPECT_TRUE(Near(cube->LaserBeam->up(), DirectionVector(turn.direction)));
@@ -300,7 +308,7 @@ TEST_F(BoardBuild, TurningACubeFollowsItsDirection) {
   // A value outside the six changes neither the body nor the exit.
   objects->CubeSpin(&cube->gameObject(), static_cast<CubeDirection>(7));
   EXPECT_TRUE(SameRotation(cube->prototypeCube->rotation(), engine::EulerToQuat(kTurns[5].body)));
-  EXPECT_EQ(cube->portalCollider->localPosition(), kTurns[5].exit);
+  EXPECT_TRUE(Near(cube->ExitPosition(), cube->gameObject().TransformPoint(kTurns[5].exit)));
   objects->CubeSpin(nullptr, CubeDirection::UP);
 }
 

@@ -71,9 +71,9 @@ TEST_F(CubeObject, LoadingAKindGivesItsPermissionsAndALookUnderMoveSpot) {
   EXPECT_EQ(cube->portal_index, 3);
   EXPECT_EQ(cube->prototypeCube.get(), object->Find("MoveSpot/Portal_2(Clone)"));
   EXPECT_TRUE(cube->portalCollider->activeSelf());
-  EXPECT_FALSE(cube->LaserBeam->activeSelf());
-  // The portal's exit volume is the cube's first child: its twin reads it as the exit marker.
-  EXPECT_EQ(object->children().front(), cube->portalCollider.get());
+  EXPECT_FALSE(cube->LaserBeam) << "only a laser trap needs a beam";
+  // The twin reads the exit volume as the exit marker.
+  EXPECT_EQ(cube->ExitPosition(), cube->portalCollider->position());
 
   // A new kind switches nothing off; the old look stays (referenced) unless asked to go.
   GameObject* portalLook = cube->prototypeCube.get();
@@ -108,11 +108,16 @@ TEST_F(CubeObject, KindWithoutLookIsTakenButReported) {
 TEST_F(CubeObject, LimitedGoldShowsItsMovesOnEveryFace) {
   Load(CubeType::Gold);
   cube->CreateCubeData(Vec3(1, 2, 0), "g", 5, static_cast<int>(CubeDirection::LEFT));
-  for (const auto& label : cube->selfUItext) EXPECT_EQ(label->text, "");
+  EXPECT_EQ(cube->CountText(), "");
   Load(CubeType::LimitGoldM);
   cube->CreateCubeData(Vec3(1, 2, 0), "g", 5, static_cast<int>(CubeDirection::LEFT));
+  EXPECT_EQ(cube->CountText(), "5");
+  EXPECT_FALSE(cube->selfUI) << "labels are built when first shown";
+  cube->ShowCount(true);
   ASSERT_EQ(cube->selfUItext.size(), 6u);
   for (const auto& label : cube->selfUItext) EXPECT_EQ(label->text, "5");
+  cube->WriteCount("4");
+  for (const auto& label : cube->selfUItext) EXPECT_EQ(label->text, "4");
   EXPECT_EQ(cube->cubeData.PosY, 2);
   EXPECT_EQ(cube->cubeData.CubeGroupName, "g");
   EXPECT_EQ(cube->cubeData.limitMoveStep, 5);

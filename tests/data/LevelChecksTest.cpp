@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "NamedCases.h"
 #include "data/LevelChecks.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 CubeData Record(int x, int y, int z, CubeType kind, CubeDirection direction = CubeDirection::UP, int portal = 0) {
   CubeData record;

@@ -255,6 +255,37 @@ TEST_F(WaterTest, GrimeOverWoodOfTheSelectedGroupJoinsItsWoodFacingItsDirection)
   EXPECT_LT(glm::distance(ours.prototypeCube->up(), glm::vec3(-1, 0, 0)), 1e-4f) << "the new body faces left";
 }
 
+// Grime over a laser trap or a portal leaves one that works: its beam or exit volume, which such a
+// cube only gets on becoming one, faces the cube's direction.
+TEST_F(WaterTest, GrimeOverALaserTrapLeavesATrapFiringAlongItsDirection) {
+  Build({{CubeType::WaterNew, {1, 1, 1}},
+         {CubeType::Grimy, {2, 1, 1}, "A", 0, CubeDirection::BACK, CubeType::LaserTrap},
+         {CubeType::Gold, {2, 1, 4}}, {CubeType::Gold, {2, 3, 1}}});
+  Cube& trap = Get(CubeType::Grimy, {2, 1, 1});
+  events->OnMoveUseCubeEvent(Get(CubeType::WaterNew, {1, 1, 1}));
+  Frames(kWaterFrames + 2);
+  ASSERT_EQ(trap.cubeType, CubeType::LaserTrap);
+  ASSERT_TRUE(trap.LaserBeam);
+  EXPECT_TRUE(trap.LaserBeam->activeSelf());
+  EXPECT_FALSE(Find(CubeType::Gold, {2, 1, 4})) << "the beam fires along the trap's direction";
+  EXPECT_TRUE(Find(CubeType::Gold, {2, 3, 1})) << "and not along its old look's random turn";
+}
+
+TEST_F(WaterTest, GrimeOverAPortalLeavesAnExitInFrontOfIt) {
+  Build({{CubeType::WaterNew, {1, 1, 1}},
+         {CubeType::Grimy, {2, 1, 1}, "A", 0, CubeDirection::RIGHT, CubeType::Portal},
+         {CubeType::Gold, {3, 1, 1}}});
+  Cube& portal = Get(CubeType::Grimy, {2, 1, 1});
+  events->OnMoveUseCubeEvent(Get(CubeType::WaterNew, {1, 1, 1}));
+  Frames(kWaterFrames + 2);
+  ASSERT_EQ(portal.cubeType, CubeType::Portal);
+  ASSERT_TRUE(portal.portalCollider);
+  EXPECT_TRUE(portal.portalCollider->activeSelf());
+  EXPECT_LT(glm::distance(portal.ExitPosition(), glm::vec3(3, 1, 1)), 1e-4f);
+  EXPECT_EQ(events->CubeInPortal(portal), &Get(CubeType::Gold, {3, 1, 1}));
+  EXPECT_TRUE(portal.isEvent) << "the gold cube in front blocks the exit";
+}
+
 TEST_F(WaterTest, GrimeAlreadyDissolvingIsLeftAlone) {
   // Two water cubes touch the same grime and stop together: the second wash finds it dissolving.
   Build({{CubeType::WaterNew, {1, 1, 1}},

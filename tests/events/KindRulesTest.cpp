@@ -9,12 +9,14 @@ namespace {
 
 class KindRulesTest : public BoardFixture {
  protected:
+  static std::vector<std::string> AllLabels(const std::string& text) { return std::vector<std::string>(6, text); }
+  // The six face labels once they are built for showing; until then the count they would take.
   static std::vector<std::string> Labels(const Cube& cube) {
+    if (cube.selfUItext.empty()) return AllLabels(cube.CountText());
     std::vector<std::string> texts;
     for (const auto& label : cube.selfUItext) texts.push_back(label->text);
     return texts;
   }
-  static std::vector<std::string> AllLabels(const std::string& text) { return std::vector<std::string>(6, text); }
   // The end of a move of `cells` cells, reported in the order the selected cube's move reports it.
   void EndSelectedMove(Cube& cube, int32_t cells) {
     cube.moveNum = cells;
@@ -153,7 +155,7 @@ TEST_F(KindRulesTest, LimitedGoldKeepsItsCountThroughFire) {
 TEST_F(KindRulesTest, ALabelWithoutANumberCountsFromZero) {
   Build({{CubeType::LimitGoldM, {0, 0, 0}, "A", 3}});
   Cube& cube = Get(CubeType::LimitGoldM, {0, 0, 0});
-  for (const auto& label : cube.selfUItext) label->text = "x";
+  cube.WriteCount("x");
   EndSelectedMove(cube, 1);
   EXPECT_EQ(Labels(cube), AllLabels("-1"));
   EndSelectedMove(cube, 1);
@@ -221,7 +223,7 @@ TEST_F(KindRulesTest, StartShowsCountersPortalsAndBeams) {
   Cube& laser = Get(CubeType::LaserTrap, {4, 0, 0});
   portal.portalCollider->SetActive(false);
   laser.LaserBeam->SetActive(false);
-  for (const auto& label : limited.selfUItext) label->text.clear();
+  limited.WriteCount("");
   events->OnStartCubeEvent();
   EXPECT_TRUE(limited.selfUI->activeSelf());
   EXPECT_EQ(Labels(limited), AllLabels("4"));

@@ -88,17 +88,24 @@ TEST_P(ShippedLevel, ItsSolutionWinsWithinTheThresholds) {
   EXPECT_LE(run.report["stepCount"].get<int>(), std::stoi(limits[1]));
 }
 
-TEST_P(ShippedLevel, HasItsTextsAndBackground) {
-  const int level = GetParam();
-  std::ifstream description(kAssets / "Dialogues" / (std::to_string(level) + ".json"));
-  ASSERT_TRUE(description) << level;
+// A title line and one sentence the level map shows.
+void ExpectDescription(const fs::path& file) {
+  std::ifstream description(file);
+  ASSERT_TRUE(description) << file;
   const std::vector<std::string> lines = Fields(json::parse(description)["contents"].get<std::string>(), '\n');
-  ASSERT_EQ(lines.size(), 2u) << level;
+  ASSERT_EQ(lines.size(), 2u) << file;
   EXPECT_TRUE(lines[0].starts_with(": ")) << lines[0];
   EXPECT_FALSE(lines[1].empty() || lines[1].starts_with(":") || lines[1].starts_with("$")) << lines[1];
+}
+
+TEST_P(ShippedLevel, HasItsTextsAndBackground) {
+  const int level = GetParam();
+  const std::string record = std::to_string(level) + ".json";
+  ExpectDescription(kAssets / "Dialogues" / record);
 
   for (const std::string language : kLanguages) {
     const fs::path folder = kAssets / "Dialogues" / language;
+    if (language != "en") ExpectDescription(folder / record);
     int fixed = 0;
     for (const auto& row : RowsOfLevel(folder / (language + "_hint01.txt"), level))
       if (row.size() == 4 && row[2] == "fixed") ++fixed;

@@ -55,3 +55,26 @@ TEST(Animator, BoolParametersAreFalseUntilSet) {
   animator->SetBool("isPopUp", false);
   EXPECT_FALSE(animator->GetBool("isPopUp"));
 }
+
+// Copies of a template share one table; a state added to one copy is its own.
+TEST(Animator, SharedStatesPlayAloneAndStayTheTemplates) {
+  World world;
+  auto states = std::make_shared<const Animator::StateLengths>(Animator::StateLengths{{"Idle", 0.0f}, {"ShowUI", 1.5f}});
+  auto* first = world.CreateObject("A")->AddComponent<Animator>();
+  auto* second = world.CreateObject("B")->AddComponent<Animator>();
+  first->ShareStates(states, "Idle");
+  second->ShareStates(states, "Idle");
+  EXPECT_EQ(first->currentState(), "Idle");
+
+  first->Play("ShowUI");
+  world.Frames(45);
+  EXPECT_NEAR(first->normalizedTime(), 0.5f, 1e-5f);
+  EXPECT_EQ(second->currentState(), "Idle") << "playing is each copy's own";
+
+  first->AddState("Extra", 1.0f);
+  EXPECT_TRUE(first->HasState("Extra"));
+  EXPECT_TRUE(first->HasState("ShowUI"));
+  EXPECT_FALSE(second->HasState("Extra"));
+  EXPECT_EQ(states->size(), 2u);
+  EXPECT_EQ(first->currentState(), "ShowUI");
+}

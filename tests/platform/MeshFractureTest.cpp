@@ -16,9 +16,9 @@ TEST(MeshFracture, PiecesFlyApartFadeAndLeaveTheSourceAlone) {
   auto* renderer = visual->AddComponent<engine::MeshRenderer>();
   renderer->material().color = {1, 0.5f, 0, 1};
   auto shared = renderer->materials.front();
-  auto* effect = visual->AddComponent<engine::MeshFracture>();
+  const engine::MeshFracture effect;
 
-  std::vector<GameObject*> pieces = effect->Fracture(container);
+  std::vector<GameObject*> pieces = effect.Fracture(*visual, container);
   ASSERT_EQ(pieces.size(), 8u);
   EXPECT_EQ(container->childCount(), 8u);
   EXPECT_FALSE(renderer->enabled());
@@ -30,12 +30,12 @@ TEST(MeshFracture, PiecesFlyApartFadeAndLeaveTheSourceAlone) {
   }
 
   // Broken once: a second break finds nothing left to break.
-  EXPECT_TRUE(effect->Fracture(container).empty());
+  EXPECT_TRUE(effect.Fracture(*visual, container).empty());
 
   world.Frames(6);
   for (size_t i = 0; i < pieces.size(); ++i)
     EXPECT_GT(glm::length(pieces[i]->position() - visual->position()), startDistance[i]);
-  world.RunUntil([] { return false; }, effect->fadeTime + 0.05f);
+  world.RunUntil([] { return false; }, effect.fadeTime + 0.05f);
   for (GameObject* piece : pieces) EXPECT_EQ(piece->GetComponent<engine::MeshRenderer>()->material().color.a, 0.0f);
   // Each piece fades its own copy; the shared material keeps its colour.
   EXPECT_EQ(shared->color, glm::vec4(1, 0.5f, 0, 1));
@@ -44,6 +44,6 @@ TEST(MeshFracture, PiecesFlyApartFadeAndLeaveTheSourceAlone) {
 TEST(MeshFracture, ObjectWithoutMeshBreaksIntoNothing) {
   engine::World world;
   GameObject* empty = world.CreateObject("Empty");
-  EXPECT_TRUE(empty->AddComponent<engine::MeshFracture>()->Fracture(nullptr).empty());
+  EXPECT_TRUE(engine::MeshFracture().Fracture(*empty, nullptr).empty());
   EXPECT_EQ(world.Roots().size(), 1u);
 }

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct SplitCase {
   bool rich;
   const char* shape;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class RichTextSplitTest : public ::testing::TestWithParam<SplitCase> {};
 

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +176,33 @@ TEST_F(ReplayTest, CubeRestingOnAFinishingPointInTheExitShutsThePortal) {
 }
 
 // While the game is paused the move engine stands still, so a push started then never ends.
+// Where each cube stands and what it is, in report order.
+std::vector<json> Board(const json& report) {
+  std::vector<json> cubes;
+  for (const json& cube : report["cubes"]) cubes.push_back({cube["pos"], cube["type"], cube["group"]});
+  std::sort(cubes.begin(), cubes.end());
+  return cubes;
+}
+
+// A board played to some point and saved is a level that starts where the first one stopped.
+TEST_F(ReplayTest, SavedBoardStartsWhereThePlayStopped) {
+  ReplayOptions options;
+  options.saveLevel = (rootDir() / "burnt.json").string();
+  const Outcome played = Play("fire", "select +x", options);
+  ASSERT_EQ(played.status, kReplayDone) << played.err;
+  ReplayOptions saved;
+  saved.levelFile = *options.saveLevel;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay(saved, out, err), kReplayDone) << err.str();
+  EXPECT_EQ(Board(json::parse(out.str())), Board(played.report()));
+
+  options.saveLevel = (rootDir() / "burnt.json" / "x.json").string();
+  const Outcome unwritable = Play("fire", "select +x", options);
+  EXPECT_EQ(unwritable.status, kReplayBadArguments);
+  EXPECT_NE(unwritable.err.find("cannot write the level file"), std::string::npos) << unwritable.err;
+  EXPECT_EQ(unwritable.report(), played.report()) << "the report comes first";
+}
+
 TEST_F(ReplayTest, PushThatNeverEndsIsReported) {
   const Outcome run = Play("finish", "+x key:Escape select +x");
   EXPECT_EQ(run.status, kReplayPushNeverEnded);

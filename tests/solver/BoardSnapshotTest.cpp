@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "NamedCases.h"
 #include "data/LevelChecks.h"
 #include "mechanics/PlayBoard.h"
 #include "progress/TempFolders.h"
@@ -16,12 +17,14 @@ using enum CubeType;
 
 namespace {
 
+using named_cases::PrintTo;
+
 // Every cube (cell, kind, label, reached flag), the live grid and the step count, in a fixed order.
 std::vector<std::string> Describe(const PlayBoard& b) {
   std::vector<std::string> lines;
   for (Cube* cube : b.Cubes()) {
     const ivec3 cell = CellOf(cube->gameObject().position());
-    const std::string label = cube->selfUItext.empty() || !cube->selfUItext[0] ? "" : cube->selfUItext[0]->text;
+    const std::string& label = cube->CountText();
     lines.push_back(fmt::format("cube {} {} {} {} label {} event {}", cell.x, cell.y, cell.z, ToString(cube->cubeType),
                                 label, cube->isEvent));
   }

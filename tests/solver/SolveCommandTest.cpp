@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "NamedCases.h"
 #include "progress/TempFolders.h"
 #include "scenes/Replay.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 using nlohmann::json;
 

@@ -7,10 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "NamedCases.h"
 #include "progress/TempFolders.h"
 #include "scenes/Replay.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 using nlohmann::json;
 

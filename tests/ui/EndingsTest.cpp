@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NamedCases.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "presentation/AudioManager.h"
@@ -9,6 +10,8 @@
 #include "ui/MenuWorld.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 struct EndingCase {
   const char* name;

@@ -115,4 +115,25 @@ TEST_F(LevelMapTest, BackToTheMainMenuKeepsTheSelection) {
   EXPECT_EQ(data->currentLevel, -1);
 }
 
+TEST_F(LevelMapTest, DescriptionsFollowTheLanguage) {
+  Ship(30, 30);
+  Click("startgameTMP");
+  struct Case {
+    Language language;
+    int32_t level;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Language::en, 2, "Two gold cubes and two finishing points: let one cube stop the other."},
+      {Language::Tchinese, 2, "兩個金色方塊、兩個終點：讓一個方塊擋住另一個。"},
+      {Language::Schinese, 2, "两个金色方块、两个终点：让一个方块挡住另一个。"},
+  };
+  for (const Case& c : cases) {
+    data->languageValue = c.language;
+    data->currentLevel = c.level;
+    menu->ShowLevelContent(true, false);
+    EXPECT_EQ(menu->levelContents->text, c.text) << ToString(c.language);
+  }
+}
+
 }  // namespace

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include "data/GameConfig.h"
 #include "platform/Renderer.h"
 #include "platform/UiLayout.h"
+#include "platform/Window.h"
 #include "platform/World.h"
 #include "progress/TempFolders.h"
 #include "scenes/GameScenes.h"
@@ -186,6 +188,26 @@ TEST_F(WindowSmokeTest, TheMainMenuInTraditionalChineseShowsItsEntries) {
     const int y0 = std::max(0, 720 - static_cast<int>(entry.max.y)), y1 = std::min(720, 720 - static_cast<int>(entry.min.y));
     EXPECT_GT(StandOut(*picture, x0, y0, x1, y1), 150) << "no glyphs in the entry at " << x0 << ", " << y0;
   }
+}
+
+// The size a player left the window at comes back next time; a damaged record gives the default.
+TEST_F(WindowSmokeTest, KeepsTheWindowSizeBetweenRuns) {
+  const fs::path record = configDir() / "window.json";
+  const fs::path shot = rootDir() / "kept.png";
+  const auto ShotSize = [&] {
+    EXPECT_EQ(Run("--screenshot " + shot.string() + " --frames 3", Display().name()), 0) << Output();
+    std::string error;
+    const std::optional<engine::Picture> picture = engine::LoadPicture(shot, error);
+    return picture ? glm::ivec2(picture->width, picture->height) : glm::ivec2(0);
+  };
+  std::ofstream(record) << R"({"width": 480, "height": 300, "fullscreen": false})";
+  ASSERT_EQ(Run("--frames 3", Display().name()), 0) << Output();
+  EXPECT_EQ(ShotSize(), glm::ivec2(480, 300));
+  std::ifstream kept(record);
+  EXPECT_EQ(nlohmann::json::parse(kept, nullptr, false).value("width", 0), 480) << "rewritten at the end of a run";
+
+  std::ofstream(record) << "{\"width\": 48";
+  EXPECT_EQ(ShotSize(), engine::WindowSettings().size);
 }
 
 // No display named, or one that no server answers (the game must not run unseen on a fallback).

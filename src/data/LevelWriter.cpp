@@ -1,0 +1,88 @@
+#include "data/LevelWriter.h"
+
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json ToJson(const CubeData& cube);
+Json ToJson(const CubeGroup& group);
+Json ToJson(const CubeDataInfo& info);
+Json ToJson(const BatchContent& content);
+Json ToJson(const EventData& event);
+Json ToJson(const BatchData& batch);
+
+template <class T>
+Json ToJson(const std::shared_ptr<T>& record) {
+  return record ? ToJson(*record) : Json::object();
+}
+
+template <class T>
+Json List(const std::vector<T>& records) {
+  Json list = Json::array();
+  for (const T& record : records) list.push_back(ToJson(record));
+  return list;
+}
+
+Json ToJson(const CubeData& cube) {
+  return {{"PosX", cube.PosX},
+          {"PosY", cube.PosY},
+          {"PosZ", cube.PosZ},
+          {"CubeGroupName", cube.CubeGroupName},
+          {"limitMoveStep", cube.limitMoveStep},
+          {"cubeType", cube.cubeType},
+          {"cubeDirection", cube.cubeDirection},
+          {"originCubeType", cube.originCubeType},
+          {"portalArrayIndex", cube.portalArrayIndex}};
+}
+
+Json ToJson(const CubeGroup& group) {
+  return {{"isInitItem", group.isInitItem}, {"groupName", group.groupName}, {"cubeList", List(group.cubeList)}};
+}
+
+Json ToJson(const CubeDataInfo& info) {
+  return {{"isHitbox", info.isHitbox},
+          {"isEventTriggered", info.isEventTriggered},
+          {"targetCubeType", info.targetCubeType},
+          {"PosX", info.PosX},
+          {"PosY", info.PosY},
+          {"PosZ", info.PosZ},
+          {"targetObject", {{"instanceID", 0}}}};
+}
+
+Json ToJson(const BatchContent& content) {
+  return {{"cubeGroupName", content.cubeGroupName}, {"cubeInfoList", List(content.cubeInfoList)}};
+}
+
+Json ToJson(const EventData& event) {
+  return {{"eventName", static_cast<int32_t>(event.eventName)},
+          {"inputFieldNum", event.inputFieldNum},
+          {"isScale", event.isScale},
+          {"isAxis", event.isAxis},
+          {"dropDownString", event.dropDownString},
+          {"arrayNum", event.arrayNum}};
+}
+
+Json ToJson(const BatchData& batch) {
+  return {{"batchContentList", List(batch.batchContentList)}, {"eventDataList", List(batch.eventDataList)}};
+}
+
+}  // namespace
+
+std::string WriteLevelFile(const DataFile& file) {
+  const BatchFlow& flow = file.batchFlow;
+  const Json level{{"stageSize", file.stageSize},
+                   {"portalArray", file.portalArray},
+                   {"portalPosition", file.portalPosition},
+                   {"cubeGroupList", List(file.cubeGroupList)},
+                   {"batchFlow",
+                    {{"startBatch", ToJson(flow.startBatch)},
+                     {"endBatch", ToJson(flow.endBatch)},
+                     {"midBatch", List(flow.midBatch)},
+                     {"GlobalEventList", List(flow.GlobalEventList)}}}};
+  return level.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/LevelReader.h"
+#include "data/LevelWriter.h"
+#include "platform/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every field a level file holds, written back exactly as the shipped files hold it: nothing is
+// lost or invented on the way through the records.
+TEST(LevelWriter, ShippedLevelsComeBackAsTheyWereWritten) {
+  int levels = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(CUBESHIFT_ASSET_DIR) / "Levels(Release)")) {
+    const std::optional<std::string> text = engine::ReadFile(entry.path());
+    ASSERT_TRUE(text) << entry.path();
+    const LevelReadResult read = ReadLevelFile(*text);
+    ASSERT_TRUE(read.file) << entry.path() << ": " << read.error;
+    const std::string written = WriteLevelFile(*read.file);
+    EXPECT_EQ(nlohmann::json::parse(written), nlohmann::json::parse(*text)) << entry.path();
+    const LevelReadResult again = ReadLevelFile(written);
+    ASSERT_TRUE(again.file) << again.error;
+    EXPECT_EQ(WriteLevelFile(*again.file), written) << entry.path();
+    ++levels;
+  }
+  EXPECT_GT(levels, 0);
+}
+
+// Values at the ends of their ranges and texts that need escapes survive the round trip.
+TEST(LevelWriter, KeepsExtremeNumbersAndEscapedTexts) {
+  DataFile level;
+  level.stageSize = 3;
+  level.portalArray[9] = -2147483647 - 1;
+  auto group = std::make_shared<CubeGroup>("quote \" slash \\ line\n 金");
+  CubeData cube;
+  cube.CubeGroupName = group->groupName;
+  cube.limitMoveStep = 2147483647;
+  cube.cubeType = static_cast<int32_t>(CubeType::LimitGoldM);
+  group->cubeList.push_back(cube);
+  level.cubeGroupList.push_back(group);
+  auto event = std::make_shared<EventData>();
+  event->isAxis = {true, false, true};
+  event->arrayNum = {-1, 0, 7};
+  level.batchFlow.GlobalEventList.push_back(event);
+
+  const LevelReadResult read = ReadLevelFile(WriteLevelFile(level));
+  ASSERT_TRUE(read.file) << read.error;
+  EXPECT_EQ(read.file->portalArray[9], level.portalArray[9]);
+  ASSERT_EQ(read.file->cubeGroupList.size(), 1u);
+  EXPECT_EQ(read.file->cubeGroupList[0]->groupName, group->groupName);
+  EXPECT_EQ(read.file->cubeGroupList[0]->cubeList.at(0).limitMoveStep, 2147483647);
+  ASSERT_EQ(read.file->batchFlow.GlobalEventList.size(), 1u);
+  EXPECT_EQ(read.file->batchFlow.GlobalEventList[0]->isAxis, event->isAxis);
+  EXPECT_EQ(read.file->batchFlow.GlobalEventList[0]->arrayNum, event->arrayNum);
+}
+
+}  // namespace

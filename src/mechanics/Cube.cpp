@@ -128,12 +128,15 @@ void Cube::WriteCount(const std::string& text) {
     if (selfUItext[i]) selfUItext[i]->text = text;
 }
 
+void Cube::BuildCounter() {
+  if (selfUI || !parts) return;
+  parts->BuildCounter(*this);
+  WriteCount(countText_);
+}
+
 // Hiding a count never shown needs no labels.
 void Cube::ShowCount(bool shown) {
-  if (shown && !selfUI && parts) {
-    parts->BuildCounter(*this);
-    WriteCount(countText_);
-  }
+  if (shown) BuildCounter();
   if (selfUI) selfUI->SetActive(shown);
 }
 
@@ -158,7 +161,9 @@ void Cube::DestroyArrayData() {
   if (PlayState::instance) PlayState::instance->cubeRemoved.Invoke(cubeType);
 }
 
+// The state brings the count into view (see BuildCounter), so only a cube with a count needs one.
 void Cube::ShowUiAnimation() {
+  if (cubeType == CubeType::LimitGoldM) BuildCounter();
   if (animator) animator->Play("ShowUI");
 }
 

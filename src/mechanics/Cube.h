@@ -86,6 +86,7 @@ class Cube : public engine::Component {
 
  private:
   void BuildPartsOf(CubeType kind);
+  void BuildCounter();
 
   std::string countText_;
   glm::vec3 exitPosition_{0.0f, 1.0f, 0.0f};

@@ -9,7 +9,8 @@ class CubeParts {
  public:
   virtual void BuildPortalExit(Cube& cube) const = 0;  // portalCollider
   virtual void BuildLaserBeam(Cube& cube) const = 0;   // LaserBeam
-  virtual void BuildCounter(Cube& cube) const = 0;     // selfUI and its six selfUItext labels
+  // selfUI and its six selfUItext labels, shown while the cube's "ShowUI" state plays
+  virtual void BuildCounter(Cube& cube) const = 0;
 
  protected:
   ~CubeParts() = default;

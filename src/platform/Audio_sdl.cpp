@@ -113,8 +113,9 @@ std::unique_ptr<AudioBackend> MakeSdlAudioBackend(std::string& error) {
     return nullptr;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The audio subsystem stays up: quitting it waits on SDL's device-watching thread, which
+    // sleeps a tenth of a second at a time, and the first frame would wait with it.
     error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   return std::make_unique<SdlAudioBackend>();

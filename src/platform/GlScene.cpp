@@ -32,8 +32,8 @@ uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
-out vec4 vColour;
-out vec4 vParams;
+flat out vec4 vColour;  // one per instance: nothing to interpolate
+flat out vec4 vParams;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -48,8 +48,8 @@ const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-in vec4 vColour;
-in vec4 vParams;
+flat in vec4 vColour;
+flat in vec4 vParams;
 uniform vec3 uLight;
 uniform vec3 uEye;
 out vec4 fragColour;
@@ -60,8 +60,12 @@ void main() {
   float diffuse = max(dot(n, uLight), 0.0);
   float fill = max(dot(n, normalize(vec3(-0.6, 0.3, 0.7))), 0.0) * 0.25;
   vec3 ambient = mix(vec3(0.28, 0.26, 0.3), vec3(0.45, 0.48, 0.55), n.y * 0.5 + 0.5);
-  float specular = pow(max(dot(n, normalize(uLight + v)), 0.0), 40.0) * 0.35;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+  // Whole powers by multiplying: a software renderer pays dearly for pow().
+  float s = max(dot(n, normalize(uLight + v)), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+  float specular = s32 * s8 * 0.35;
+  float r = 1.0 - max(dot(n, v), 0.0);
+  float rim = r * r * r * 0.2;
   vec2 e = min(vUv, 1.0 - vUv);
   float edge = mix(1.0, 0.72 + 0.28 * smoothstep(0.0, 0.1, min(e.x, e.y)), vParams.x);
   vec3 lit = vColour.rgb * (ambient + diffuse * vec3(1.0, 0.96, 0.88) + fill) * edge;
@@ -138,7 +142,7 @@ void GlScene::Clear(const World& world) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlScene::Draw(const World& world, glm::ivec2 size) {
+void GlScene::DrawOpaque(const World& world, glm::ivec2 size) {
   opaque_.clear();
   transparent_.clear();
   labels_.clear();
@@ -165,6 +169,11 @@ void GlScene::Draw(const World& world, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   DrawItems(opaque_, false);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlScene::DrawSeeThrough() {
+  glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

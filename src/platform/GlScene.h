@@ -24,9 +24,11 @@ class GlScene {
 
   bool ok() const { return meshProgram_.ok(); }
   // Clears the bound target to the camera's colour (the backdrop is drawn on that), then the
-  // scene is drawn over it.
+  // scene is drawn over it: its opaque meshes first, which leave the depth they cover, then
+  // what is seen through.
   void Clear(const World& world);
-  void Draw(const World& world, glm::ivec2 size);
+  void DrawOpaque(const World& world, glm::ivec2 size);
+  void DrawSeeThrough();
 
  private:
   struct Item {

@@ -47,7 +47,8 @@ uniform float uVignette;
 uniform vec3 uTint;
 out vec4 fragColour;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb + texture(uBloom, vUv).rgb * uBloomIntensity;
+  // The scene is as large as the screen: read pixel for pixel, with no filtering to pay for.
+  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb + texture(uBloom, vUv).rgb * uBloomIntensity;
   c *= uExposure * uTint;
   float luma = dot(c, vec3(0.299, 0.587, 0.114));
   c = mix(vec3(luma), c, uSaturation);

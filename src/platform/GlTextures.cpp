@@ -31,7 +31,9 @@ void Delete(GlTexture& texture) {
 
 GlTexture UploadSurface(SDL_Surface* surface) {
   GlTexture texture;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  // Pictures mostly come as RGBA bytes already: only the others are copied into that order.
+  const bool ready = surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface);
+  SDL_Surface* rgba = ready ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
   if (!rgba) return texture;
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
@@ -43,7 +45,7 @@ GlTexture UploadSurface(SDL_Surface* surface) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   texture.size = {rgba->w, rgba->h};
-  SDL_FreeSurface(rgba);
+  if (rgba != surface) SDL_FreeSurface(rgba);
   return texture;
 }
 

@@ -19,6 +19,9 @@ const glm::vec4 kButtonFallback{0.18f, 0.24f, 0.36f, 0.9f};
 const glm::vec4 kTrackFallback{0.2f, 0.2f, 0.25f, 0.9f};
 const glm::vec4 kKnobFallback{0.95f, 0.85f, 0.45f, 1.0f};
 
+// Where the screen projection puts the far end of the depth range.
+constexpr float kFarDepth = -1.0f;
+
 glm::vec4 Faded(glm::vec4 colour, float alpha) { return {colour.r, colour.g, colour.b, colour.a * alpha}; }
 
 bool ChineseLanguage() {
@@ -82,11 +85,22 @@ void GlUi::Draw(Layer layer) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  // The backdrop leaves the target's alpha at 0, so it does not glow.
-  if (layer == Layer::Backdrop) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  // The backdrop leaves the target's alpha at 0, so it does not glow. It lies at the far end of
+  // the depth range and fills only what the opaque scene left uncovered.
+  const bool backdrop = layer == Layer::Backdrop;
+  depth_ = backdrop ? kFarDepth : 0.0f;
+  if (backdrop) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  }
   for (const Node& node : nodes_)
     if (node.layer == layer) DrawNode(node);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
 }
 
 void GlUi::DrawNode(const Node& node) {
@@ -162,7 +176,7 @@ void GlUi::Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 ed
 void GlUi::Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv) {
   if (colour.a <= 0.0f) return;
   const glm::vec2 min = rect.min, size = rect.Size();
-  glm::mat4 placed = glm::translate(projection_, glm::vec3(min, 0.0f));
+  glm::mat4 placed = glm::translate(projection_, glm::vec3(min, depth_));
   placed = glm::scale(placed, glm::vec3(size, 1.0f));
   sprites_.DrawTextured(texture, placed, colour, uv);
 }

@@ -50,6 +50,7 @@ class GlUi {
   glm::vec2 screen_{1.0f};
   glm::mat4 projection_{1.0f};
   float scale_ = 1.0f;
+  float depth_ = 0.0f;  // of the layer being drawn
 };
 
 }  // namespace engine

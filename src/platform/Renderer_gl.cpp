@@ -27,8 +27,10 @@ class GlRenderer final : public Renderer {
     target_.Bind();
     scene_.Clear(world);
     ui_.Collect(world, size);
+    // The backdrop comes after the opaque meshes, so no pixel is drawn that they hide.
+    scene_.DrawOpaque(world, size);
     ui_.Draw(GlUi::Layer::Backdrop);
-    scene_.Draw(world, size);
+    scene_.DrawSeeThrough();
     ui_.Draw(GlUi::Layer::Bloom);
     look_.Apply(target_, CurrentLook(world), size);
     ui_.Draw(GlUi::Layer::Foreground);

@@ -10,6 +10,7 @@
 #include "platform/Collider.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Render.h"
+#include "platform/ShownWhilePlaying.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scenes/BoardLayers.h"
@@ -69,4 +70,8 @@ void CubeTemplateParts::BuildCounter(Cube& cube) const {
     cube.selfUItext.emplace_back(label);
   }
   cube.selfUI = &panel;
+  auto* show = cube.gameObject().AddComponent<engine::ShownWhilePlaying>();
+  show->animator = cube.gameObject().GetComponent<engine::Animator>();
+  show->state = "ShowUI";
+  show->target = &panel;
 }

@@ -227,7 +227,7 @@ void BuildCube(GameObject& root) {
   root.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(kBody)));
   auto* cube = root.AddComponent<Cube>();
   static const auto states = std::make_shared<const engine::Animator::StateLengths>(
-      engine::Animator::StateLengths{{"Idle", 0.0f}, {"ShowUI", 1.5f}});
+      engine::Animator::StateLengths{{"Idle", 0.0f}, {"ShowUI", 2.5f}});
   root.AddComponent<engine::Animator>()->ShareStates(states, "Idle");
   cube->parts = &parts;
   cube->prototypeMoveCube = root.world().CreateObject("MoveSpot", &root);

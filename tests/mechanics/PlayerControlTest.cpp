@@ -274,6 +274,25 @@ TEST_F(PlayerControlTest, StepsButtonShowsTheLimitedGoldCounter) {
   }
 }
 
+// What the button brings up is the count on the cube's faces, for as long as the state runs.
+TEST_F(PlayerControlTest, StepsButtonShowsTheCountOnTheFacesForAWhile) {
+  PlayBoard b(4, {{LimitGoldM, {0, 0, 0}, "g", CubeDirection::UP, 0, 3}});
+  b.Pick({0, 0, 0});
+  Cube* cube = b.At({0, 0, 0});
+  EXPECT_FALSE(cube->CountShown());
+  b.controller->ShowSteps();
+  b.world.Frame();
+  ASSERT_TRUE(cube->CountShown());
+  ASSERT_EQ(cube->selfUItext.size(), 6u);
+  for (const auto& label : cube->selfUItext) EXPECT_EQ(label->text, "3");
+  b.world.Frames(120);
+  b.controller->ShowSteps();  // again before it ends: shown on from the new start
+  b.world.Frames(120);
+  EXPECT_TRUE(cube->CountShown());
+  b.world.Frames(60);
+  EXPECT_FALSE(cube->CountShown());
+}
+
 // The on-screen controls come up a moment after the play scene, not with it.
 TEST_F(PlayerControlTest, ControlsAppearATenthOfASecondAfterStart) {
   PlayBoard b(4, {});

@@ -67,7 +67,6 @@ int32_t LabelNumber(const Cube& cube) {
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-
 void PlaySound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
 }

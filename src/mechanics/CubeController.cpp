@@ -357,7 +357,6 @@ void CubeController::ShowWaterCubes() const { engine::Log::Info(fmt::format("{}"
 
 PlayState& CubeController::State() { return *PlayState::instance; }
 
-
 void CubeController::CubeSound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->CubeSoundEffectPlayOneShot(key);
 }

@@ -59,7 +59,6 @@ void Component::Update() { noUpdate_ = true; }
 
 void Component::LateUpdate() { noLateUpdate_ = true; }
 
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   ++world().activityVersion_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "data/LevelReader.h"
 #include "data/LevelWriter.h"
@@ -49,31 +50,36 @@ std::optional<std::vector<ReplayToken>> CheckedTokens(const ReplayOptions& optio
   return tokens;
 }
 
-// The level file's text once it reads as a level, or none with the reason written to `err`.
-std::optional<std::string> PlayableLevelText(const std::string& levelFile, std::ostream& err) {
+struct PlayableLevel {
+  std::string text;  // for the session, which reads it as the game does
+  DataFile file;     // what the board started from
+};
+
+// The level file once it reads as a level, or none with the reason written to `err`.
+std::optional<PlayableLevel> ReadPlayableLevel(const std::string& levelFile, std::ostream& err) {
   std::string error;
   std::optional<std::string> levelText = engine::ReadFile(levelFile, &error);
   if (!levelText) {
     err << "cubeshift replay: cannot read the level file " << levelFile << ": " << error << "\n";
     return std::nullopt;
   }
-  if (LevelReadResult read = ReadLevelFile(*levelText); !read.file) {
+  LevelReadResult read = ReadLevelFile(*levelText);
+  if (!read.file) {
     err << "cubeshift replay: " << levelFile << " is not a playable level: " << read.error << "\n";
     return std::nullopt;
   }
-  return levelText;
+  return PlayableLevel{std::move(*levelText), std::move(*read.file)};
 }
 
 // The board as it stands, with the flow and portals of the level it was played from.
-bool SaveBoard(const std::string& levelText, const std::string& file, std::ostream& err) {
+bool SaveBoard(const DataFile& level, const std::string& file, std::ostream& err) {
   const std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
-  const LevelReadResult level = ReadLevelFile(levelText);
-  if (!board || !level.file) {
+  if (!board) {
     err << "cubeshift replay: there is no board to save\n";
     return false;
   }
   std::string error;
-  if (engine::WriteFileAtomic(file, WriteLevelFile(board->ToLevel(*level.file)), &error)) return true;
+  if (engine::WriteFileAtomic(file, WriteLevelFile(board->ToLevel(level)), &error)) return true;
   err << "cubeshift replay: cannot write the level file " << file << ": " << error << "\n";
   return false;
 }
@@ -83,8 +89,8 @@ bool SaveBoard(const std::string& levelText, const std::string& file, std::ostre
 int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<std::vector<ReplayToken>> tokens = CheckedTokens(options, err);
   if (!tokens) return kReplayBadArguments;
-  std::optional<std::string> levelText = PlayableLevelText(options.levelFile, err);
-  if (!levelText) return kReplayLevelNotLoaded;
+  std::optional<PlayableLevel> level = ReadPlayableLevel(options.levelFile, err);
+  if (!level) return kReplayLevelNotLoaded;
 
   ReplaySandbox sandbox;
   if (!sandbox.ready()) {
@@ -93,7 +99,7 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
   }
   ScriptPlayer::ResetProcessState(options.seed, options.trace);
 
-  ReplaySession run(options, *levelText);
+  ReplaySession run(options, std::move(level->text));
   if (!run.StartLevel()) {
     const auto& lines = engine::Log::Lines();
     auto lastError = std::find_if(lines.rbegin(), lines.rend(),
@@ -116,6 +122,6 @@ int RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
   }
   run.Settle();
   out << run.Report().dump() << "\n";
-  if (options.saveLevel && !SaveBoard(*levelText, *options.saveLevel, err)) return kReplayBadArguments;
+  if (options.saveLevel && !SaveBoard(level->file, *options.saveLevel, err)) return kReplayBadArguments;
   return kReplayDone;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,16 +80,25 @@ class VirtualDisplay {
 
  private:
   // A client is accepted once the server answers the connection setup with success, which a
-  // loaded machine can delay well after its socket exists.
+  // loaded machine can delay well after its socket exists. Clients try the abstract socket name
+  // first, as here: the file of the same name can be unlinked by an earlier server of the same
+  // number as it exits.
   static bool Accepts(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
+    if (path.size() + 1 >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path + 1, path.data(), path.size());  // abstract: a leading zero byte
+    const auto abstractLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    if (Answers(address, abstractLength)) return true;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return Answers(address, sizeof address);
+  }
+
+  static bool Answers(const sockaddr_un& address, socklen_t length) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0) return false;
     const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // protocol 11.0, no authorisation
-    bool accepted = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+    bool accepted = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
                     ::write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup);
     if (accepted) {
       pollfd answer{fd, POLLIN, 0};

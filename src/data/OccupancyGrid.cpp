@@ -16,10 +16,17 @@ glm::ivec3 CellOf(glm::vec3 position) {
   return {TruncateToCell(position.x), TruncateToCell(position.y), TruncateToCell(position.z)};
 }
 
+static_assert(kMaxStageSize * kMaxStageSize * kMaxStageSize <= UINT16_MAX, "a cell's place must fit a Filled index");
+
 OccupancyGrid::OccupancyGrid(int32_t extent) {
   if (extent < 0 || extent > kMaxStageSize) return;
   extent_ = extent;
   cells_.resize(static_cast<size_t>(extent) * extent * extent);
+}
+
+OccupancyGrid::OccupancyGrid(int32_t extent, const std::vector<Filled>& filled) : OccupancyGrid(extent) {
+  for (const Filled& f : filled)
+    if (f.index < cells_.size()) cells_[f.index] = f.kind;
 }
 
 bool OccupancyGrid::Contains(glm::ivec3 cell) const {
@@ -41,4 +48,11 @@ bool OccupancyGrid::Set(glm::ivec3 cell, std::optional<CubeType> kind) {
   if (!Contains(cell)) return false;
   cells_[IndexOf(cell)] = kind;
   return true;
+}
+
+std::vector<OccupancyGrid::Filled> OccupancyGrid::FilledCells() const {
+  std::vector<Filled> filled;
+  for (size_t i = 0; i < cells_.size(); ++i)
+    if (cells_[i]) filled.push_back({static_cast<uint16_t>(i), *cells_[i]});
+  return filled;
 }

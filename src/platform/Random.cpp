@@ -1,17 +1,36 @@
 #include "platform/Random.h"
 
 namespace engine {
+namespace {
 
-std::mt19937& Random::Generator() {
+std::mt19937& Live() {
   static std::mt19937 generator(1u);
   return generator;
 }
 
+std::shared_ptr<const std::mt19937>& HandedOut() {
+  static std::shared_ptr<const std::mt19937> state;
+  return state;
+}
+
+}  // namespace
+
+std::mt19937& Random::Generator() {
+  HandedOut().reset();
+  return Live();
+}
+
 void Random::Seed(uint32_t seed) { Generator().seed(seed); }
 
-std::mt19937 Random::State() { return Generator(); }
+std::shared_ptr<const std::mt19937> Random::State() {
+  if (!HandedOut()) HandedOut() = std::make_shared<const std::mt19937>(Live());
+  return HandedOut();
+}
 
-void Random::Restore(const std::mt19937& state) { Generator() = state; }
+void Random::Restore(std::shared_ptr<const std::mt19937> state) {
+  Generator() = *state;
+  HandedOut() = std::move(state);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <random>
 
 namespace engine {
@@ -16,11 +17,13 @@ class Random {
   // Uniform in [0, 1).
   static float Value();
 
-  // The generator's whole state, to be put back later (undo, search).
-  static std::mt19937 State();
-  static void Restore(const std::mt19937& state);
+  // The generator's whole state, to be put back later (undo, search). A state is kilobytes and
+  // boards are taken at every push, so the same copy is handed out until the next draw.
+  static std::shared_ptr<const std::mt19937> State();
+  static void Restore(std::shared_ptr<const std::mt19937> state);
 
  private:
+  // For every change of the generator: it lets go of the copy handed out.
   static std::mt19937& Generator();
 };
 

@@ -119,7 +119,8 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
   s.tasks_.timer = tasks->Timer;
   ForEachCondition(data->batchFlow, [&](CubeDataInfo& info) { s.tasks_.targets.push_back(indexOf(info.targetObject.get())); });
 
-  s.grid_ = data->cubeTypeArrayCopy;
+  s.gridExtent_ = data->cubeTypeArrayCopy.Extent();
+  s.filledCells_ = data->cubeTypeArrayCopy.FilledCells();
   s.stepCount_ = PlayState::instance->stepCount;
   s.playerCanMove = PlayState::instance->PlayerCanMove;
   s.cursor_ = controller->gameObject().position();
@@ -136,7 +137,7 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
       s.effects_.push_back({effect.kind, effect.cube ? indexOf(&effect.cube->gameObject()) : -1,
                             effect.source, static_cast<float>(effect.landsAt - now)});
   }
-  s.random_ = std::make_shared<const std::mt19937>(engine::Random::State());
+  s.random_ = engine::Random::State();
   return taken;
 }
 
@@ -164,7 +165,7 @@ bool BoardSnapshot::Restore(bool withClock) {
       if (auto* detector = cube->portalCollider->GetComponent<PortalDetector>()) detector->collideObject.reset();
   objects->world().physics.ForgetContacts();
 
-  data->cubeTypeArrayCopy = grid_;
+  data->cubeTypeArrayCopy = OccupancyGrid(gridExtent_, filledCells_);
   PlayState::instance->stepCount = stepCount_;
   PlayState::instance->PlayerCanMove = playerCanMove;
   PlayState::instance->staticPredict = false;
@@ -172,7 +173,7 @@ bool BoardSnapshot::Restore(bool withClock) {
   RestoreTasks(withClock);
   RestoreController();
   RestoreEffects();
-  if (random_) engine::Random::Restore(*random_);
+  if (random_) engine::Random::Restore(random_);
   if (MenuController::instance) MenuController::instance->UpdateStepCountUi();
   return true;
 }

@@ -70,7 +70,6 @@ class BoardSnapshot {
 
   const std::vector<CubeState>& cubes() const { return cubes_; }
   const TaskState& tasks() const { return tasks_; }
-  const OccupancyGrid& grid() const { return grid_; }
   int32_t stepCount() const { return stepCount_; }
   glm::vec3 cursor() const { return cursor_; }
   // Index into cubes(); -1 for none.
@@ -92,7 +91,8 @@ class BoardSnapshot {
 
   std::vector<CubeState> cubes_;
   TaskState tasks_;
-  OccupancyGrid grid_;
+  int32_t gridExtent_ = 0;
+  std::vector<OccupancyGrid::Filled> filledCells_;  // of the live grid: boards are kept at every push
   int32_t stepCount_ = 0;
   bool playerCanMove = true;
   glm::vec3 cursor_{0.0f};

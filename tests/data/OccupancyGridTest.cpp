@@ -66,3 +66,20 @@ TEST(OccupancyGrid, CopiesAreIndependent) {
   EXPECT_EQ(grid.Get({1, 1, 1}), CubeType::Soil);
   EXPECT_EQ(grid.Get({2, 2, 2}), std::nullopt);
 }
+
+TEST(OccupancyGrid, FilledCellsRebuildTheSameGrid) {
+  for (int32_t extent : {3, kMaxStageSize}) {
+    OccupancyGrid grid(extent);
+    const int32_t last = extent - 1;
+    grid.Set({0, 0, 0}, CubeType::Gold);  // kind 0: filled, not empty
+    grid.Set({last, 0, 1}, CubeType::Fire);
+    grid.Set({last, last, last}, CubeType::Water);
+    const std::vector<OccupancyGrid::Filled> filled = grid.FilledCells();
+    EXPECT_EQ(filled.size(), 3u) << extent;
+    EXPECT_EQ(OccupancyGrid(extent, filled), grid) << extent;
+  }
+  EXPECT_TRUE(OccupancyGrid(4).FilledCells().empty());
+  // A place beyond a smaller grid is left out rather than written past its end.
+  EXPECT_EQ(OccupancyGrid(3, {{27, CubeType::Gold}, {26, CubeType::Soil}}).FilledCells(),
+            (std::vector<OccupancyGrid::Filled>{{26, CubeType::Soil}}));
+}

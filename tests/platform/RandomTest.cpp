@@ -43,3 +43,20 @@ TEST(Random, RangesStayInsideTheirBounds) {
   EXPECT_EQ(Random::Range(4, 4), 4);
   EXPECT_EQ(Random::Range(4, 1), 4);
 }
+
+// The state handed out is shared between takers, so later draws must leave it as it was taken.
+TEST(Random, TakenStateReplaysTheDrawsAfterIt) {
+  Random::Seed(9);
+  Random::Range(0, 10);
+  const auto taken = Random::State();
+  const auto again = Random::State();
+  std::vector<int> after;
+  for (int i = 0; i < 10; ++i) after.push_back(Random::Range(0, 1000));
+  EXPECT_NE(*Random::State(), *taken);
+  for (int round = 0; round < 2; ++round) {
+    Random::Restore(round == 0 ? taken : again);
+    std::vector<int> replayed;
+    for (int i = 0; i < 10; ++i) replayed.push_back(Random::Range(0, 1000));
+    EXPECT_EQ(replayed, after);
+  }
+}

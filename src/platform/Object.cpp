@@ -253,7 +253,15 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
   return p;
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 GameObject::position() const {
+  if (!parent_) return localPosition_;
+  const uint64_t version = TransformVersion();
+  if (positionKnownAt_ != version) {
+    knownPosition_ = parent_->TransformPoint(localPosition_);
+    positionKnownAt_ = version;
+  }
+  return knownPosition_;
+}
 
 Quat GameObject::rotation() const {
   Quat q = localRotation_;

@@ -136,14 +136,22 @@ class Component : public Object {
 };
 
 class GameObject : public Object {
+  // The flags first, where they fill the room the base leaves after its own: objects are many.
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+  bool physicsMarked_ = false;  // queued for the physics index's next flush
+  bool hasCollider_ = false;    // a collider was ever attached: the physics index walks only those
+  mutable bool activeKnown_ = false;
+
  public:
+  bool persistent = false;  // survives scene loads (roots only)
+
   GameObject(World& world, std::string name);
   ~GameObject() override;
 
   std::string name;
   std::string_view tag = "Untagged";  // a literal: tags name fixed sorts of object, such as "Cube"
   int layer = 0;
-  bool persistent = false;  // survives scene loads (roots only)
 
   World& world() const { return *world_; }
 
@@ -231,20 +239,20 @@ class GameObject : public Object {
       if (child->IsAlive()) child->CollectInChildren(found, includeInactive);
   }
 
+  // The world position as last worked out, good while TransformVersion() stands at positionKnownAt_:
+  // the followed and aimed-at objects are asked for theirs several times a frame and rarely move.
+  // Here, where it fills the room after `layer`.
+  mutable Vec3 knownPosition_{0.0f};
   World* world_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool destroyQueued_ = false;
-  bool physicsMarked_ = false;  // queued for the physics index's next flush
-  bool hasCollider_ = false;    // a collider was ever attached: the physics index walks only those
-  mutable bool activeKnown_ = false;
   mutable uint64_t activeKnownAt_ = ~uint64_t{0};  // the world's activity version activeKnown_ holds for
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   uint64_t ownTransformVersion_ = 0;
+  mutable uint64_t positionKnownAt_ = 0;  // no version is 0
 };
 
 // Asked for every updating component every frame.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -234,4 +239,29 @@ TEST(World, CallerGoesOnInTheFrameItsOwnStepEnds) {
   world.Frames(10, 0.1f);
   EXPECT_EQ(stepper->stepEnded, (std::vector<int64_t>{5, 15, 18}));
   EXPECT_EQ(stepper->callerWent, stepper->stepEnded);
+}
+
+// World positions are kept between asks: every change above an object, or a new parent, must show.
+TEST(World, WorldPositionFollowsEveryChangeAboveIt) {
+  World world;
+  GameObject* root = world.CreateObject("root");
+  GameObject* mid = world.CreateObject("mid", root);
+  GameObject* leaf = world.CreateObject("leaf", mid);
+  GameObject* other = world.CreateObject("other");
+  other->SetLocalPosition({0.0f, -7.0f, 0.0f});
+  leaf->SetLocalPosition({1.0f, 2.0f, 3.0f});
+  const std::vector<std::pair<std::string, std::function<void()>>> changes{
+      {"root moves", [&] { root->SetLocalPosition({5.0f, 0.0f, 0.0f}); }},
+      {"mid turns", [&] { mid->SetLocalEulerAngles({0.0f, 90.0f, 0.0f}); }},
+      {"root grows", [&] { root->SetLocalScale({2.0f, 2.0f, 2.0f}); }},
+      {"leaf moves", [&] { leaf->SetLocalPosition({-1.0f, 0.5f, 0.0f}); }},
+      {"leaf placed in the world", [&] { leaf->SetPosition({4.0f, 4.0f, 4.0f}); }},
+      {"leaf changes parent", [&] { leaf->SetParent(other, false); }},
+      {"new parent moves", [&] { other->SetLocalPosition({0.0f, 3.0f, 0.0f}); }},
+  };
+  for (const auto& [what, change] : changes) {
+    leaf->position();
+    change();
+    EXPECT_EQ(leaf->position(), leaf->parent()->TransformPoint(leaf->localPosition())) << what;
+  }
 }

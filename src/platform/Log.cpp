@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -29,15 +30,18 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Info(std::string&& text) { Write(LogLevel::Info, std::move(text)); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) { Write(level, std::string(text)); }
+
+void Log::Write(LogLevel level, std::string&& text) {
   LogState& s = State();
   if (s.captureLimit > 0 && s.lines.size() >= s.captureLimit)
     s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>((s.lines.size() + 1) / 2));
-  s.lines.push_back({level, std::string(text)});
   if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  s.lines.push_back({level, std::move(text)});
 }
 
 const std::vector<LogLine>& Log::Lines() { return State().lines; }

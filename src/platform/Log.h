@@ -18,9 +18,14 @@ struct LogLine {
 class Log {
  public:
   static void Info(std::string_view text);
+  // A line built for the log moves into the capture rather than being copied: the move engine
+  // writes dozens a push.
+  static void Info(std::string&& text);
+  static void Info(const char* text) { Info(std::string_view(text)); }
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  static void Write(LogLevel level, std::string&& text);
 
   static const std::vector<LogLine>& Lines();
   static bool Contains(std::string_view text);  // some line equals text

@@ -25,6 +25,8 @@ class LevelMenus {
   virtual void LevelEnd(bool isSuccess) = 0;
   virtual void ChangeBackgroundImage(bool reloadBackground) = 0;
   virtual LevelOverlay Overlay() const = 0;
+  // The overlay's clock alone (null for none): it is asked every frame, and the whole overlay is eight handles.
+  virtual engine::Text* ClockText() const = 0;
 
  protected:
   ~LevelMenus() = default;

@@ -504,7 +504,7 @@ void TaskManager::TimerStart() {
 
 void TaskManager::TimerUpdate() {
   if (Play().isGamePause || isGameEnd) return;
-  engine::Text* text = Overlay().TimerText.get();
+  engine::Text* text = LevelMenus::instance ? LevelMenus::instance->ClockText() : nullptr;
   if (!text || !text->gameObject().activeInHierarchy()) return;
   const float dt = world().time.deltaTime;
   DialogueManager* dialogue = DialogueManager::instance.get();

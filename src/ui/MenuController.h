@@ -200,6 +200,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   // Fades the level's blurred background in after a story scene changed the background.
   void ChangeBackgroundImage(bool reloadBackground) override;
   LevelOverlay Overlay() const override;
+  engine::Text* ClockText() const override { return TimerText.get(); }
   engine::Handle<engine::Image> GameBackground() const override { return gameBackground; }
   void SetLevelBlurBackground(std::string picture) override { levelBlurBackground = std::move(picture); }
   void SetBackgroundImage(std::string_view sprite);

@@ -52,7 +52,9 @@ bool OccupancyGrid::Set(glm::ivec3 cell, std::optional<CubeType> kind) {
 
 std::vector<OccupancyGrid::Filled> OccupancyGrid::FilledCells() const {
   std::vector<Filled> filled;
-  for (size_t i = 0; i < cells_.size(); ++i)
-    if (cells_[i]) filled.push_back({static_cast<uint16_t>(i), *cells_[i]});
+  const std::optional<CubeType>* const first = cells_.data();
+  const std::optional<CubeType>* const end = first + cells_.size();
+  for (const std::optional<CubeType>* cell = first; cell != end; ++cell)
+    if (cell->has_value()) filled.push_back({static_cast<uint16_t>(cell - first), **cell});
   return filled;
 }

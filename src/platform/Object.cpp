@@ -200,6 +200,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   parent_ = newParent;
   ++world_->activityVersion_;
   if (parent_) parent_->children_.push_back(this);
+  if (parent_ && colliderBelow_) parent_->MarkColliderBelow();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -295,10 +296,18 @@ void GameObject::MarkTransformChanged() {
   world_->physics.OnTransformChanged(*this);
 }
 
+// An object that knows has every object above it know too, so the walk up stops at the first that knows.
+void GameObject::MarkColliderBelow() {
+  for (GameObject* o = this; o && !o->colliderBelow_; o = o->parent_) o->colliderBelow_ = true;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
-  hasCollider_ = hasCollider_ || c.AsCollider();
+  if (c.AsCollider()) {
+    hasCollider_ = true;
+    MarkColliderBelow();
+  }
   components_.push_back(std::move(component));
   world_->RegisterComponent(c);
   // Freed with its dead object at the end of the frame, so the world must not keep it as live.

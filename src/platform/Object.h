@@ -141,6 +141,7 @@ class GameObject : public Object {
   bool destroyQueued_ = false;
   bool physicsMarked_ = false;  // queued for the physics index's next flush
   bool hasCollider_ = false;    // a collider was ever attached: the physics index walks only those
+  bool colliderBelow_ = false;  // so was one to this object or one below it: the index walks only such trees
   mutable bool activeKnown_ = false;
 
  public:
@@ -228,6 +229,8 @@ class GameObject : public Object {
   friend class Physics;  // walks children without copying them
   void Attach(std::unique_ptr<Component> component);
   void MarkTransformChanged();
+  // Every object above that does not know yet learns there is a collider below it.
+  void MarkColliderBelow();
   void NotifyActivity(bool wasActive);
   void AwakenTree();
   template <class T>

@@ -196,6 +196,12 @@ void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& f
     return;
   }
   Flush();
+  LastOverlap& last = lastOverlap_;
+  const bool allLayers = layerMask == kAllLayers;
+  if (allLayers && last.layoutVersion == layoutVersion_ && last.center == center && last.radius == radius) {
+    found = last.found;
+    return;
+  }
   WorldShape probe;
   probe.kind = Kind::Sphere;
   probe.center = center;
@@ -211,6 +217,12 @@ void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& f
     return a.distance2 != b.distance2 ? a.distance2 < b.distance2 : a.order < b.order;
   });
   for (const Found& f : found_) found.push_back(f.collider);
+  if (allLayers) {
+    last.center = center;
+    last.radius = radius;
+    last.layoutVersion = layoutVersion_;
+    last.found = found;
+  }
 }
 
 std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) {
@@ -308,7 +320,7 @@ void Physics::OnActivityChanged(GameObject& object) { MarkObject(object); }
 // frame, so a change costs one push here.
 void Physics::MarkObject(GameObject& object) {
   if (registered_ == 0 || object.physicsMarked_) return;
-  if (!object.hasCollider_ && object.children_.empty()) return;  // nothing below it to reindex (the camera)
+  if (!object.colliderBelow_) return;  // nothing in its tree to reindex (the camera)
   object.physicsMarked_ = true;
   dirtyObjects_.emplace_back(&object);
 }
@@ -328,7 +340,7 @@ void Physics::MarkTree(GameObject& object) {
       if (Collider* collider = component->AsCollider(); collider && collider->entry_ >= 0)
         MarkEntry(collider->entry_);
   for (GameObject* child : object.children_)
-    if (child->IsAlive()) MarkTree(*child);
+    if (child->IsAlive() && child->colliderBelow_) MarkTree(*child);
 }
 
 void Physics::Register(Collider& collider) {

@@ -141,6 +141,15 @@ class Physics {
   size_t solids_ = 0;  // active solids, in the grid or in large_
   uint32_t stamp_ = 0;
   std::vector<Found> found_;
+  // The last overlap query of all layers and what it found, good while the layout stands: the move
+  // engine asks about a cell more than once a tick.
+  struct LastOverlap {
+    Vec3 center{0.0f};
+    float radius = -1.0f;
+    uint64_t layoutVersion = ~uint64_t{0};
+    std::vector<Collider*> found;
+  };
+  LastOverlap lastOverlap_;
   std::vector<Pair> pairs_;  // overlapping at the last step, sorted by Key()
   std::vector<Pair> now_;
   // Bumped by every change of a shape or a placement in the index; while it stands where the last

@@ -115,6 +115,34 @@ TEST_F(PhysicsTest, OverlapSphereSeesOnlySolidCollidersInPlay) {
   EXPECT_TRUE(Names({1, 1, 1}).empty());
 }
 
+// The same query asked again answers from the last one while nothing changed: each change must show.
+TEST_F(PhysicsTest, SameQueryAskedAgainSeesEveryChange) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> change;
+    Lines after;
+  };
+  const Case cases[] = {
+      {"moved away", [](GameObject& o) { o.SetLocalPosition({1, 1, 3}); }, {}},
+      {"parent moved", [](GameObject& o) { o.parent()->SetLocalPosition({0, 2, 0}); }, {}},
+      {"shrunk", [](GameObject& o) { o.GetComponent<Collider>()->SetShape(ColliderShape::Box(Vec3(0.1f), Vec3(0.4f))); }, {}},
+      {"made a trigger", [](GameObject& o) { o.GetComponent<Collider>()->SetRole(Collider::Trigger); }, {}},
+      {"deactivated", [](GameObject& o) { o.SetActive(false); }, {}},
+      {"disabled", [](GameObject& o) { o.GetComponent<Collider>()->SetEnabled(false); }, {}},
+      {"destroyed", [this](GameObject& o) { world.Destroy(&o); }, {}},
+      {"joined by another", [this](GameObject&) { Box("Other", {1, 1, 1}); }, {"Cube", "Other"}},
+  };
+  for (const Case& c : cases) {
+    GameObject* holder = world.CreateObject("Holder");
+    GameObject* cube = Box("Cube", {1, 1, 1}, Collider::Solid, kCube, holder);
+    EXPECT_EQ(Names({1, 1, 1}), Lines{"Cube"}) << c.what;
+    c.change(*cube);
+    EXPECT_EQ(Names({1, 1, 1}), c.after) << c.what;
+    world.Destroy(holder);
+    for (Collider* left : world.physics.OverlapSphere({1, 1, 1}, 0.25f)) world.Destroy(&left->gameObject());
+  }
+}
+
 TEST_F(PhysicsTest, LayerMaskPicksLayersByBit) {
   Box("Ground", {0, 0, 0})->layer = 0;
   Box("Wall", {0, 0, 0})->layer = 8;
@@ -138,6 +166,27 @@ TEST_F(PhysicsTest, IndexFollowsMovesRotationsAndScalesOfAncestors) {
   EXPECT_EQ(Names({4, 0, -3}), Lines{"Cube"});
   EXPECT_EQ(Names({4, 0, -2}), Lines{"Cube"});
   EXPECT_TRUE(Names({4, 0, -1}).empty());
+}
+
+// Moves are followed only into trees known to hold colliders: a collider that joins a tree later, by
+// being added deep inside it or by its object being put under it, must be followed all the same.
+TEST_F(PhysicsTest, IndexFollowsCollidersThatJoinATreeLater) {
+  GameObject* holder = world.CreateObject("Holder");
+  GameObject* deep = world.CreateObject("Deep", world.CreateObject("Middle", holder));
+  holder->SetPosition({2, 0, 0});
+  EXPECT_TRUE(Names({2, 0, 0}).empty());
+  deep->AddComponent<Collider>(ColliderShape::Box(Vec3(kCube)));
+  EXPECT_EQ(Names({2, 0, 0}), Lines{"Deep"});
+  holder->SetPosition({3, 0, 0});
+  EXPECT_EQ(Names({3, 0, 0}), Lines{"Deep"});
+
+  GameObject* slot = world.CreateObject("Slot", world.CreateObject("Other"));
+  GameObject* moved = Box("Moved", {0, 1, 0});
+  moved->SetParent(slot, false);
+  EXPECT_EQ(Names({0, 1, 0}), Lines{"Moved"});
+  slot->parent()->SetPosition({0, 0, 5});
+  EXPECT_EQ(Names({0, 1, 5}), Lines{"Moved"});
+  EXPECT_TRUE(Names({0, 1, 0}).empty());
 }
 
 TEST_F(PhysicsTest, TurnedBoxesAndSpheresAreTestedByTheirShape) {

@@ -18,7 +18,7 @@ class CubeParts;
 
 // Every cube on the stage: its kind and permissions, its own level record, the visual of its kind
 // and the per-move state the move engine keeps on it.
-class Cube : public engine::Component {
+class Cube final : public engine::Component {
  public:
   engine::Handle<engine::GameObject> prototypeCube;      // the current kind's visual, under MoveSpot
   engine::Handle<engine::GameObject> prototypeCube_old;  // the visual the last kind change replaced

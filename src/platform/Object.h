@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -205,7 +206,7 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+      if (auto* t = As<T>(c.get()); t && t->IsAlive()) return t;
     return nullptr;
   }
   template <class T>
@@ -227,6 +228,15 @@ class GameObject : public Object {
  private:
   friend class World;
   friend class Physics;  // walks children without copying them
+  // A final class is matched by its type alone, far cheaper than a cast searching the hierarchy:
+  // the rules look up the cube of every collider a cell query finds.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   void Attach(std::unique_ptr<Component> component);
   void MarkTransformChanged();
   // Every object above that does not know yet learns there is a collider below it.
@@ -237,7 +247,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) found.push_back(t);
+      if (auto* t = As<T>(c.get()); t && t->IsAlive()) found.push_back(t);
     for (GameObject* child : children_)
       if (child->IsAlive()) child->CollectInChildren(found, includeInactive);
   }

@@ -264,7 +264,9 @@ bool RequestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The 3D scene has a depth buffer in the renderer's own target; the window only receives the
+  // finished picture and the UI over it, so a depth buffer of its own would be 3.7 MB unused.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   return true;
 }
 

@@ -329,16 +329,29 @@ TEST_F(SdlInputEvents, AControllerPluggedInLaterPlaysUntilItIsPulledOut) {
   pad.reset();
   Pump();
   EXPECT_EQ(sdl.controllerCount(), 0);
-  for (KeyCode key : {KeyCode::W, KeyCode::D}) {
-    for (int i = 0; i < 60; ++i) {
-      Pump();
-      EXPECT_FALSE(input.GetKey(key)) << KeyCodeName(key) << " in frame " << i;
-    }
+  for (int i = 0; i < 60; ++i) {
+    Pump();
+    EXPECT_FALSE(input.GetKey(KeyCode::W) || input.GetKey(KeyCode::D)) << "in frame " << i;
   }
 
   Plug();
   Pump();
   EXPECT_EQ(sdl.controllerCount(), 1) << "plugged in again";
+}
+
+// However often SDL reports a controller, it is opened once, so pulling it out closes it.
+TEST_F(SdlInputEvents, AControllerReportedTwiceIsOpenedOnce) {
+  Plug();
+  SDL_Event added{.type = SDL_CONTROLLERDEVICEADDED};
+  added.cdevice.which = pad->DeviceIndex();
+  ASSERT_EQ(SDL_PushEvent(&added), 1) << SDL_GetError();  // after SDL's own report
+  Pump();
+  EXPECT_EQ(sdl.controllerCount(), 1);
+  const SDL_JoystickID id = pad->id();
+  pad.reset();
+  Pump();
+  EXPECT_EQ(sdl.controllerCount(), 0);
+  EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "still open after it was pulled out";
 }
 
 TEST_F(SdlInputEvents, KeysTextAndFingersComeThroughSdlsQueue) {

@@ -15,14 +15,19 @@ class VirtualController {
   VirtualController& operator=(const VirtualController&) = delete;
   ~VirtualController() {
     if (!joystick_) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+    const int index = DeviceIndex();
     SDL_JoystickClose(joystick_);
-    // Devices are detached by their index, which moves as others come and go.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    SDL_JoystickDetachVirtual(index);
   }
 
   bool plugged() const { return joystick_ != nullptr; }
+  SDL_JoystickID id() const { return SDL_JoystickInstanceID(joystick_); }
+  // The index SDL's device events name it by; it moves as other devices come and go.
+  int DeviceIndex() const {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == id()) return i;
+    return -1;
+  }
   void Button(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
   }

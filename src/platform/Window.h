@@ -17,9 +17,10 @@ struct WindowSettings {
 };
 
 // The game's window with its drawing context, and the events it receives: keys, typed text, mouse,
-// touches, wheel and game controllers, all handed to the engine's input as they come.
-// The SDL backend (Window_sdl.cpp) opens a real window with an OpenGL 3.3 core context; the null
-// backend (Window_null.cpp) is the headless stand-in that receives nothing.
+// touches, wheel and game controllers, handed to the engine's input once a frame.
+// The SDL backend (Window_sdl.cpp) opens a real window with an OpenGL 3.3 core context and reads its
+// events through SdlInput; the null backend (Window_null.cpp) is the headless stand-in that
+// receives nothing.
 class Window {
  public:
   virtual ~Window() = default;

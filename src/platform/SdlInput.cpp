@@ -49,18 +49,18 @@ struct ControllerKey {
   bool steps = false;  // a direction: steps and repeats while held
 };
 
-ControllerKey KeyOfButton(Uint8 button) {
+ControllerKey KeyOfButton(Uint8 button, const ControllerKeys& keys) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return {KeyCode::W, true};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {KeyCode::S, true};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {KeyCode::A, true};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {KeyCode::D, true};
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {KeyCode::Q, true};
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {KeyCode::E, true};
-    case SDL_CONTROLLER_BUTTON_A: return {KeyCode::Space};
-    case SDL_CONTROLLER_BUTTON_Y: return {KeyCode::LeftAlt};
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return {keys.up, true};
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {keys.down, true};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {keys.left, true};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {keys.right, true};
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {keys.back, true};
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {keys.front, true};
+    case SDL_CONTROLLER_BUTTON_A: return {keys.select};
+    case SDL_CONTROLLER_BUTTON_Y: return {keys.showSteps};
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START: return {KeyCode::Escape};
+    case SDL_CONTROLLER_BUTTON_START: return {keys.pause};
     default: return {};
   }
 }
@@ -163,7 +163,7 @@ int SdlInput::FreeFingerId() const {
 }
 
 void SdlInput::Button(const SDL_ControllerButtonEvent& button, bool down, double now, Input& input) {
-  const ControllerKey control = KeyOfButton(button.button);
+  const ControllerKey control = KeyOfButton(button.button, keys_);
   if (!control.steps) {
     QueueKey(input, control.key, down);
     return;
@@ -180,8 +180,8 @@ void SdlInput::Button(const SDL_ControllerButtonEvent& button, bool down, double
 void SdlInput::Stick(const SDL_ControllerAxisEvent& axis, double now, Input& input) {
   if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
   const bool horizontal = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-  const KeyCode negative = horizontal ? KeyCode::A : KeyCode::W;
-  const KeyCode positive = horizontal ? KeyCode::D : KeyCode::S;
+  const KeyCode negative = horizontal ? keys_.left : keys_.up;
+  const KeyCode positive = horizontal ? keys_.right : keys_.down;
   const DirectionRepeat::Holder holder{axis.which, SDL_CONTROLLER_BUTTON_MAX + axis.axis};
   const KeyCode held = directions_.Held(holder);
   KeyCode wanted = KeyCode::None;

@@ -22,9 +22,9 @@ struct WindowArea {
 enum class WindowRequest { None, Close, ToggleFullscreen, Screenshot };
 
 // Turns SDL's events into the engine's input: keys and typed text, mouse, fingers and game
-// controllers. Controllers are opened as they are plugged in and closed as they go; they play with
-// the default keys: the d-pad, the left stick and the shoulders step or push (repeating while
-// held), A selects, Y shows the steps, B and Start pause.
+// controllers. Controllers are opened as they are plugged in and closed as they go; they press the
+// keys of `ControllerKeys`: the d-pad, the left stick and the shoulders step or push (repeating
+// while held), A selects, Y shows the steps, B and Start pause.
 class SdlInput {
  public:
   static constexpr Sint16 kStickPress = 16000;   // a stick farther out than this holds its direction
@@ -39,6 +39,9 @@ class SdlInput {
   WindowRequest Handle(const SDL_Event& event, const WindowArea& area, double now, Input& input);
   // Once per frame, after the events: the repeats of held directions that fell due.
   void Update(double now, Input& input);
+
+  // Directions held while the keys change keep their old key until let go.
+  void SetControllerKeys(const ControllerKeys& keys) { keys_ = keys; }
 
   // Before the controller subsystem quits (the destructor closes them too).
   void CloseControllers();
@@ -57,6 +60,7 @@ class SdlInput {
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   DirectionRepeat directions_;
+  ControllerKeys keys_;
 };
 
 }  // namespace engine

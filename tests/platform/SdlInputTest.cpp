@@ -271,6 +271,38 @@ TEST_F(SdlInputTest, TheLeftStickStepsOutsideItsDeadZoneWithoutFlickeringAtItsEd
   }
 }
 
+// A player who rebinds the controls plays the same controls with the controller.
+TEST_F(SdlInputTest, ControllerPressesTheKeysBoundToTheControls) {
+  ControllerKeys keys;
+  keys.up = KeyCode::UpArrow;
+  keys.left = KeyCode::D;  // left and right swapped
+  keys.right = KeyCode::A;
+  keys.back = KeyCode::Z;
+  keys.select = KeyCode::Return;
+  keys.showSteps = KeyCode::Tab;
+  sdl.SetControllerKeys(keys);
+  const struct {
+    SDL_Event event;
+    KeyCode pressed;
+  } presses[] = {
+      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_UP), KeyCode::UpArrow},
+      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), KeyCode::Z},
+      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A), KeyCode::Return},
+      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_Y), KeyCode::Tab},
+      {PadAxis(4, SDL_CONTROLLER_AXIS_LEFTX, 30000), KeyCode::A},
+      {PadAxis(4, SDL_CONTROLLER_AXIS_LEFTX, -30000), KeyCode::D},
+      {PadAxis(4, SDL_CONTROLLER_AXIS_LEFTY, 30000), KeyCode::S},
+  };
+  for (const auto& [event, pressed] : presses) {
+    SCOPED_TRACE(KeyCodeName(pressed));
+    Send(event);
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(pressed));
+    for (KeyCode unbound : {KeyCode::W, KeyCode::Q, KeyCode::Space, KeyCode::LeftAlt}) EXPECT_FALSE(input.GetKey(unbound));
+    Frame();
+  }
+}
+
 TEST_F(SdlInputTest, EachControllerHoldsItsOwnDirections) {
   Send(PadAxis(4, SDL_CONTROLLER_AXIS_LEFTX, 30000));
   Send(PadAxis(5, SDL_CONTROLLER_AXIS_LEFTX, 0));  // a second pad at rest

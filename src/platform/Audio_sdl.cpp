@@ -17,6 +17,14 @@ namespace {
 // Enough for the music, a burst of overlapping effects and a few looping object sounds.
 constexpr int kChannels = 32;
 
+// The game's sounds are all 22050 Hz mono (a test keeps them so). Mixed as they are, a clip holds
+// no more than its file, where mixing at 44100 Hz stereo held four times that (6 MB for the set);
+// the system resamples the mix for the device as it did before. 512 samples keep the latency of
+// the 1024 at 44100 Hz.
+constexpr int kMixRate = 22050;
+constexpr int kMixChannels = 1;
+constexpr int kMixChunkSamples = 512;
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
 class SdlAudioBackend final : public AudioBackend {
@@ -112,7 +120,7 @@ std::unique_ptr<AudioBackend> MakeSdlAudioBackend(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixChunkSamples) != 0) {
     // The audio subsystem stays up: quitting it waits on SDL's device-watching thread, which
     // sleeps a tenth of a second at a time, and the first frame would wait with it.
     error = Mix_GetError();

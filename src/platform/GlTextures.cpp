@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/Log.h"
+#include "platform/PictureRaster.h"
 #include "platform/Resources.h"
 
 namespace engine {
@@ -73,7 +74,7 @@ const GlTexture* GlImages::Get(std::string_view path) {
     std::optional<std::filesystem::path> file;
     if (auto image = Resources::LoadImage(path)) file = image->path;
     if (!file) file = Resources::Locate(path, {".svg"});
-    if (SDL_Surface* surface = file ? IMG_Load(file->c_str()) : nullptr) {
+    if (SDL_Surface* surface = file ? RasterisePicture(path, *file) : nullptr) {
       texture = UploadSurface(surface);
       SDL_FreeSurface(surface);
     } else {

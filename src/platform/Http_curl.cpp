@@ -1,5 +1,8 @@
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -13,6 +16,64 @@ namespace {
 
 // Beyond this many connections at once, further requests wait their turn.
 constexpr long kMaxConnections = 16;
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// libcurl with the TLS and name libraries under it is some 5 MB resident once loaded, and only the
+// online catalogue of test builds asks for it: it is loaded by the first request, not at start.
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_global_cleanup) global_cleanup = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_setopt) multi_setopt = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+// None when the library is missing or lacks a function, with `error` saying so.
+std::optional<Curl> LoadCurl(std::string& error) {
+  void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    error = dlerror();
+    return std::nullopt;
+  }
+  Curl curl;
+  bool found = true;
+  auto bind = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    if (!function && found) error = std::string(kCurlLibrary) + " has no " + name;
+    found = found && function;
+  };
+  bind(curl.global_init, "curl_global_init");
+  bind(curl.global_cleanup, "curl_global_cleanup");
+  bind(curl.easy_init, "curl_easy_init");
+  bind(curl.easy_setopt, "curl_easy_setopt");
+  bind(curl.easy_getinfo, "curl_easy_getinfo");
+  bind(curl.easy_strerror, "curl_easy_strerror");
+  bind(curl.easy_cleanup, "curl_easy_cleanup");
+  bind(curl.multi_init, "curl_multi_init");
+  bind(curl.multi_setopt, "curl_multi_setopt");
+  bind(curl.multi_add_handle, "curl_multi_add_handle");
+  bind(curl.multi_remove_handle, "curl_multi_remove_handle");
+  bind(curl.multi_perform, "curl_multi_perform");
+  bind(curl.multi_poll, "curl_multi_poll");
+  bind(curl.multi_wakeup, "curl_multi_wakeup");
+  bind(curl.multi_info_read, "curl_multi_info_read");
+  bind(curl.multi_cleanup, "curl_multi_cleanup");
+  if (found) return curl;
+  dlclose(library);
+  return std::nullopt;
+}
 
 struct Transfer {
   std::shared_ptr<HttpRequest> request;  // touched on the main thread only
@@ -35,16 +96,16 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-void Conclude(Transfer& transfer, CURLcode code) {
+void Conclude(const Curl& curl, Transfer& transfer, CURLcode code) {
   HttpResponse& r = transfer.response;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &r.status);
+  curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &r.status);
   r.ok = code == CURLE_OK && r.status >= 200 && r.status < 300;
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     r.error = "the answer is larger than " + std::to_string(transfer.limits.maxBytes) + " bytes";
   else if (code == CURLE_OPERATION_TIMEDOUT)
     r.error = "no complete answer within " + std::to_string(transfer.limits.timeout.count()) + " ms";
   else if (code != CURLE_OK)
-    r.error = std::string(curl_easy_strerror(code)) + (transfer.errorText[0] ? std::string(": ") + transfer.errorText : "");
+    r.error = std::string(curl.easy_strerror(code)) + (transfer.errorText[0] ? std::string(": ") + transfer.errorText : "");
   else if (!r.ok)
     r.error = "HTTP status " + std::to_string(r.status);
   if (!r.ok) r.body.clear();
@@ -53,10 +114,10 @@ void Conclude(Transfer& transfer, CURLcode code) {
 // All curl handles live on the worker thread; the main thread only queues work and wakes it.
 class Worker {
  public:
-  Worker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+  explicit Worker(const Curl& curl) : curl_(curl) {
+    curl_.global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_.multi_init();
+    curl_.multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
     thread_ = std::thread([this] { Run(); });
   }
 
@@ -65,14 +126,14 @@ class Worker {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    curl_multi_wakeup(multi_);
+    curl_.multi_wakeup(multi_);
     thread_.join();
     for (auto& t : running_) {
-      curl_multi_remove_handle(multi_, t->easy);
-      curl_easy_cleanup(t->easy);
+      curl_.multi_remove_handle(multi_, t->easy);
+      curl_.easy_cleanup(t->easy);
     }
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    curl_.multi_cleanup(multi_);
+    curl_.global_cleanup();
   }
 
   void Add(std::unique_ptr<Transfer> transfer) {
@@ -80,7 +141,7 @@ class Worker {
       std::lock_guard lock(mutex_);
       incoming_.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(multi_);
+    curl_.multi_wakeup(multi_);
   }
 
   std::vector<std::unique_ptr<Transfer>> TakeFinished() {
@@ -98,40 +159,40 @@ class Worker {
         incoming_.clear();
       }
       int active = 0;
-      curl_multi_perform(multi_, &active);
+      curl_.multi_perform(multi_, &active);
       // A finished transfer lets a queued one start: run again before waiting.
       if (CollectFinished()) continue;
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl_.multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
   void Start(std::unique_ptr<Transfer> t) {
-    t->easy = curl_easy_init();
+    t->easy = curl_.easy_init();
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->limits.timeout.count()));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limits.maxBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_multi_add_handle(multi_, e);
+    curl_.easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->limits.timeout.count()));
+    curl_.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limits.maxBytes));
+    curl_.easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_.multi_add_handle(multi_, e);
     running_.push_back(std::move(t));
   }
 
   bool CollectFinished() {
     bool any = false;
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_.multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      curl_.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       const CURLcode code = msg->data.result;
-      Conclude(*raw, code);
-      curl_multi_remove_handle(multi_, raw->easy);
-      curl_easy_cleanup(raw->easy);
+      Conclude(curl_, *raw, code);
+      curl_.multi_remove_handle(multi_, raw->easy);
+      curl_.easy_cleanup(raw->easy);
       raw->easy = nullptr;
       auto it = std::find_if(running_.begin(), running_.end(), [raw](const auto& t) { return t.get() == raw; });
       std::lock_guard lock(mutex_);
@@ -142,6 +203,7 @@ class Worker {
     return any;
   }
 
+  const Curl curl_;
   std::mutex mutex_;
   bool stopping_ = false;
   std::vector<std::unique_ptr<Transfer>> incoming_;
@@ -157,6 +219,26 @@ std::unique_ptr<Worker>& TheWorker() {
   return worker;
 }
 
+struct LoadedCurl {
+  std::optional<Curl> curl;
+  std::string error;
+};
+
+const LoadedCurl& TheCurl() {
+  static const LoadedCurl loaded = [] {
+    LoadedCurl result;
+    result.curl = LoadCurl(result.error);
+    return result;
+  }();
+  return loaded;
+}
+
+// Requests that found no libcurl, failed at the next delivery.
+std::vector<std::shared_ptr<HttpRequest>>& Refused() {
+  static std::vector<std::shared_ptr<HttpRequest>> refused;
+  return refused;
+}
+
 }  // namespace
 
 std::shared_ptr<const HttpRequest> Http::Get(std::string url, HttpLimits limits) {
@@ -166,13 +248,22 @@ std::shared_ptr<const HttpRequest> Http::Get(std::string url, HttpLimits limits)
   transfer->url = std::move(url);
   transfer->limits = limits;
   std::shared_ptr<const HttpRequest> request = transfer->request;
+  const LoadedCurl& loaded = TheCurl();
+  if (!loaded.curl) {
+    Refused().push_back(std::move(transfer->request));
+    return request;
+  }
   std::unique_ptr<Worker>& worker = TheWorker();
-  if (!worker) worker = std::make_unique<Worker>();
+  if (!worker) worker = std::make_unique<Worker>(*loaded.curl);
   worker->Add(std::move(transfer));
   return request;
 }
 
 void Http::DeliverCompleted() {
+  for (auto& request : std::exchange(Refused(), {})) {
+    request->response = HttpResponse{false, 0, {}, "no HTTP library: " + TheCurl().error};
+    request->done = true;
+  }
   if (!TheWorker()) return;
   for (auto& t : TheWorker()->TakeFinished()) {
     t->request->response = std::move(t->response);

@@ -50,6 +50,21 @@ std::optional<KeyCode> ParseKeyCode(std::string_view name);
 std::span<const KeyCode> AllKeyCodes();
 constexpr bool IsKeyboardKey(KeyCode key) { return static_cast<int>(key) > 0 && static_cast<int>(key) < 320; }
 
+// The keys a game controller presses: the controls' bindings, so a controller plays whatever keys
+// the player chose.
+struct ControllerKeys {
+  KeyCode up = KeyCode::W;
+  KeyCode down = KeyCode::S;
+  KeyCode left = KeyCode::A;
+  KeyCode right = KeyCode::D;
+  KeyCode back = KeyCode::Q;
+  KeyCode front = KeyCode::E;
+  KeyCode select = KeyCode::Space;
+  KeyCode showSteps = KeyCode::LeftAlt;
+  KeyCode pause = KeyCode::Escape;
+  bool operator==(const ControllerKeys&) const = default;
+};
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
@@ -41,11 +43,12 @@ class GlRenderer final : public Renderer {
     Picture picture{size_.x, size_.y, std::vector<uint8_t>(static_cast<size_t>(size_.x) * size_.y * 4)};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<uint8_t> rows(picture.rgba.size());
-    glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    // Bottom row first from GL: turned over in place, without a second frame's worth of memory.
     const size_t stride = static_cast<size_t>(size_.x) * 4;
-    for (int y = 0; y < size_.y; ++y)
-      std::copy_n(rows.data() + (size_.y - 1 - y) * stride, stride, picture.rgba.data() + y * stride);
+    for (int top = 0, bottom = size_.y - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(picture.rgba.begin() + top * stride, picture.rgba.begin() + (top + 1) * stride,
+                       picture.rgba.begin() + bottom * stride);
     for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
     return picture;
   }

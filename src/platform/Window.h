@@ -7,6 +7,7 @@
 namespace engine {
 
 class Input;
+struct ControllerKeys;
 
 struct WindowSettings {
   std::string title = "Cubeshift";
@@ -17,9 +18,10 @@ struct WindowSettings {
 };
 
 // The game's window with its drawing context, and the events it receives: keys, typed text, mouse,
-// touches, wheel and game controllers, all handed to the engine's input as they come.
-// The SDL backend (Window_sdl.cpp) opens a real window with an OpenGL 3.3 core context; the null
-// backend (Window_null.cpp) is the headless stand-in that receives nothing.
+// touches, wheel and game controllers, handed to the engine's input once a frame.
+// The SDL backend (Window_sdl.cpp) opens a real window with an OpenGL 3.3 core context and reads its
+// events through SdlInput; the null backend (Window_null.cpp) is the headless stand-in that
+// receives nothing.
 class Window {
  public:
   virtual ~Window() = default;
@@ -34,6 +36,9 @@ class Window {
   virtual bool IsFullscreen() const = 0;
   virtual void SetFullscreen(bool fullscreen) = 0;
   virtual void SetVSync(bool on) = 0;
+
+  // What a game controller's buttons and stick press from now on.
+  virtual void SetControllerKeys(const ControllerKeys& keys) = 0;
 
   // Keys taken by the window itself this frame: F11 (fullscreen) and F12 (screenshot).
   virtual bool ScreenshotRequested() = 0;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/PictureRaster.h"
 #include "platform/Resources.h"
 
 using namespace engine;
@@ -67,6 +70,37 @@ bool ShowsSomething(SDL_Surface* surface) {
   return colours.size() > 1;
 }
 
+// The share of the pixels of `large` that `small`, stretched over it as the game draws it (linear
+// filtering between texel centres, edges clamped), misses by more than 16 in a channel.
+double ShareMissedWhenStretched(SDL_Surface* small, SDL_Surface* large) {
+  SDL_Surface* a = SDL_ConvertSurfaceFormat(small, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* b = SDL_ConvertSurfaceFormat(large, SDL_PIXELFORMAT_RGBA32, 0);
+  auto texel = [a](int x, int y, int channel) {
+    x = std::clamp(x, 0, a->w - 1);
+    y = std::clamp(y, 0, a->h - 1);
+    return static_cast<double>(static_cast<const Uint8*>(a->pixels)[y * a->pitch + x * 4 + channel]);
+  };
+  long missed = 0;
+  for (int y = 0; y < b->h; ++y)
+    for (int x = 0; x < b->w; ++x) {
+      const double u = (x + 0.5) * a->w / b->w - 0.5, v = (y + 0.5) * a->h / b->h - 0.5;
+      const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+      const double fx = u - x0, fy = v - y0;
+      bool miss = false;
+      for (int channel = 0; channel < 4; ++channel) {
+        const double top = texel(x0, y0, channel) * (1 - fx) + texel(x0 + 1, y0, channel) * fx;
+        const double bottom = texel(x0, y0 + 1, channel) * (1 - fx) + texel(x0 + 1, y0 + 1, channel) * fx;
+        const double stretched = top * (1 - fy) + bottom * fy;
+        miss = miss || std::abs(stretched - static_cast<const Uint8*>(b->pixels)[y * b->pitch + x * 4 + channel]) > 16;
+      }
+      missed += miss;
+    }
+  const double share = static_cast<double>(missed) / (static_cast<double>(b->w) * b->h);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+  return share;
+}
+
 class PictureTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -93,6 +127,32 @@ TEST_F(PictureTest, EveryListedPictureIsAnSvgThatDecodesAtItsSize) {
     EXPECT_TRUE(ShowsSomething(surface));
     SDL_FreeSurface(surface);
   }
+}
+
+// The game rasterises the softened twins a quarter wide: they must come out so, and still be the
+// full picture in small, or the art has put detail where the game drops it.
+TEST_F(PictureTest, TheGameRasterisesEachPictureAtItsSizeOrTheSoftenedOnesAQuarterWide) {
+  int soft = 0;
+  for (const auto& [path, size] : pictures_) {
+    SCOPED_TRACE(path);
+    const std::filesystem::path file = Resources::LoadImage(path).value().path;
+    SDL_Surface* surface = RasterisePicture(path, file);
+    ASSERT_NE(surface, nullptr) << IMG_GetError();
+    if (IsSoftPicture(path, file)) {
+      ++soft;
+      EXPECT_EQ(surface->w, kSoftPictureWidth);
+      EXPECT_EQ(surface->h, size.height * kSoftPictureWidth / size.width);
+      SDL_Surface* full = IMG_Load(file.c_str());
+      // The sharp backgrounds miss over 1% so; the softened ones under 0.1%.
+      EXPECT_LT(ShareMissedWhenStretched(surface, full), 0.002);
+      SDL_FreeSurface(full);
+    } else {
+      EXPECT_EQ(surface->w, size.width);
+      EXPECT_EQ(surface->h, size.height);
+    }
+    SDL_FreeSurface(surface);
+  }
+  EXPECT_GE(soft, 2);
 }
 
 TEST_F(PictureTest, EveryPictureFileIsListed) {

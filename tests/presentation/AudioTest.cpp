@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -48,10 +49,15 @@ std::string Riff(const std::string& chunks) { return "RIFF" + LE(4 + chunks.size
 
 }  // namespace
 
-// The shipped clips: every one loads, and the music loop is a whole number of samples.
+// The shipped clips: every one loads, and the music loop is a whole number of samples. The device
+// mixes at 22050 Hz mono, so a clip of a higher rate or in stereo would lose there.
 TEST(AudioClipLoad, ShippedClipsAreMono22kAndShort) {
-  for (const char* name : {"BGM", "BGM_loop", "mouseClick", "levelSuccess", "MOK_normal"}) {
-    AudioClipRef clip = Audio::LoadClip(std::string("Audio/") + name);
+  int clips = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::Root() / "Audio")) {
+    if (entry.path().extension() != ".wav") continue;
+    ++clips;
+    const std::string name = entry.path().stem().string();
+    AudioClipRef clip = Audio::LoadClip("Audio/" + name);
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->name, name);
     EXPECT_EQ(clip->sampleRate, 22050) << name;
@@ -59,6 +65,7 @@ TEST(AudioClipLoad, ShippedClipsAreMono22kAndShort) {
     EXPECT_GT(clip->length, 0.0f) << name;
     EXPECT_LE(clip->length, 20.0f) << name;
   }
+  EXPECT_GE(clips, 24);
   AudioClipRef loop = Audio::LoadClip("Audio/BGM_loop");
   ASSERT_TRUE(loop);
   EXPECT_EQ(loop->frames, 378000);

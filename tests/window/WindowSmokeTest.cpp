@@ -52,11 +52,13 @@ class VirtualDisplay {
       ::_exit(127);
     }
     ::close(fds[1]);
-    char number[16] = {};
-    const ssize_t read = ::read(fds[0], number, sizeof number - 1);
+    // The whole line: the server writes the newline apart from the number, and dies if the pipe
+    // is closed before it can.
+    std::string n;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') n += c;
     ::close(fds[0]);
-    if (read <= 0) return;
-    const std::string n(number, static_cast<size_t>(read - (number[read - 1] == '\n')));
+    if (n.empty() || c != '\n') return;
     // The number comes as the server starts listening; its socket may take a moment longer to
     // accept, and a client that comes too early is refused.
     const std::string socket = "/tmp/.X11-unix/X" + n;

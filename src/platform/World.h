@@ -83,6 +83,10 @@ class World {
   // False while a copy or a scene is being built: components wake together once it is whole.
   bool CanAwaken() const { return buildDepth_ == 0; }
 
+  // Changes whenever an object is made, destroyed, moved to another parent or switched on or off, or
+  // a component enabled or disabled: what was worked out from the scene's activity holds while it stands.
+  uint64_t ActivityVersion() const { return activityVersion_; }
+
  private:
   friend class GameObject;
   friend class Component;

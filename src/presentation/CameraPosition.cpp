@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/Render.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -15,7 +16,24 @@ void SetOpacity(engine::Material& material, float alpha) { material.color.a = al
 void CameraPosition::Update() {
   CameraPosReset();
   VectorCalculate();
-  if (Wall && Wall->activeInHierarchy()) WallCalculate();
+  if (!Wall || !Wall->activeInHierarchy()) return;
+  WallInputs now = WallInputsNow();
+  if (now == wallsFrom_) return;
+  WallCalculate();
+  now.activity = world().ActivityVersion();
+  wallsFrom_ = now;
+}
+
+CameraPosition::WallInputs CameraPosition::WallInputsNow() const {
+  return {vec,
+          camPosition.y,
+          dotValue,
+          world().ActivityVersion(),
+          {FrontWall.get(), BackWall.get(), LeftWall.get(), RightWall.get(), TopWall.get(), BottomWall.get()},
+          {BaseOutMaterial.get(), BaseInMaterial.get(), FrontOutMaterial.get(), FrontInMaterial.get(),
+           BackOutMaterial.get(), BackInMaterial.get(), LeftOutMaterial.get(), LeftInMaterial.get(),
+           RightOutMaterial.get(), RightInMaterial.get(), TopOutMaterial.get(), TopInMaterial.get(),
+           BottomOutMaterial.get(), BottomInMaterial.get()}};
 }
 
 void CameraPosition::LateUpdate() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -77,9 +78,23 @@ class CameraPosition : public engine::Component {
     const engine::Material* in = nullptr;
   };
 
+  // What the walls are worked out from. While it stands (the viewer mostly holds still), working them
+  // out again would change nothing: no wall is switched, faded or repainted but here.
+  struct WallInputs {
+    glm::vec2 direction{0.0f};
+    float height = 0.0f;
+    float dotValue = 0.0f;
+    uint64_t activity = ~uint64_t{0};  // the world's
+    std::array<const engine::GameObject*, 6> holders{};
+    std::array<const engine::Material*, 14> materials{};
+    bool operator==(const WallInputs&) const = default;
+  };
+
+  WallInputs WallInputsNow() const;
   void SideWall(const engine::Handle<engine::GameObject>& holder, float alignment, const MaterialRef& out,
                 const MaterialRef& in);
   static Dir SideOf(glm::vec2 direction, float& slope);
 
   std::vector<ShownPair> shown_;
+  WallInputs wallsFrom_;  // the last worked out, with the activity they left
 };

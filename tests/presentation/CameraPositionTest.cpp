@@ -151,3 +151,22 @@ TEST_F(CameraPositionTest, FollowStepCoversItsShareOfTheDistance) {
   world.Frame();
   EXPECT_NEAR(viewer->position().x, 0.0f, 1e-5f);
 }
+
+// The walls are worked out again only when what they stand on changes: a viewer holding still must
+// still see a hidden wall shown by another hand hidden again, and a new pair of materials taken up.
+TEST_F(CameraPositionTest, AViewerHoldingStillStillMendsTheWallsChangedElsewhere) {
+  const float d = 0.09f;
+  ViewFrom({std::sqrt(1.0f - d * d), 0, -d});
+  ASSERT_FALSE(Holder(&CameraPosition::RightWall).activeSelf());
+  Holder(&CameraPosition::RightWall).SetActive(true);
+  world.Frame();
+  EXPECT_FALSE(Holder(&CameraPosition::RightWall).activeSelf());
+  cam->FrontOutMaterial = Paint(1.0f);
+  cam->FrontInMaterial = Paint(1.0f);
+  world.Frame();
+  EXPECT_EQ(BodyOuter(&CameraPosition::FrontWall), cam->FrontOutMaterial);
+  EXPECT_NEAR(cam->FrontInMaterial->color.a, 0.4f * 0.13f, 1e-4f);
+  cam->dotValue = 0.05f;  // the front wall now counts as facing the viewer: 0.09 is past 0.05
+  world.Frame();
+  EXPECT_FALSE(Holder(&CameraPosition::FrontWall).activeSelf());
+}

@@ -49,6 +49,7 @@ engine::ControllerKeys ControllerKeysOf(const DataManager& data) {
   keys.showSteps = data.showStepKey;
   return keys;
 }
+
 constexpr const char* kWindowFile = "window.json";
 
 std::filesystem::path WindowFile() { return engine::Paths::ConfigFolder() / kWindowFile; }

@@ -77,12 +77,7 @@ float FollowCamera::AimScreenY() const {
 
 Vec3 FollowCamera::CameraPositionNow() const {
   // Asked twice a frame, and the axes mostly hold still: the offset is worth keeping.
-  const auto sameOrbits = [&] {
-    for (size_t i = 0; i < orbits.size(); ++i)
-      if (orbits[i].height != lastOrbit_.orbits[i].height || orbits[i].radius != lastOrbit_.orbits[i].radius) return false;
-    return true;
-  };
-  if (lastOrbit_.angle != xAxis.value || lastOrbit_.vertical != yAxis.value || !sameOrbits())
+  if (lastOrbit_.angle != xAxis.value || lastOrbit_.vertical != yAxis.value || lastOrbit_.orbits != orbits)
     lastOrbit_ = {xAxis.value, yAxis.value, orbits, OrbitOffset(xAxis.value, yAxis.value)};
   return Centre() + lastOrbit_.offset;
 }

@@ -13,6 +13,7 @@ namespace engine {
 struct CameraOrbit {
   float height = 0.0f;
   float radius = 1.0f;
+  bool operator==(const CameraOrbit&) const = default;
 };
 
 // How the rig aims while on an orbit: the vertical screen position (0 bottom, 1 top) at which the

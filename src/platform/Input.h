@@ -62,7 +62,6 @@ struct ControllerKeys {
   KeyCode select = KeyCode::Space;
   KeyCode showSteps = KeyCode::LeftAlt;
   KeyCode pause = KeyCode::Escape;
-  bool operator==(const ControllerKeys&) const = default;
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -107,9 +107,10 @@ void CameraPosition::WallFadeIO(engine::GameObject* Obj, float value, const Mate
     auto& shown = body->materials;
     if (shown.size() != 2 || shown[0] != out || shown[1] != in) shown = {out, in};
   }
-  std::erase_if(shown_, [](const ShownPair& s) { return !s.body; });
-  known = std::find_if(shown_.begin(), shown_.end(), [Obj](const ShownPair& s) { return s.body == Obj; });
-  if (known == shown_.end()) known = shown_.insert(shown_.end(), ShownPair{Obj});
+  if (known == shown_.end()) {
+    std::erase_if(shown_, [](const ShownPair& s) { return !s.body; });
+    known = shown_.insert(shown_.end(), ShownPair{Obj});
+  }
   known->out = out.get();
   known->in = in.get();
 }

@@ -29,17 +29,44 @@ Segment SegmentAt(float vertical) {
 }
 
 float Wrap360(float degrees) {
+  if (degrees >= 0.0f && degrees < 360.0f) return degrees;  // what fmod gives back, for less
   float d = std::fmod(degrees, 360.0f);
   return d < 0.0f ? d + 360.0f : d;
 }
 
+float AimScreenY(const std::array<CameraAim, 3>& aims, float vertical) {
+  Segment s = SegmentAt(vertical);
+  return aims[s.low].screenY + (aims[s.high].screenY - aims[s.low].screenY) * s.t;
+}
+
 }  // namespace
+
+void FollowCamera::Start() { started_ = true; }
 
 void FollowCamera::LateUpdate() {
   ApplyInput(world().time.deltaTime);
-  const Vec3 position = CameraPositionNow();
-  gameObject().SetPosition(position);
-  gameObject().SetRotation(RotationFrom(position));
+  PlacementInputs from = InputsNow();
+  // Through a push the rig stands still: placing it again would change nothing.
+  if (HoldsPlacement(from)) return;
+  GameObject& camera = gameObject();
+  const Vec3 position = from.centre + OrbitOffset(from.angle, from.vertical);
+  camera.SetPosition(position);
+  from.aim = AimPoint();  // after the move, which may carry the aimed-at object along
+  const std::optional<Quat> look = LookFrom(position, from);
+  camera.SetRotation(look.value_or(camera.rotation()));
+  if (!look) from.angle = std::numeric_limits<float>::quiet_NaN();  // kept the rotation it had: no placement
+  placed_ = {from, camera.localPosition(), camera.localRotation()};
+}
+
+// Only a camera without a parent is known to hold the pose it would be given again.
+bool FollowCamera::HoldsPlacement(const PlacementInputs& from) const {
+  const GameObject& camera = gameObject();
+  return !camera.parent() && from == placed_.from && camera.localPosition() == placed_.position &&
+         camera.localRotation() == placed_.rotation;
+}
+
+FollowCamera::PlacementInputs FollowCamera::InputsNow() const {
+  return {xAxis.value, yAxis.value, orbits, aims, fieldOfView, Centre(), AimPoint()};
 }
 
 glm::vec2 FollowCamera::InputMovement() {
@@ -70,33 +97,21 @@ Vec3 FollowCamera::Centre() const { return follow ? follow->position() : Vec3(0.
 
 Vec3 FollowCamera::AimPoint() const { return lookAt ? lookAt->position() : Centre(); }
 
-float FollowCamera::AimScreenY() const {
-  Segment s = SegmentAt(yAxis.value);
-  return aims[s.low].screenY + (aims[s.high].screenY - aims[s.low].screenY) * s.t;
+Vec3 FollowCamera::CameraPositionNow() const { return Centre() + OrbitOffset(xAxis.value, yAxis.value); }
+
+Quat FollowCamera::CameraRotationNow() const {
+  return LookFrom(CameraPositionNow(), InputsNow()).value_or(gameObject().rotation());
 }
 
-Vec3 FollowCamera::CameraPositionNow() const {
-  // Asked twice a frame, and the axes mostly hold still: the offset is worth keeping.
-  if (lastOrbit_.angle != xAxis.value || lastOrbit_.vertical != yAxis.value || lastOrbit_.orbits != orbits)
-    lastOrbit_ = {xAxis.value, yAxis.value, orbits, OrbitOffset(xAxis.value, yAxis.value)};
-  return Centre() + lastOrbit_.offset;
-}
-
-Quat FollowCamera::CameraRotationNow() const { return RotationFrom(CameraPositionNow()); }
-
-Quat FollowCamera::RotationFrom(Vec3 position) const {
-  const Vec3 direction = AimPoint() - position;
+std::optional<Quat> FollowCamera::LookFrom(Vec3 position, const PlacementInputs& from) const {
+  const Vec3 direction = from.aim - position;
+  if (glm::length(direction) < 1e-5f) return std::nullopt;
   // Tilting down by part of the view raises the aimed-at object on the screen.
-  const float tilt = (AimScreenY() - 0.5f) * fieldOfView;
-  if (glm::length(direction) < 1e-5f) return gameObject().rotation();
-  // The rig mostly stands still between frames; the look rotation is worth keeping.
-  if (lastLook_.direction != direction || lastLook_.tilt != tilt) {
-    const Vec3 forward = glm::normalize(direction);
-    const Vec3 up = std::fabs(forward.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Quat look = glm::quatLookAtLH(forward, up);
-    lastLook_ = {direction, tilt, glm::normalize(look * glm::angleAxis(glm::radians(tilt), Vec3(1, 0, 0)))};
-  }
-  return lastLook_.rotation;
+  const float tilt = (AimScreenY(from.aims, from.vertical) - 0.5f) * from.fieldOfView;
+  const Vec3 forward = glm::normalize(direction);
+  const Vec3 up = std::fabs(forward.y) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Quat look = glm::quatLookAtLH(forward, up);
+  return glm::normalize(look * glm::angleAxis(glm::radians(tilt), Vec3(1, 0, 0)));
 }
 
 void FollowCamera::ForceCameraPosition(Vec3 position, Quat rotation) {

@@ -20,6 +20,7 @@ struct CameraOrbit {
 // aimed-at object appears.
 struct CameraAim {
   float screenY = 0.5f;
+  bool operator==(const CameraAim&) const = default;
 };
 
 // An input axis of the rig: its value moves by input × maxSpeed per second.
@@ -34,7 +35,7 @@ struct CameraAxis {
 // object in degrees (0 looks from -z towards +z); the vertical axis runs from the bottom orbit (0)
 // through the middle one (0.5) to the top one (1). Both are driven by the movement of the first touch,
 // or of the pointer when nothing touches the screen; a maximum speed of 0 holds an axis still.
-class FollowCamera : public Component {
+class FollowCamera final : public Component {
  public:
   static constexpr int kTop = 0;
   static constexpr int kMiddle = 1;
@@ -49,7 +50,10 @@ class FollowCamera : public Component {
   float fieldOfView = 40.0f;   // vertical, degrees
   float inputPerPixel = 0.1f;  // axis input per pixel of movement
 
+  void Start() override;
   void LateUpdate() override;
+  // Started and active: its late update runs this frame.
+  bool PlacesThisFrame() const { return started_ && IsActiveAndEnabled(); }
 
   // Places the camera at once and takes over the axis values that come closest to that place.
   void ForceCameraPosition(Vec3 position, Quat rotation);
@@ -61,27 +65,36 @@ class FollowCamera : public Component {
   Quat CameraRotationNow() const;
 
  private:
-  void ApplyInput(float deltaTime);
-  glm::vec2 InputMovement();
-  Vec3 Centre() const;
-  Vec3 AimPoint() const;
-  float AimScreenY() const;
-  Quat RotationFrom(Vec3 position) const;  // aimed from that place
-
-  std::optional<glm::vec2> lastPointer_;
-  struct Look {
-    Vec3 direction{std::numeric_limits<float>::quiet_NaN()};  // never equal: the first call computes
-    float tilt = 0.0f;
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  };
-  mutable Look lastLook_;  // the last look rotation and what it was computed from
-  struct Orbit {
-    float angle = std::numeric_limits<float>::quiet_NaN();  // never equal: the first call computes
+  // What a placement is worked out from.
+  struct PlacementInputs {
+    float angle = std::numeric_limits<float>::quiet_NaN();  // never equal: the first frame places
     float vertical = 0.0f;
     std::array<CameraOrbit, 3> orbits{};
-    Vec3 offset{0.0f};
+    std::array<CameraAim, 3> aims{};
+    float fieldOfView = 0.0f;
+    Vec3 centre{0.0f};
+    Vec3 aim{0.0f};
+    bool operator==(const PlacementInputs&) const = default;
   };
-  mutable Orbit lastOrbit_;  // the last orbit offset and what it was computed from
+  // The last placement: what it was worked out from and the pose the camera took.
+  struct Placement {
+    PlacementInputs from;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+
+  void ApplyInput(float deltaTime);
+  glm::vec2 InputMovement();
+  PlacementInputs InputsNow() const;
+  bool HoldsPlacement(const PlacementInputs& from) const;
+  Vec3 Centre() const;
+  Vec3 AimPoint() const;
+  // Aimed from that place; none when it is on the aimed-at point.
+  std::optional<Quat> LookFrom(Vec3 position, const PlacementInputs& from) const;
+
+  bool started_ = false;
+  std::optional<glm::vec2> lastPointer_;
+  Placement placed_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/FollowCamera.h"
 #include "platform/Render.h"
 #include "platform/World.h"
 
@@ -37,11 +38,31 @@ CameraPosition::WallInputs CameraPosition::WallInputsNow() const {
 }
 
 void CameraPosition::LateUpdate() {
-  if (!objectFollowed) return;
+  if (!objectFollowed || RigPlacesNext()) return;
   const float s = std::clamp(smoothSpeed, 0.0f, 1.0f);
   const engine::Vec3 current = gameObject().position();
   const engine::Vec3 target = objectFollowed->position() + offset;
   gameObject().SetPosition(current + (target - current) * s);
+}
+
+// A rig added right after this component places the camera next in the late updates (components of
+// one object are made together), over the follow step. Components are only ever added after the
+// others, so once found the rig stays next for as long as it lives; it is looked for again only when
+// the scene's activity has changed, as it does with every new component.
+bool CameraPosition::RigPlacesNext() {
+  if (!nextRig_ && rigSoughtAt_ != world().ActivityVersion()) {
+    rigSoughtAt_ = world().ActivityVersion();
+    nextRig_ = NextRig();
+  }
+  return nextRig_ && nextRig_->PlacesThisFrame();
+}
+
+engine::FollowCamera* CameraPosition::NextRig() const {
+  const auto& parts = gameObject().components();
+  auto self = std::find_if(parts.begin(), parts.end(), [this](const auto& part) { return part.get() == this; });
+  if (self == parts.end() || std::next(self) == parts.end()) return nullptr;
+  engine::FollowCamera* rig = gameObject().GetComponent<engine::FollowCamera>();
+  return rig == std::next(self)->get() ? rig : nullptr;
 }
 
 void CameraPosition::CameraPosReset() {

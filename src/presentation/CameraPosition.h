@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 
 namespace engine {
+class FollowCamera;
 struct Material;
 }
 
@@ -18,8 +19,9 @@ struct Material;
 //
 // On the play scene's camera it shares the object with the follow-camera rig. Its follow step runs
 // in the late updates before the rig's (it is added to the camera first), so the rig's orbit
-// placement is what is drawn; the side and the walls are worked out in the updates from the
-// position the rig gave the camera for the frame last drawn.
+// placement is what is drawn, and the step is left out while the rig places the camera; the side
+// and the walls are worked out in the updates from the position the rig gave the camera for the
+// frame last drawn.
 class CameraPosition : public engine::Component {
  public:
   using MaterialRef = std::shared_ptr<engine::Material>;
@@ -90,11 +92,15 @@ class CameraPosition : public engine::Component {
     bool operator==(const WallInputs&) const = default;
   };
 
+  bool RigPlacesNext();
+  engine::FollowCamera* NextRig() const;
   WallInputs WallInputsNow() const;
   void SideWall(const engine::Handle<engine::GameObject>& holder, float alignment, const MaterialRef& out,
                 const MaterialRef& in);
   static Dir SideOf(glm::vec2 direction, float& slope);
 
+  engine::Handle<engine::FollowCamera> nextRig_;  // the rig right after this component, once found
+  uint64_t rigSoughtAt_ = ~uint64_t{0};           // the world's activity when it was last looked for
   std::vector<ShownPair> shown_;
   WallInputs wallsFrom_;  // the last worked out, with the activity they left
 };

@@ -81,3 +81,57 @@ TEST_F(FollowCameraRig, VerticalAxisStaysBetweenTheOuterOrbits) {
   EXPECT_EQ(rig->yAxis.value, 1.0f);
   EXPECT_NEAR(rig->gameObject().position().y - target->position().y, 7.25f, 1e-4f);
 }
+
+namespace {
+
+float Apart(engine::Quat a, engine::Quat b) {
+  const engine::Quat d = a - b;
+  return std::sqrt(glm::dot(d, d));
+}
+
+}  // namespace
+
+// A rig standing still leaves the camera where it is; anything the placement is worked out from,
+// changed once, has the camera placed again as a rig placing it afresh would.
+TEST(FollowCameraStandingStill, IsPlacedAgainWhenAnythingItIsPlacedFromChanges) {
+  struct Rig {
+    engine::World world;
+    engine::GameObject* target = world.CreateObject("Target");
+    engine::GameObject* aimedAt = world.CreateObject("AimedAt");
+    engine::GameObject* holder = world.CreateObject("Holder");
+    engine::GameObject* camera = world.CreateObject("Camera");
+    FollowCamera* rig = camera->AddComponent<FollowCamera>();
+  };
+  struct Case {
+    const char* name;
+    void (*change)(Rig&);
+    bool underHolder = false;
+  };
+  const Case cases[] = {
+      {"angle", [](Rig& r) { r.rig->xAxis.value = 30.0f; }},
+      {"vertical", [](Rig& r) { r.rig->yAxis.value = 0.8f; }},
+      {"orbits", [](Rig& r) { r.rig->orbits[FollowCamera::kMiddle].radius = 6.0f; }},
+      {"aims", [](Rig& r) { r.rig->aims[FollowCamera::kMiddle].screenY = 0.7f; }},
+      {"field of view", [](Rig& r) { r.rig->fieldOfView = 60.0f; }},
+      {"followed moves", [](Rig& r) { r.target->SetPosition(Vec3(2, 1, 1)); }},
+      {"aimed-at moves", [](Rig& r) { r.aimedAt->SetPosition(Vec3(1, 2, 1)); }},
+      {"camera moved elsewhere", [](Rig& r) { r.camera->SetPosition(Vec3(9, 9, 9)); }},
+      {"camera turned elsewhere", [](Rig& r) { r.camera->SetEulerAngles(Vec3(0, 90, 0)); }},
+      {"holder of the camera moves", [](Rig& r) { r.holder->SetPosition(Vec3(0, 3, 0)); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.target->SetPosition(Vec3(1.0f));
+    r.aimedAt->SetPosition(Vec3(1.0f, 0.0f, 1.0f));
+    r.rig->follow = r.target;
+    r.rig->lookAt = r.aimedAt;
+    r.rig->aims[FollowCamera::kMiddle].screenY = 0.6f;  // the field of view tilts the look
+    if (c.underHolder) r.camera->SetParent(r.holder);
+    r.world.Frames(2);
+    c.change(r);
+    r.world.Frame();
+    EXPECT_LT(glm::length(r.camera->position() - r.rig->CameraPositionNow()), 1e-5f);
+    EXPECT_LT(Apart(r.camera->rotation(), r.rig->CameraRotationNow()), 1e-5f);
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FollowCamera.h"
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "presentation/CameraPosition.h"
@@ -169,4 +170,63 @@ TEST_F(CameraPositionTest, AViewerHoldingStillStillMendsTheWallsChangedElsewhere
   cam->dotValue = 0.05f;  // the front wall now counts as facing the viewer: 0.09 is past 0.05
   world.Frame();
   EXPECT_FALSE(Holder(&CameraPosition::FrontWall).activeSelf());
+}
+
+namespace {
+
+// Adds a rig to the viewer from within the frame's updates: it starts only in the next frame.
+class AddsRigDuringTheFrame : public engine::Component {
+ public:
+  GameObject* viewer = nullptr;
+  void Update() override {
+    if (viewer->GetComponent<engine::FollowCamera>()) return;
+    viewer->AddComponent<engine::FollowCamera>();
+  }
+};
+
+}  // namespace
+
+// The rig's orbit placement right after the follow step overwrites it, so the step is left out then;
+// whenever the rig does not place the camera after it, the step is taken as ever.
+TEST(CameraPositionUnderARig, TheFollowStepGivesWayOnlyToARigPlacingTheCameraAfterIt) {
+  enum class Rig { PlacingAfter, Disabled, NotStartedYet, AddedBefore, Destroyed };
+  struct Case {
+    const char* name;
+    Rig rig;
+    Vec3 drawn;
+  };
+  // The step covers half the way from (8, 0, 0) to the followed object at the origin; the rig places the
+  // camera on its middle orbit, at (0, 2.5, -3).
+  const Case cases[] = {
+      {"placing after", Rig::PlacingAfter, {0.0f, 2.5f, -3.0f}},
+      {"disabled", Rig::Disabled, {4.0f, 0.0f, 0.0f}},
+      {"not started yet", Rig::NotStartedYet, {4.0f, 0.0f, 0.0f}},
+      {"added before", Rig::AddedBefore, {0.0f, 1.25f, -1.5f}},
+      {"destroyed", Rig::Destroyed, {4.0f, 0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World world;
+    GameObject* followed = world.CreateObject("Followed");
+    GameObject* viewer = world.CreateObject("Viewer");
+    auto addRig = [&] {
+      auto* rig = viewer->AddComponent<engine::FollowCamera>();
+      rig->follow = followed;
+      return rig;
+    };
+    engine::FollowCamera* rig = c.rig == Rig::AddedBefore ? addRig() : nullptr;
+    auto* cam = viewer->AddComponent<CameraPosition>();
+    cam->objectFollowed = followed;
+    cam->smoothSpeed = 0.5f;
+    if (c.rig == Rig::AddedBefore) viewer->AddComponent<engine::Camera>();  // the rig is not what comes next
+    if (c.rig != Rig::AddedBefore && c.rig != Rig::NotStartedYet) rig = addRig();
+    world.Frame();
+    if (c.rig == Rig::NotStartedYet)
+      world.CreateObject("Builder")->AddComponent<AddsRigDuringTheFrame>()->viewer = viewer;
+    if (rig && c.rig == Rig::Disabled) rig->SetEnabled(false);
+    if (rig && c.rig == Rig::Destroyed) world.Destroy(rig);
+    viewer->SetPosition({8.0f, 0.0f, 0.0f});
+    world.Frame();
+    EXPECT_LT(glm::length(viewer->position() - c.drawn), 1e-5f);
+  }
 }

@@ -41,7 +41,7 @@ float AimScreenY(const std::array<CameraAim, 3>& aims, float vertical) {
 
 }  // namespace
 
-void FollowCamera::Start() { started_ = true; }
+void FollowCamera::Start() { hasStarted_ = true; }
 
 void FollowCamera::LateUpdate() {
   ApplyInput(world().time.deltaTime);

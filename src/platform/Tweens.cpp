@@ -172,7 +172,8 @@ bool Tweens::Advance(Tween& tween, GameObject& target, float deltaTime) {
   }
   float progress = finished || args.time <= 0.0f ? 1.0f : static_cast<float>((tween.elapsed - args.delay) / args.time);
   float eased = Evaluate(args.ease, progress);
-  Vec3 value = read();
+  // A move of every axis sets the whole value: what the object holds is not needed.
+  Vec3 value = glm::all(tween.axes) ? Vec3(0.0f) : read();
   for (int a = 0; a < 3; ++a) {
     if (!tween.axes[a]) continue;
     if (tween.punch)

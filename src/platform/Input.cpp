@@ -93,6 +93,7 @@ void Input::BeginFrame() {
     touch.phase = TouchPhase::Stationary;
     touch.deltaPosition = glm::vec2(0.0f);
   }
+  if (queue_.empty()) return;  // most frames bring no events
   std::vector<Event> later;
   for (Event& event : queue_)
     if (!Apply(event)) later.push_back(std::move(event));
@@ -139,10 +140,6 @@ bool Input::ApplyTouch(const Event& event) {
   touch.phase = event.phase == TouchPhase::Began ? TouchPhase::Moved : event.phase;
   return true;
 }
-
-bool Input::GetKey(KeyCode key) const { return InRange(key) && held_[static_cast<size_t>(key)]; }
-bool Input::GetKeyDown(KeyCode key) const { return InRange(key) && down_[static_cast<size_t>(key)]; }
-bool Input::GetKeyUp(KeyCode key) const { return InRange(key) && up_[static_cast<size_t>(key)]; }
 
 bool Input::GetMouseButton(int button) const { return button >= 0 && button < kMouseButtons && GetKey(MouseKey(button)); }
 bool Input::GetMouseButtonDown(int button) const {

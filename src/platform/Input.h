@@ -96,9 +96,10 @@ class Input {
 
   void BeginFrame();
 
-  bool GetKey(KeyCode key) const;      // held
-  bool GetKeyDown(KeyCode key) const;  // went down this frame
-  bool GetKeyUp(KeyCode key) const;    // went up this frame
+  // Here, to be inlined: the controls ask for many keys every frame.
+  bool GetKey(KeyCode key) const { return IsIn(held_, key); }      // held
+  bool GetKeyDown(KeyCode key) const { return IsIn(down_, key); }  // went down this frame
+  bool GetKeyUp(KeyCode key) const { return IsIn(up_, key); }      // went up this frame
   bool anyKey() const { return held_.any(); }
   bool anyKeyDown() const { return down_.any(); }  // mouse buttons included
   const std::string& inputString() const { return text_; }  // the characters typed this frame
@@ -130,6 +131,10 @@ class Input {
     float amount = 0.0f;
   };
 
+  static bool IsIn(const std::bitset<kKeyCodeLimit>& keys, KeyCode key) {
+    const int code = static_cast<int>(key);
+    return code >= 0 && code < kKeyCodeLimit && keys[static_cast<size_t>(code)];
+  }
   // False when the event has to wait for the next frame.
   bool Apply(const Event& event);
   bool ApplyKey(KeyCode key, bool down);

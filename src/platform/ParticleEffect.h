@@ -5,7 +5,9 @@ namespace engine {
 
 // A particle effect as render data: it plays for `duration` seconds of engine time and then
 // stops by itself. The look belongs to the renderer; this side only keeps the clock.
-class ParticleEffect : public Component {
+// Final: the utility riding on every copy looks it up each frame, and a final class is found by its
+// type alone.
+class ParticleEffect final : public Component {
  public:
   float duration = 1.0f;
   bool playOnAwake = true;

@@ -252,6 +252,8 @@ void CubeController::Move(engine::KeyCode key) {
 
 void CubeController::KeyControl() {
   const engine::Input& input = world().input;
+  // Every control below is a key held or pressed; most frames have none.
+  if (!input.anyKey() && !input.anyKeyDown()) return;
   PlayState& state = State();
   if (input.GetKeyDown(engine::KeyCode::Escape) && !state.isGamePause) {
     state.pauseAsked.Invoke();

@@ -135,11 +135,9 @@ MeshInstance Instance(const glm::mat4& model, glm::vec4 colour, bool edged) {
 GlScene::GlScene(GlSprites& sprites, GlText& text, std::string& error)
     : sprites_(sprites), text_(text), meshProgram_(kMeshVertex, kMeshFragment, error) {}
 
-void GlScene::Clear(const World& world) {
+glm::vec3 GlScene::BackgroundColour(const World& world) {
   const Camera* camera = SceneCamera(world);
-  const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.05f, 0.05f, 0.08f, 1.0f);
-  glClearColor(clear.r, clear.g, clear.b, 0.0f);  // alpha marks what glows: nothing yet
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return camera ? glm::vec3(camera->clearColor) : glm::vec3(0.05f, 0.05f, 0.08f);
 }
 
 void GlScene::DrawOpaque(const World& world, glm::ivec2 size) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include "platform/GlBackdrop.h"
 #include "platform/GlScene.h"
 #include "platform/GlScreenLook.h"
 #include "platform/GlSprites.h"
@@ -25,13 +26,11 @@ class GlRenderer final : public Renderer {
 
   void Draw(const World& world, glm::ivec2 size) override {
     size_ = size;
-    target_.Resize(size, true);
-    target_.Bind();
-    scene_.Clear(world);
     ui_.Collect(world, size);
-    // The backdrop comes after the opaque meshes, so no pixel is drawn that they hide.
+    backdrop_.Update(ui_, GlScene::BackgroundColour(world), size);
+    target_.Resize(size, true);
+    backdrop_.Start(target_);
     scene_.DrawOpaque(world, size);
-    ui_.Draw(GlUi::Layer::Backdrop);
     scene_.DrawSeeThrough();
     ui_.Draw(GlUi::Layer::Bloom);
     look_.Apply(target_, CurrentLook(world), size);
@@ -65,6 +64,7 @@ class GlRenderer final : public Renderer {
   GlScene scene_;
   GlUi ui_;
   GlScreenLook look_;
+  GlBackdrop backdrop_;
   GlTarget target_;
   glm::ivec2 size_{1};
 };

@@ -1,0 +1,132 @@
+// The renderer keeps the UI behind the 3D scene as a picture between frames: whatever changes in it,
+// the next frame must show what a renderer drawing that world for the first time shows.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/Render.h"
+#include "platform/Renderer.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
+#include "platform/Window.h"
+#include "platform/World.h"
+#include "window/VirtualDisplay.h"
+
+namespace {
+
+using namespace engine;
+
+// A camera's colour with a see-through panel and a caption over it, all behind the scene.
+struct Backdrop {
+  World world;
+  Camera* camera = nullptr;
+  GameObject* panel = nullptr;
+  RectTransform* panelRect = nullptr;
+  Image* image = nullptr;
+  Text* caption = nullptr;
+  glm::ivec2 size{160, 90};
+
+  Backdrop() {
+    camera = world.CreateObject("Camera")->AddComponent<Camera>();
+    camera->clearColor = {0.2f, 0.3f, 0.4f, 1.0f};
+    GameObject* root = world.CreateObject("Backdrop");
+    root->AddComponent<Canvas>()->sortingOrder = -10;
+    panel = world.CreateObject("Panel", root);
+    panelRect = panel->AddComponent<RectTransform>();
+    panelRect->size = {960.0f, 540.0f};
+    image = panel->AddComponent<Image>();
+    image->colour = {0.9f, 0.2f, 0.1f, 0.8f};
+    GameObject* line = world.CreateObject("Caption", root);
+    line->AddComponent<RectTransform>()->size = {1600.0f, 300.0f};
+    caption = line->AddComponent<Text>();
+    caption->text = "Meadow";
+    caption->fontSize = 200.0f;
+  }
+};
+
+struct Change {
+  const char* name;
+  std::function<void(Backdrop&)> apply;
+};
+
+const Change kChanges[] = {
+    {"the panel's colour", [](Backdrop& b) { b.image->colour = {0.1f, 0.3f, 0.9f, 0.8f}; }},
+    {"the panel's place", [](Backdrop& b) { b.panelRect->anchoredPosition = {300.0f, 150.0f}; }},
+    {"the panel hidden", [](Backdrop& b) { b.panel->SetActive(false); }},
+    {"the caption's text", [](Backdrop& b) { b.caption->text = "Dusk Lake"; }},
+    {"the camera's colour", [](Backdrop& b) { b.camera->clearColor = {0.6f, 0.1f, 0.5f, 1.0f}; }},
+    {"the size drawn", [](Backdrop& b) { b.size = {128, 72}; }},
+};
+
+Picture Drawn(Renderer& renderer, const Backdrop& backdrop) {
+  renderer.Draw(backdrop.world, backdrop.size);
+  return renderer.ReadFrame();
+}
+
+// What goes wrong with one change, or nothing.
+std::string Fault(const Change& change) {
+  std::string error;
+  std::unique_ptr<Renderer> kept = MakeGlRenderer(error);
+  if (!kept) return error;
+  Backdrop backdrop;
+  const Picture first = Drawn(*kept, backdrop);
+  const Picture before = Drawn(*kept, backdrop);
+  if (before.rgba != first.rgba) return "the second frame of an unchanged world differs from the first";
+  change.apply(backdrop);
+  const Picture after = Drawn(*kept, backdrop);
+  std::unique_ptr<Renderer> fresh = MakeGlRenderer(error);
+  if (!fresh) return error;
+  const Picture expected = Drawn(*fresh, backdrop);
+  if (after.rgba == before.rgba) return std::string(change.name) + ": the picture did not change at all";
+  if (after.rgba != expected.rgba) return std::string(change.name) + ": not the picture a fresh renderer draws";
+  return {};
+}
+
+// The faults of every change, found in a child process with a window on `display`. The child
+// leaves without the exit handlers, whose leak check in a sanitised build would count the software
+// renderer's own allocations.
+std::string FaultsInAWindow(const std::string& display) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    std::string faults, error;
+    WindowSettings settings;
+    settings.size = {160, 90};
+    if (std::unique_ptr<Window> window = OpenSdlWindow(settings, error)) {
+      for (const Change& change : kChanges)
+        if (const std::string fault = Fault(change); !fault.empty()) faults += fault + "\n";
+    } else {
+      faults = "no window: " + error;
+    }
+    const bool written = ::write(fds[1], faults.data(), faults.size()) == static_cast<ssize_t>(faults.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string faults;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) faults.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) faults += "the drawing process failed";
+  return faults;
+}
+
+TEST(Backdrop, TheNextFrameFollowsEveryChangeBehindTheScene) {
+  const VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start or accept a client within 20 s";
+  EXPECT_EQ(FaultsInAWindow(display.name()), "");
+}
+
+}  // namespace

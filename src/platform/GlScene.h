@@ -36,6 +36,7 @@ class GlScene {
     MeshInstance instance;
     int queue;
     float distance;
+    bool mirrored;
   };
   struct Label {
     const Text* text;

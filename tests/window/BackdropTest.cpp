@@ -1,10 +1,7 @@
 // The renderer keeps the UI behind the 3D scene as a picture between frames: whatever changes in it,
 // the next frame must show what a renderer drawing that world for the first time shows.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -14,8 +11,8 @@
 #include "platform/Renderer.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
-#include "platform/Window.h"
 #include "platform/World.h"
+#include "window/InAWindow.h"
 #include "window/VirtualDisplay.h"
 
 namespace {
@@ -88,45 +85,16 @@ std::string Fault(const Change& change) {
   return {};
 }
 
-// The faults of every change, found in a child process with a window on `display`. The child
-// leaves without the exit handlers, whose leak check in a sanitised build would count the software
-// renderer's own allocations.
-std::string FaultsInAWindow(const std::string& display) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    std::string faults, error;
-    WindowSettings settings;
-    settings.size = {160, 90};
-    if (std::unique_ptr<Window> window = OpenSdlWindow(settings, error)) {
-      for (const Change& change : kChanges)
-        if (const std::string fault = Fault(change); !fault.empty()) faults += fault + "\n";
-    } else {
-      faults = "no window: " + error;
-    }
-    const bool written = ::write(fds[1], faults.data(), faults.size()) == static_cast<ssize_t>(faults.size());
-    ::_exit(written ? 0 : 1);
-  }
-  ::close(fds[1]);
-  std::string faults;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) faults.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) faults += "the drawing process failed";
-  return faults;
-}
-
 TEST(Backdrop, TheNextFrameFollowsEveryChangeBehindTheScene) {
   const VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start or accept a client within 20 s";
-  EXPECT_EQ(FaultsInAWindow(display.name()), "");
+  EXPECT_EQ(InAWindow(display.name(), {160, 90}, [] {
+              std::string faults;
+              for (const Change& change : kChanges)
+                if (const std::string fault = Fault(change); !fault.empty()) faults += fault + "\n";
+              return faults;
+            }),
+            "");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ class GlRenderer final : public Renderer {
     target_.Resize(size, true);
     backdrop_.Start(target_);
     scene_.DrawOpaque(world, size);
+    // Handed to the software renderer's workers now, the opaque scene is filled in while the rest
+    // of the frame is set up, instead of after it.
+    glFlush();
     scene_.DrawSeeThrough();
     ui_.Draw(GlUi::Layer::Bloom);
     look_.Apply(target_, CurrentLook(world), size);

@@ -1,10 +1,38 @@
 #include "platform/GlBackdrop.h"
 
 namespace engine {
+namespace {
+
+// The screen as two triangles, which the software renderer fills as one rectangle.
+const char* kLayVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  const vec2 corners[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+  vUv = corners[gl_VertexID];
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kLayFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColour;
+void main() { fragColour = texture(uPicture, vUv); })";
+
+}  // namespace
+
+GlBackdrop::GlBackdrop(std::string& error) : lay_(kLayVertex, kLayFragment, error) { glGenVertexArrays(1, &vao_); }
+
+GlBackdrop::~GlBackdrop() { glDeleteVertexArrays(1, &vao_); }
 
 void GlBackdrop::Update(GlUi& ui, glm::vec3 colour, glm::ivec2 size) {
   const std::vector<GlUi::Quad>& quads = ui.Quads(GlUi::Layer::Backdrop);
   const bool remade = picture_.Resize(size, false);
+  if (remade) {
+    // Laid pixel for pixel: nothing to filter.
+    glBindTexture(GL_TEXTURE_2D, picture_.texture());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
   if (drawn_ && !remade && colour == colour_ && quads == quads_) return;
   picture_.Bind();
   glClearColor(colour.r, colour.g, colour.b, 0.0f);  // alpha marks what glows: nothing yet
@@ -16,12 +44,15 @@ void GlBackdrop::Update(GlUi& ui, glm::vec3 colour, glm::ivec2 size) {
 }
 
 void GlBackdrop::Start(const GlTarget& scene) const {
-  const glm::ivec2 size = picture_.size();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.framebuffer());
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   scene.Bind();
   glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  lay_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture_.texture());
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 }  // namespace engine

@@ -42,7 +42,6 @@ class GlTarget {
   // Remade only when the size changes: true when it was.
   bool Resize(glm::ivec2 size, bool withDepth);
   void Bind() const;
-  GLuint framebuffer() const { return framebuffer_; }
   GLuint texture() const { return texture_; }
   glm::ivec2 size() const { return size_; }
 

@@ -72,7 +72,10 @@ void CubeController::UpdateHighlight() {
 void CubeController::ClampCursor() {
   if (State().MAX_NUM <= 0) return;
   engine::GameObject& cursor = gameObject();
-  cursor.SetPosition(glm::clamp(cursor.position(), Vec3(0.0f), Vec3(static_cast<float>(State().MAX_NUM - 1))));
+  const Vec3 position = cursor.position();
+  const Vec3 clamped = glm::clamp(position, Vec3(0.0f), Vec3(static_cast<float>(State().MAX_NUM - 1)));
+  // Inside the stage (nearly every frame) the cursor is left where it is.
+  if (clamped != position) cursor.SetPosition(clamped);
   State().PlayerPosition = Rounded(cursor.position());
 }
 
@@ -249,6 +252,8 @@ void CubeController::Move(engine::KeyCode key) {
 
 void CubeController::KeyControl() {
   const engine::Input& input = world().input;
+  // Every control below is a key held or pressed; most frames have none.
+  if (!input.anyKey() && !input.anyKeyDown()) return;
   PlayState& state = State();
   if (input.GetKeyDown(engine::KeyCode::Escape) && !state.isGamePause) {
     state.pauseAsked.Invoke();

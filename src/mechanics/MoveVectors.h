@@ -1,8 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -32,28 +32,27 @@ inline glm::vec3 DirectionOf(const Cube& cube) {
 
 // One coordinate as the log lines write it: the shortest text that reads back the same. The move
 // engine logs whole cells several times a step, so those skip the general float formatting.
-inline void AppendCoordinate(std::string& text, float v) {
-  if (v == std::trunc(v) && std::fabs(v) < 1e6f && !(v == 0.0f && std::signbit(v))) {
-    char digits[8];
-    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(v));
-    text.append(digits, written.ptr);
-  } else {
-    fmt::format_to(std::back_inserter(text), "{}", v);
-  }
+inline char* WriteCoordinate(char* out, float v) {
+  if (v == std::trunc(v) && std::fabs(v) < 1e6f && !(v == 0.0f && std::signbit(v)))
+    return std::to_chars(out, out + 8, static_cast<int32_t>(v)).ptr;
+  return fmt::format_to(out, "{}", v);
 }
 
-// A 3-vector as the log lines write it, after the line's opening words: "(1, 0, -2.5)".
+// A 3-vector as the log lines write it, after the line's opening words: "(1, 0, -2.5)". Written into
+// a buffer and copied once, as the move engine writes several a step.
 inline std::string VectorText(glm::vec3 v, std::string_view before = {}) {
+  char vector[64];  // three of the longest float texts ("-3.4028235e+38"), the brackets and commas
+  char* end = vector;
+  *end++ = '(';
+  end = WriteCoordinate(end, v.x);
+  end = std::copy_n(", ", 2, end);
+  end = WriteCoordinate(end, v.y);
+  end = std::copy_n(", ", 2, end);
+  end = WriteCoordinate(end, v.z);
+  *end++ = ')';
   std::string text;
-  text.reserve(before.size() + 24);
-  text.append(before);
-  text += '(';
-  AppendCoordinate(text, v.x);
-  text += ", ";
-  AppendCoordinate(text, v.y);
-  text += ", ";
-  AppendCoordinate(text, v.z);
-  text += ')';
+  text.reserve(before.size() + static_cast<size_t>(end - vector));
+  text.append(before).append(vector, end);
   return text;
 }
 

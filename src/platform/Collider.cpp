@@ -45,7 +45,8 @@ WorldShape Collider::worldShape() const {
   for (const GameObject* o = &object; o; o = o->parent()) scale *= glm::abs(o->localScale());
   WorldShape placed;
   placed.kind = shape_.kind;
-  placed.center = object.TransformPoint(shape_.center);
+  // Most shapes sit on their object's origin, whose world position the object keeps.
+  placed.center = shape_.center == Vec3(0.0f) ? object.position() : object.TransformPoint(shape_.center);
   placed.axes = glm::mat3_cast(object.rotation());
   placed.halfSize = glm::abs(shape_.size) * scale * 0.5f;
   placed.radius = std::fabs(shape_.radius) * std::fmax(scale.x, std::fmax(scale.y, scale.z));

@@ -260,10 +260,12 @@ std::shared_ptr<const HttpRequest> Http::Get(std::string url, HttpLimits limits)
 }
 
 void Http::DeliverCompleted() {
-  for (auto& request : std::exchange(Refused(), {})) {
-    request->response = HttpResponse{false, 0, {}, "no HTTP library: " + TheCurl().error};
-    request->done = true;
-  }
+  // Asked every frame, and nearly always with nothing to hand over.
+  if (!Refused().empty())
+    for (auto& request : std::exchange(Refused(), {})) {
+      request->response = HttpResponse{false, 0, {}, "no HTTP library: " + TheCurl().error};
+      request->done = true;
+    }
   if (!TheWorker()) return;
   for (auto& t : TheWorker()->TakeFinished()) {
     t->request->response = std::move(t->response);

@@ -7,6 +7,12 @@
 #include "platform/World.h"
 
 namespace engine {
+
+// Out of line: inlined at every copy, GCC 12 loses track of the count and warns of a use after free.
+Lifeline::~Lifeline() {
+  if (cell_ && --cell_->holders == 0) delete cell_;
+}
+
 namespace {
 
 uint64_t NextTransformVersion() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <typeinfo>
 #include <vector>
 
@@ -20,6 +21,37 @@ class Component;
 class Collider;
 class Routine;
 
+// A flag shared by an object and its handles, freed with the last of them. Counted without atomics:
+// objects and their handles live on the game's thread alone, and handles are copied all through a
+// frame.
+class Lifeline {
+ public:
+  Lifeline() = default;
+  explicit Lifeline(bool alive) : cell_(new Cell{alive, 1}) {}
+  Lifeline(const Lifeline& other) : cell_(other.cell_) {
+    if (cell_) ++cell_->holders;
+  }
+  Lifeline(Lifeline&& other) noexcept : cell_(std::exchange(other.cell_, nullptr)) {}
+  Lifeline& operator=(Lifeline other) noexcept {
+    std::swap(cell_, other.cell_);
+    return *this;
+  }
+  ~Lifeline();
+
+  bool alive() const { return cell_ && cell_->alive; }
+  explicit operator bool() const { return cell_ != nullptr; }
+  void End() {
+    if (cell_) cell_->alive = false;
+  }
+
+ private:
+  struct Cell {
+    bool alive;
+    uint32_t holders;
+  };
+  Cell* cell_ = nullptr;
+};
+
 // Everything a handle can point at. The lifeline is shared with every handle, so a handle reads
 // null the moment its target is destroyed even though the memory lives to the end of the frame.
 // It is made when the first handle asks for it: most components never get one.
@@ -31,19 +63,19 @@ class Object {
   virtual ~Object() = default;
 
   bool IsAlive() const { return !dead_; }
-  const std::shared_ptr<bool>& Lifeline() const {
-    if (!alive_) alive_ = std::make_shared<bool>(!dead_);
-    return alive_;
+  const Lifeline& lifeline() const {
+    if (!lifeline_) lifeline_ = Lifeline(!dead_);
+    return lifeline_;
   }
 
  protected:
   void MarkDead() {
     dead_ = true;
-    if (alive_) *alive_ = false;
+    lifeline_.End();
   }
 
  private:
-  mutable std::shared_ptr<bool> alive_;
+  mutable Lifeline lifeline_;
   bool dead_ = false;
 };
 
@@ -52,14 +84,14 @@ class Handle {
  public:
   Handle() = default;
   Handle(std::nullptr_t) {}
-  Handle(T* target) : ptr_(target), alive_(target ? target->Lifeline() : nullptr) {}
+  Handle(T* target) : ptr_(target), alive_(target ? target->lifeline() : Lifeline()) {}
   // A handle to an interface of an object, alive as long as the object is.
-  Handle(T* target, const Object& owner) : ptr_(target), alive_(owner.Lifeline()) {}
+  Handle(T* target, const Object& owner) : ptr_(target), alive_(owner.lifeline()) {}
   template <class U>
     requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : ptr_(other.Raw()), alive_(other.Raw() ? other.Raw()->Lifeline() : nullptr) {}
+  Handle(const Handle<U>& other) : ptr_(other.Raw()), alive_(other.Raw() ? other.Raw()->lifeline() : Lifeline()) {}
 
-  T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
+  T* get() const { return alive_.alive() ? ptr_ : nullptr; }
   T* operator->() const {
     T* p = get();
     assert(p && "dereferencing a null handle");
@@ -77,7 +109,7 @@ class Handle {
 
  private:
   T* ptr_ = nullptr;
-  std::shared_ptr<bool> alive_;
+  Lifeline alive_;
 };
 
 using Vec3 = glm::vec3;

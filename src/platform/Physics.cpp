@@ -60,8 +60,11 @@ bool SphereTouchesBox(const WorldShape& sphere, const WorldShape& box) {
 // Separating axes of two turned boxes: the three of each and their nine cross products.
 bool BoxesTouch(const WorldShape& a, const WorldShape& b) {
   constexpr float kParallel = 1e-6f;  // keeps near-parallel cross axes from producing false gaps
+  // Unrolled: the loops' index arithmetic cost more than the tests themselves.
   float r[3][3], absR[3][3];
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       r[i][j] = glm::dot(a.axes[i], b.axes[j]);
       absR[i][j] = std::fabs(r[i][j]) + kParallel;
@@ -69,16 +72,20 @@ bool BoxesTouch(const WorldShape& a, const WorldShape& b) {
   Vec3 t = ToLocal(a, b.center - a.center);
   const Vec3& ea = a.halfSize;
   const Vec3& eb = b.halfSize;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
     if (!(std::fabs(t[i]) <= ea[i] + rb)) return false;
   }
+#pragma GCC unroll 3
   for (int j = 0; j < 3; ++j) {
     float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
     if (!(std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) <= ra + eb[j])) return false;
   }
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) {
       int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
       float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];

@@ -37,7 +37,7 @@ void Scheduler::Resume(Entry& entry, double now, int64_t frame) {
   --depth_;
   entry.running = false;
   if (entry.coroutine.done()) {
-    entry.cancelled = true;
+    Cancel(entry);
     return;
   }
   Wait& wait = entry.coroutine.promise().wait;
@@ -62,7 +62,7 @@ void Scheduler::Run(double now, int64_t frame) {
     Entry& entry = *routines_[i];
     if (entry.cancelled || entry.running) continue;
     if (!entry.owner || !entry.owner->gameObject().activeInHierarchy()) {
-      entry.cancelled = true;
+      Cancel(entry);
       continue;
     }
     if (Ready(entry, now, frame)) Resume(entry, now, frame);
@@ -71,11 +71,11 @@ void Scheduler::Run(double now, int64_t frame) {
     Call& call = *calls_[i];
     if (call.cancelled) continue;
     if (!call.owner) {
-      call.cancelled = true;
+      Cancel(call);
       continue;
     }
     if (now + kTimeEpsilon >= call.at) {
-      call.cancelled = true;
+      Cancel(call);
       auto fn = std::move(call.call);
       fn();
     }
@@ -83,8 +83,9 @@ void Scheduler::Run(double now, int64_t frame) {
   Compact();
 }
 
+// Run calls this every frame; most frames end nothing.
 void Scheduler::Compact() {
-  if (depth_ > 0) return;
+  if (depth_ > 0 || !anyCancelled_) return;
   auto dead = [](const std::unique_ptr<Entry>& e) {
     if (!e->cancelled || e->running) return false;
     if (e->coroutine) e->coroutine.destroy();
@@ -92,16 +93,17 @@ void Scheduler::Compact() {
   };
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), dead), routines_.end());
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->cancelled; }), calls_.end());
+  anyCancelled_ = false;  // nothing runs at depth 0, so every ended routine went
 }
 
 void Scheduler::Stop(const Component& owner, std::string_view name) {
   for (auto& e : routines_)
-    if (e->ownerKey == &owner && e->owner && e->name == name) e->cancelled = true;
+    if (e->ownerKey == &owner && e->owner && e->name == name) Cancel(*e);
 }
 
 void Scheduler::StopAll(const Component& owner) {
   for (auto& e : routines_)
-    if (e->ownerKey == &owner) e->cancelled = true;
+    if (e->ownerKey == &owner) Cancel(*e);
 }
 
 bool Scheduler::IsRunning(const Component& owner, std::string_view name) const {
@@ -115,7 +117,7 @@ void Scheduler::Invoke(Component& owner, std::string name, double at, std::funct
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
   for (auto& c : calls_)
-    if (c->ownerKey == &owner && (name.empty() || c->name == name)) c->cancelled = true;
+    if (c->ownerKey == &owner && (name.empty() || c->name == name)) Cancel(*c);
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {

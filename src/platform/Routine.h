@@ -142,10 +142,16 @@ class Scheduler {
   void Resume(Entry& entry, double now, int64_t frame);
   bool Ready(const Entry& entry, double now, int64_t frame) const;
   void Compact();
+  template <class T>
+  void Cancel(T& item) {
+    item.cancelled = true;
+    anyCancelled_ = true;
+  }
 
   std::vector<std::unique_ptr<Entry>> routines_;
   std::vector<std::unique_ptr<Call>> calls_;
   int depth_ = 0;
+  bool anyCancelled_ = false;  // something awaits removal by Compact
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ void World::Frame(float deltaTime) {
   if (updateListsStale_) RebuildUpdateLists();
   for (size_t i = 0; i < updaters_.size(); ++i) {
     Component* c = updaters_[i];
-    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (!Runs(*c)) continue;
     c->Update();
     updateListsStale_ = updateListsStale_ || c->noUpdate_;
   }
@@ -40,7 +40,7 @@ void World::Frame(float deltaTime) {
   tweens.Run(time.deltaTime);
   for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
     Component* c = lateUpdaters_[i];
-    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (!Runs(*c)) continue;
     c->LateUpdate();
     updateListsStale_ = updateListsStale_ || c->noLateUpdate_;
   }

@@ -96,6 +96,12 @@ class World {
   void KillComponent(Component& component);
   void RunStarts();
   void RebuildUpdateLists();
+  // Asked of every listed component every frame: the activity already known is read in place.
+  bool Runs(const Component& c) const {
+    if (!c.started_ || !c.IsAlive() || !c.enabled_) return false;
+    const GameObject& o = *c.owner_;
+    return o.activeKnownAt_ == activityVersion_ ? o.activeKnown_ : o.activeInHierarchy();
+  }
   void FlushEndOfFrame();
   void DoLoadScene(const std::string& name);
 

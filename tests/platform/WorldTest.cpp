@@ -55,6 +55,24 @@ struct Stepper : Component {
   }
 };
 
+// Notes when a routine's frame is freed: its locals are destroyed with it.
+struct FreedFlag {
+  bool* freed;
+  ~FreedFlag() { *freed = true; }
+};
+
+struct Holder : Component {
+  Routine Hold(bool* freed, bool stopItself) {
+    FreedFlag flag{freed};
+    if (stopItself) StopRoutine("held");
+    for (;;) co_await NextFrame();
+  }
+  Routine Finish(bool* freed) {
+    FreedFlag flag{freed};
+    co_await NextFrame();
+  }
+};
+
 struct Quiet : Component {};  // no per-frame work of its own
 
 // Adds a recorder to its object when it starts.
@@ -164,6 +182,26 @@ TEST(World, RoutineStopsByNameAndWithItsObject) {
   o->SetActive(false);
   world.Frames(2);
   EXPECT_EQ(ticks, 4);
+}
+
+// The scheduler drops a routine that ended, however it ended, and frees its frame then, not at
+// the next ending of another one.
+TEST(World, AnEndedRoutineIsFreedAtTheEndOfItsFrame) {
+  World world;
+  auto* h = world.CreateObject("H")->AddComponent<Holder>();
+  bool stoppedOutside = false, stoppedInside = false, finished = false;
+  h->StartRoutine(h->Hold(&stoppedOutside, false), "held");
+  world.Frame();
+  h->StopRoutine("held");
+  world.Frame();
+  EXPECT_TRUE(stoppedOutside);
+  h->StartRoutine(h->Hold(&stoppedInside, true), "held");
+  world.Frame();
+  EXPECT_TRUE(stoppedInside);
+  h->StartRoutine(h->Finish(&finished), "finish");
+  world.Frames(2);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(world.scheduler.PendingRoutines(), 0u);
 }
 
 TEST(World, StepWithoutARoutineOrPastItsEndDoesNotResume) {

@@ -53,6 +53,7 @@ void GlBackdrop::Start(const GlTarget& scene) const {
   glBindTexture(GL_TEXTURE_2D, picture_.texture());
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
+  glFlush();  // laid by the workers while the opaque scene is set up
 }
 
 }  // namespace engine

@@ -53,7 +53,6 @@ void GlBackdrop::Start(const GlTarget& scene) const {
   glBindTexture(GL_TEXTURE_2D, picture_.texture());
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 6);
-  glFlush();  // laid by the workers while the opaque scene is set up
 }
 
 }  // namespace engine

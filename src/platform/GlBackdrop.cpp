@@ -3,15 +3,6 @@
 namespace engine {
 namespace {
 
-// The screen as two triangles, which the software renderer fills as one rectangle.
-const char* kLayVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  const vec2 corners[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
-  vUv = corners[gl_VertexID];
-  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
-})";
-
 const char* kLayFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
@@ -20,9 +11,7 @@ void main() { fragColour = texture(uPicture, vUv); })";
 
 }  // namespace
 
-GlBackdrop::GlBackdrop(std::string& error) : lay_(kLayVertex, kLayFragment, error) { glGenVertexArrays(1, &vao_); }
-
-GlBackdrop::~GlBackdrop() { glDeleteVertexArrays(1, &vao_); }
+GlBackdrop::GlBackdrop(std::string& error) : lay_(GlScreenRect::VertexSource(), kLayFragment, error) {}
 
 void GlBackdrop::Update(GlUi& ui, glm::vec3 colour, glm::ivec2 size) {
   const std::vector<GlUi::Quad>& quads = ui.Quads(GlUi::Layer::Backdrop);
@@ -51,8 +40,7 @@ void GlBackdrop::Start(const GlTarget& scene) const {
   lay_.Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_.texture());
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  rect_.Draw();
 }
 
 }  // namespace engine

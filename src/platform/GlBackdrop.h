@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/GlProgram.h"
+#include "platform/GlScreenRect.h"
 #include "platform/GlUi.h"
 
 namespace engine {
@@ -14,9 +15,6 @@ namespace engine {
 class GlBackdrop {
  public:
   explicit GlBackdrop(std::string& error);
-  GlBackdrop(const GlBackdrop&) = delete;
-  GlBackdrop& operator=(const GlBackdrop&) = delete;
-  ~GlBackdrop();
 
   bool ok() const { return lay_.ok(); }
   void Update(GlUi& ui, glm::vec3 colour, glm::ivec2 size);
@@ -25,7 +23,7 @@ class GlBackdrop {
 
  private:
   GlProgram lay_;
-  GLuint vao_ = 0;
+  GlScreenRect rect_;
   GlTarget picture_;
   std::vector<GlUi::Quad> quads_;
   glm::vec3 colour_{0.0f};

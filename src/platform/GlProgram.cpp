@@ -77,9 +77,9 @@ void GlTarget::Release() {
   depth_ = texture_ = framebuffer_ = 0;
 }
 
-void GlTarget::Resize(glm::ivec2 size, bool withDepth) {
+bool GlTarget::Resize(glm::ivec2 size, bool withDepth) {
   size = glm::max(size, glm::ivec2(1));
-  if (size == size_ && framebuffer_) return;
+  if (size == size_ && framebuffer_) return false;
   Release();
   size_ = size;
   glGenFramebuffers(1, &framebuffer_);
@@ -98,6 +98,7 @@ void GlTarget::Resize(glm::ivec2 size, bool withDepth) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   }
+  return true;
 }
 
 void GlTarget::Bind() const {

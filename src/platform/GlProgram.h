@@ -39,8 +39,8 @@ class GlTarget {
   GlTarget& operator=(const GlTarget&) = delete;
   ~GlTarget();
 
-  // Remade only when the size changes.
-  void Resize(glm::ivec2 size, bool withDepth);
+  // Remade only when the size changes: true when it was.
+  bool Resize(glm::ivec2 size, bool withDepth);
   void Bind() const;
   GLuint texture() const { return texture_; }
   glm::ivec2 size() const { return size_; }

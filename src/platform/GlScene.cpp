@@ -125,6 +125,17 @@ void PushQuad(std::vector<GlSprites::EffectVertex>& out, const glm::vec3 corners
   for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({corners[i], uvs[i], colour});
 }
 
+bool Closed(MeshKind kind, MeshPart part) { return kind != MeshKind::Quad && part == MeshPart::Whole; }
+
+// An opaque closed mesh shows only its faces towards the camera: the far ones cost a software
+// renderer their setup and often their pixels. The view turns the scene's z around, so the near
+// faces wind clockwise on the screen; a mirrored copy's wind the other way.
+void CullFarFaces(bool cull, bool mirrored) {
+  if (!cull) return glDisable(GL_CULL_FACE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(mirrored ? GL_BACK : GL_FRONT);
+}
+
 MeshInstance Instance(const glm::mat4& model, glm::vec4 colour, bool edged) {
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
   return {model, normal[0], normal[1], normal[2], colour, {edged ? 1.0f : 0.0f, 0, 0, 0}};
@@ -135,11 +146,9 @@ MeshInstance Instance(const glm::mat4& model, glm::vec4 colour, bool edged) {
 GlScene::GlScene(GlSprites& sprites, GlText& text, std::string& error)
     : sprites_(sprites), text_(text), meshProgram_(kMeshVertex, kMeshFragment, error) {}
 
-void GlScene::Clear(const World& world) {
+glm::vec3 GlScene::BackgroundColour(const World& world) {
   const Camera* camera = SceneCamera(world);
-  const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.05f, 0.05f, 0.08f, 1.0f);
-  glClearColor(clear.r, clear.g, clear.b, 0.0f);  // alpha marks what glows: nothing yet
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return camera ? glm::vec3(camera->clearColor) : glm::vec3(0.05f, 0.05f, 0.08f);
 }
 
 void GlScene::DrawOpaque(const World& world, glm::ivec2 size) {
@@ -207,7 +216,8 @@ void GlScene::Collect(const GameObject& object, const glm::mat4& parent) {
 
 void GlScene::AddMesh(const GameObject& object, const glm::mat4& model) {
   const MeshRenderer& renderer = *object.GetComponent<MeshRenderer>();
-  if (std::fabs(glm::determinant(glm::mat3(model))) < 1e-12f) return;
+  const float determinant = glm::determinant(glm::mat3(model));
+  if (std::fabs(determinant) < 1e-12f) return;
   const bool twoParts = renderer.mesh == MeshKind::Cube && renderer.materials.size() >= 2;
   const float distance = glm::length(glm::vec3(model[3]) - eye_);
   for (size_t m = 0; m < (twoParts ? 2u : 1u); ++m) {
@@ -215,7 +225,7 @@ void GlScene::AddMesh(const GameObject& object, const glm::mat4& model) {
     if (!material || material->color.a <= 0.0f) continue;
     const MeshPart part = twoParts ? (m == 0 ? MeshPart::Outer : MeshPart::Inner) : MeshPart::Whole;
     Item item{renderer.mesh, part, Instance(model, material->color, renderer.mesh == MeshKind::Cube),
-              material->renderQueue, distance};
+              material->renderQueue, distance, determinant < 0.0f};
     const bool seeThrough = material->renderQueue >= 2500 || material->color.a < 1.0f;
     (seeThrough ? transparent_ : opaque_).push_back(item);
   }
@@ -268,7 +278,7 @@ void GlScene::DrawItems(std::vector<Item>& items, bool transparent) {
     });
   else
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      return std::tie(a.kind, a.part) < std::tie(b.kind, b.part);
+      return std::tie(a.kind, a.part, a.mirrored) < std::tie(b.kind, b.part, b.mirrored);
     });
   meshProgram_.Use();
   meshProgram_.Set("uViewProj", viewProj_);
@@ -278,11 +288,14 @@ void GlScene::DrawItems(std::vector<Item>& items, bool transparent) {
   for (size_t i = 0; i < items.size();) {
     size_t j = i;
     run.clear();
-    while (j < items.size() && items[j].kind == items[i].kind && items[j].part == items[i].part)
+    while (j < items.size() && items[j].kind == items[i].kind && items[j].part == items[i].part &&
+           items[j].mirrored == items[i].mirrored)
       run.push_back(items[j++].instance);
+    CullFarFaces(!transparent && Closed(items[i].kind, items[i].part), items[i].mirrored);
     meshes_.Draw(items[i].kind, items[i].part, run.data(), static_cast<int>(run.size()));
     i = j;
   }
+  glDisable(GL_CULL_FACE);
 }
 
 // Labels lie in their object's x-y plane, readable from -z, fontSize / 48 units high.

@@ -23,10 +23,9 @@ class GlScene {
   GlScene(GlSprites& sprites, GlText& text, std::string& error);
 
   bool ok() const { return meshProgram_.ok(); }
-  // Clears the bound target to the camera's colour (the backdrop is drawn on that), then the
-  // scene is drawn over it: its opaque meshes first, which leave the depth they cover, then
-  // what is seen through.
-  void Clear(const World& world);
+  // The camera's clear colour, which the backdrop is drawn on. The scene is drawn over that: its
+  // opaque meshes first, which leave the depth they cover, then what is seen through.
+  static glm::vec3 BackgroundColour(const World& world);
   void DrawOpaque(const World& world, glm::ivec2 size);
   void DrawSeeThrough();
 
@@ -37,6 +36,7 @@ class GlScene {
     MeshInstance instance;
     int queue;
     float distance;
+    bool mirrored;
   };
   struct Label {
     const Text* text;

@@ -3,14 +3,6 @@
 namespace engine {
 namespace {
 
-const char* kFullScreenVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = corner;
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-})";
-
 const char* kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -60,21 +52,16 @@ void main() {
 }  // namespace
 
 GlScreenLook::GlScreenLook(std::string& error)
-    : bright_(kFullScreenVertex, kBrightFragment, error),
-      blur_(kFullScreenVertex, kBlurFragment, error),
-      composite_(kFullScreenVertex, kCompositeFragment, error) {
-  glGenVertexArrays(1, &vao_);
-}
-
-GlScreenLook::~GlScreenLook() { glDeleteVertexArrays(1, &vao_); }
+    : bright_(GlScreenRect::VertexSource(), kBrightFragment, error),
+      blur_(GlScreenRect::VertexSource(), kBlurFragment, error),
+      composite_(GlScreenRect::VertexSource(), kCompositeFragment, error) {}
 
 void GlScreenLook::Pass(GlProgram& program, GLuint texture) {
   program.Use();
   program.Set("uSource", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  rect_.Draw();
 }
 
 void GlScreenLook::Apply(const GlTarget& source, const ScreenLook& look, glm::ivec2 size) {
@@ -112,8 +99,7 @@ void GlScreenLook::Apply(const GlTarget& source, const ScreenLook& look, glm::iv
   composite_.Set("uScene", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, source.texture());
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  rect_.Draw();
 }
 
 }  // namespace engine

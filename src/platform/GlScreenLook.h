@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/GlProgram.h"
+#include "platform/GlScreenRect.h"
 #include "platform/Render.h"
 
 namespace engine {
@@ -11,9 +12,6 @@ namespace engine {
 class GlScreenLook {
  public:
   explicit GlScreenLook(std::string& error);
-  GlScreenLook(const GlScreenLook&) = delete;
-  GlScreenLook& operator=(const GlScreenLook&) = delete;
-  ~GlScreenLook();
 
   bool ok() const { return bright_.ok() && blur_.ok() && composite_.ok(); }
   // From `source` to the window's framebuffer of `size` pixels.
@@ -27,7 +25,7 @@ class GlScreenLook {
   GlProgram composite_;
   GlTarget blurA_;
   GlTarget blurB_;
-  GLuint vao_ = 0;
+  GlScreenRect rect_;
 };
 
 }  // namespace engine

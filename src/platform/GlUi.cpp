@@ -19,9 +19,6 @@ const glm::vec4 kButtonFallback{0.18f, 0.24f, 0.36f, 0.9f};
 const glm::vec4 kTrackFallback{0.2f, 0.2f, 0.25f, 0.9f};
 const glm::vec4 kKnobFallback{0.95f, 0.85f, 0.45f, 1.0f};
 
-// Where the screen projection puts the far end of the depth range.
-constexpr float kFarDepth = -1.0f;
-
 glm::vec4 Faded(glm::vec4 colour, float alpha) { return {colour.r, colour.g, colour.b, colour.a * alpha}; }
 
 bool ChineseLanguage() {
@@ -68,6 +65,11 @@ void GlUi::Collect(const World& world, glm::ivec2 size) {
                                                            : Layer::Foreground;
     Visit(*root, 1.0f, true, layer);
   }
+  for (std::vector<Quad>& quads : quads_) quads.clear();
+  for (const Node& node : nodes_) {
+    collecting_ = node.layer;
+    DrawNode(node);
+  }
 }
 
 void GlUi::Visit(const GameObject& object, float alpha, bool interactable, Layer layer) {
@@ -85,22 +87,10 @@ void GlUi::Draw(Layer layer) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  // The backdrop leaves the target's alpha at 0, so it does not glow. It lies at the far end of
-  // the depth range and fills only what the opaque scene left uncovered.
-  const bool backdrop = layer == Layer::Backdrop;
-  depth_ = backdrop ? kFarDepth : 0.0f;
-  if (backdrop) {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-  }
-  for (const Node& node : nodes_)
-    if (node.layer == layer) DrawNode(node);
+  // The backdrop leaves the target's alpha at 0, so it does not glow.
+  if (layer == Layer::Backdrop) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  for (const Quad& quad : Quads(layer)) sprites_.DrawTextured(quad.texture, quad.transform, quad.colour, quad.uv);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_DEPTH_TEST);
 }
 
 void GlUi::DrawNode(const Node& node) {
@@ -148,9 +138,9 @@ void GlUi::Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 co
   ScreenRect cut = rect;
   cut.max.x = rect.min.x + rect.Size().x * fill;
   if (texture)
-    Quad(cut, texture->id, colour, {0, 0, fill, 1});
+    AddQuad(cut, texture->id, colour, {0, 0, fill, 1});
   else
-    Quad(cut, images_.White().id, fallback);
+    AddQuad(cut, images_.White().id, fallback);
 }
 
 // Nine slices: the corners keep their size, the edges stretch along, the middle both ways.
@@ -169,16 +159,16 @@ void GlUi::Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 ed
     for (int column = 0; column < 3; ++column) {
       const ScreenRect part{{xs[column], ys[row + 1]}, {xs[column + 1], ys[row]}};
       if (part.Size().x <= 0.0f || part.Size().y <= 0.0f) continue;
-      Quad(part, texture.id, colour, {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]});
+      AddQuad(part, texture.id, colour, {us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]});
     }
 }
 
-void GlUi::Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv) {
+void GlUi::AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv) {
   if (colour.a <= 0.0f) return;
   const glm::vec2 min = rect.min, size = rect.Size();
-  glm::mat4 placed = glm::translate(projection_, glm::vec3(min, depth_));
+  glm::mat4 placed = glm::translate(projection_, glm::vec3(min, 0.0f));
   placed = glm::scale(placed, glm::vec3(size, 1.0f));
-  sprites_.DrawTextured(texture, placed, colour, uv);
+  quads_[static_cast<size_t>(collecting_)].push_back({texture, placed, colour, uv});
 }
 
 void GlUi::DrawText(const Text& text, const Node& node) {
@@ -219,11 +209,11 @@ void GlUi::DrawText(const Text& text, const Node& node) {
         Picture({{x, y}, {x + side, y + side}}, atom.text, Faded(glm::vec4(1.0f), node.alpha), colour);
       } else if (const GlTexture* piece = text_.Get(atom.text, pixels, chinese || HasCjk(atom.text))) {
         const glm::vec2 size(piece->size);
-        Quad({{x, top - size.y}, {x + size.x, top}}, piece->id, colour);
+        AddQuad({{x, top - size.y}, {x + size.x, top}}, piece->id, colour);
       }
       if (text.underline || atom.underline) {
         const float thickness = std::max(1.0f, static_cast<float>(pixels) / 14.0f);
-        Quad({{x, bottom}, {x + line.widths[i], bottom + thickness}}, images_.White().id, colour);
+        AddQuad({{x, bottom}, {x + line.widths[i], bottom + thickness}}, images_.White().id, colour);
       }
       x += line.widths[i];
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,9 +24,19 @@ class GlUi {
   // look; the others over it.
   enum class Layer { Backdrop, Bloom, Foreground };
 
-  // The widgets on the screen this frame, in drawing order.
+  // A textured, tinted unit square placed on the screen: what the widgets are drawn with.
+  struct Quad {
+    GLuint texture;
+    glm::mat4 transform;
+    glm::vec4 colour;
+    glm::vec4 uv;
+    bool operator==(const Quad&) const = default;
+  };
+
+  // The widgets on the screen this frame, as quads in drawing order.
   void Collect(const World& world, glm::ivec2 size);
-  // Those of one layer, into the bound target.
+  const std::vector<Quad>& Quads(Layer layer) const { return quads_[static_cast<size_t>(layer)]; }
+  // Those of one layer, into the bound target. The backdrop leaves the target's alpha as it was.
   void Draw(Layer layer);
 
  private:
@@ -40,17 +51,18 @@ class GlUi {
   void DrawNode(const Node& node);
   void Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill = 1.0f);
   void Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 edges, glm::vec4 colour);
-  void Quad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
+  void AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
   void DrawText(const Text& text, const Node& node);
 
   GlSprites& sprites_;
   GlImages& images_;
   GlText& text_;
   std::vector<Node> nodes_;
+  std::array<std::vector<Quad>, 3> quads_;
+  Layer collecting_ = Layer::Backdrop;
   glm::vec2 screen_{1.0f};
   glm::mat4 projection_{1.0f};
   float scale_ = 1.0f;
-  float depth_ = 0.0f;  // of the layer being drawn
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include "platform/GlBackdrop.h"
 #include "platform/GlScene.h"
 #include "platform/GlScreenLook.h"
 #include "platform/GlSprites.h"
@@ -19,19 +20,20 @@ namespace {
 class GlRenderer final : public Renderer {
  public:
   explicit GlRenderer(std::string& error)
-      : sprites_(error), scene_(sprites_, text_, error), ui_(sprites_, images_, text_), look_(error) {}
+      : sprites_(error), scene_(sprites_, text_, error), ui_(sprites_, images_, text_), look_(error), backdrop_(error) {}
 
-  bool ok() const { return sprites_.ok() && scene_.ok() && look_.ok(); }
+  bool ok() const { return sprites_.ok() && scene_.ok() && look_.ok() && backdrop_.ok(); }
 
   void Draw(const World& world, glm::ivec2 size) override {
     size_ = size;
-    target_.Resize(size, true);
-    target_.Bind();
-    scene_.Clear(world);
     ui_.Collect(world, size);
-    // The backdrop comes after the opaque meshes, so no pixel is drawn that they hide.
+    backdrop_.Update(ui_, GlScene::BackgroundColour(world), size);
+    target_.Resize(size, true);
+    backdrop_.Start(target_);
     scene_.DrawOpaque(world, size);
-    ui_.Draw(GlUi::Layer::Backdrop);
+    // Handed to the software renderer's workers now, the opaque scene is filled in while the rest
+    // of the frame is set up, instead of after it.
+    glFlush();
     scene_.DrawSeeThrough();
     ui_.Draw(GlUi::Layer::Bloom);
     look_.Apply(target_, CurrentLook(world), size);
@@ -65,6 +67,7 @@ class GlRenderer final : public Renderer {
   GlScene scene_;
   GlUi ui_;
   GlScreenLook look_;
+  GlBackdrop backdrop_;
   GlTarget target_;
   glm::ivec2 size_{1};
 };

@@ -92,8 +92,8 @@ const Camera* SceneCamera(const World& world) {
 }
 
 // A steady pseudo-random number in [0, 1) for particle `i` of an effect.
-float Hash(uintptr_t seed, int i, int salt) {
-  uint32_t x = static_cast<uint32_t>(seed * 2654435761u) ^ static_cast<uint32_t>(i * 40503 + salt * 9973);
+float Hash(uint32_t seed, int i, int salt) {
+  uint32_t x = seed * 2654435761u ^ static_cast<uint32_t>(i * 40503 + salt * 9973);
   x ^= x >> 16;
   x *= 0x7feb352d;
   x ^= x >> 15;
@@ -252,7 +252,7 @@ void GlScene::AddParticles(const GameObject& object, const ParticleEffect& effec
   const float t = effect.elapsed();
   const float life = std::max(effect.duration, 0.01f);
   const glm::vec3 origin(model[3]);
-  const uintptr_t seed = reinterpret_cast<uintptr_t>(&effect);
+  const uint32_t seed = effect.seed();
   for (int i = 0; i < style.count; ++i) {
     const float start = Hash(seed, i, 1) * life * 0.3f;
     const float age = t - start;

@@ -8,6 +8,11 @@ namespace {
 constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
+uint32_t ParticleEffect::NextSeed() {
+  static uint32_t made = 0;
+  return ++made;
+}
+
 void ParticleEffect::Awake() {
   if (playOnAwake) Play();
 }

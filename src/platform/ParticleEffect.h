@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Object.h"
 
 namespace engine {
@@ -19,8 +21,14 @@ class ParticleEffect final : public Component {
   void Stop();
   bool IsStopped() const { return !playing_; }
   float elapsed() const { return elapsed_; }
+  // Where the effect's particles fly is drawn from this: effects are numbered as they are made, so the
+  // same play gives the same picture in every run.
+  uint32_t seed() const { return seed_; }
 
  private:
+  static uint32_t NextSeed();
+
+  uint32_t seed_ = NextSeed();
   float elapsed_ = 0.0f;
   bool playing_ = false;
 };

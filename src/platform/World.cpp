@@ -99,6 +99,7 @@ void World::RegisterComponent(Component& component) {
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  ++activityVersion_;
   GameObject* object = objects_.back().get();
   if (parent) object->SetParent(parent, false);
   return object;
@@ -143,6 +144,7 @@ void World::KillComponent(Component& component) {
   scheduler.StopAll(component);
   scheduler.CancelInvoke(component, {});
   component.MarkDead();
+  ++activityVersion_;
   anyDead_ = true;
 }
 

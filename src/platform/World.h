@@ -84,7 +84,8 @@ class World {
   bool CanAwaken() const { return buildDepth_ == 0; }
 
   // Changes whenever an object is made, destroyed, moved to another parent or switched on or off, or
-  // a component enabled or disabled: what was worked out from the scene's activity holds while it stands.
+  // a component added, enabled, disabled or destroyed: what was worked out from the scene's activity
+  // holds while it stands.
   uint64_t ActivityVersion() const { return activityVersion_; }
 
  private:

@@ -204,6 +204,31 @@ TEST(World, AnEndedRoutineIsFreedAtTheEndOfItsFrame) {
   EXPECT_EQ(world.scheduler.PendingRoutines(), 0u);
 }
 
+// Caches keyed on the activity version must see every change to what is in play.
+TEST(World, ActivityVersionMovesWithEveryChangeToWhatIsInPlay) {
+  World world;
+  GameObject* parent = world.CreateObject("P");
+  GameObject* child = world.CreateObject("C");
+  Quiet* quiet = nullptr;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes{
+      {"object made", [&] { world.CreateObject("N"); }},
+      {"component added", [&] { quiet = child->AddComponent<Quiet>(); }},
+      {"component disabled", [&] { quiet->SetEnabled(false); }},
+      {"component enabled", [&] { quiet->SetEnabled(true); }},
+      {"parent changed", [&] { child->SetParent(parent); }},
+      {"switched off", [&] { parent->SetActive(false); }},
+      {"switched on", [&] { parent->SetActive(true); }},
+      {"component destroyed", [&] { world.Destroy(quiet); }},
+      {"object destroyed", [&] { world.Destroy(child); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    const uint64_t before = world.ActivityVersion();
+    change();
+    EXPECT_NE(world.ActivityVersion(), before);
+  }
+}
+
 TEST(World, StepWithoutARoutineOrPastItsEndDoesNotResume) {
   StepRoutine empty{Routine()};
   EXPECT_FALSE(empty.Resume());

@@ -83,6 +83,18 @@ TEST_F(ParticleManagerTest, TwoCopiesOfOneFrameLiveIndependently) {
   EXPECT_GT(SecondsUntilGone(b, 5.0f), 0.0f);
 }
 
+// Particles fly as the effect's seed says; a copy made where a freed one lay must not fly the same.
+TEST_F(ParticleManagerTest, EachCopyFliesByTheOrderItWasMadeIn) {
+  Handle<GameObject> first = manager->CreateParticle({0, 0, 0}, "Explosion");
+  ASSERT_TRUE(first);
+  const uint32_t firstSeed = first->GetComponent<engine::ParticleEffect>()->seed();
+  world.Destroy(first.get());
+  world.Frame();
+  Handle<GameObject> second = manager->CreateParticle({0, 0, 0}, "Explosion");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetComponent<engine::ParticleEffect>()->seed(), firstSeed + 1);
+}
+
 TEST_F(ParticleManagerTest, CopyUnderACubeGoesWithTheCube) {
   GameObject* cube = world.CreateObject("Cube");
   cube->SetPosition({4.0f, 0.0f, 2.0f});

@@ -52,10 +52,13 @@ flat in vec4 vColour;
 flat in vec4 vParams;
 uniform vec3 uLight;
 uniform vec3 uEye;
+uniform bool uMirrored;
 out vec4 fragColour;
 void main() {
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  // The view turns z around, so a face seen from its outside winds clockwise on the screen, and a
+  // mirrored copy's the other way; a face seen from behind (a plate) is lit on the side shown.
+  if (gl_FrontFacing != uMirrored) n = -n;
   vec3 v = normalize(uEye - vWorld);
   float diffuse = max(dot(n, uLight), 0.0);
   float fill = max(dot(n, normalize(vec3(-0.6, 0.3, 0.7))), 0.0) * 0.25;
@@ -292,6 +295,7 @@ void GlScene::DrawItems(std::vector<Item>& items, bool transparent) {
            items[j].mirrored == items[i].mirrored)
       run.push_back(items[j++].instance);
     CullFarFaces(!transparent && Closed(items[i].kind, items[i].part), items[i].mirrored);
+    meshProgram_.Set("uMirrored", items[i].mirrored ? 1 : 0);
     meshes_.Draw(items[i].kind, items[i].part, run.data(), static_cast<int>(run.size()));
     i = j;
   }

@@ -41,8 +41,6 @@ float AimScreenY(const std::array<CameraAim, 3>& aims, float vertical) {
 
 }  // namespace
 
-void FollowCamera::Start() { hasStarted_ = true; }
-
 void FollowCamera::LateUpdate() {
   ApplyInput(world().time.deltaTime);
   PlacementInputs from = InputsNow();

@@ -50,10 +50,9 @@ class FollowCamera final : public Component {
   float fieldOfView = 40.0f;   // vertical, degrees
   float inputPerPixel = 0.1f;  // axis input per pixel of movement
 
-  void Start() override;
   void LateUpdate() override;
   // Started and active: its late update runs this frame.
-  bool PlacesThisFrame() const { return hasStarted_ && IsActiveAndEnabled(); }
+  bool PlacesThisFrame() const { return started() && IsActiveAndEnabled(); }
 
   // Places the camera at once and takes over the axis values that come closest to that place.
   void ForceCameraPosition(Vec3 position, Quat rotation);
@@ -92,7 +91,6 @@ class FollowCamera final : public Component {
   // Aimed from that place; none when it is on the aimed-at point.
   std::optional<Quat> LookFrom(Vec3 position, const PlacementInputs& from) const;
 
-  bool hasStarted_ = false;
   std::optional<glm::vec2> lastPointer_;
   Placement placed_;
 };

@@ -32,13 +32,11 @@ constexpr auto kNamesByCode = [] {
   return names;
 }();
 
-bool InRange(KeyCode key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < kKeyCodeLimit; }
-
 KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
 
 }  // namespace
 
-std::string_view KeyCodeName(KeyCode key) { return InRange(key) ? kNamesByCode[static_cast<size_t>(key)] : ""; }
+std::string_view KeyCodeName(KeyCode key) { return IsKeyCode(key) ? kNamesByCode[static_cast<size_t>(key)] : ""; }
 
 std::optional<KeyCode> ParseKeyCode(std::string_view name) {
   for (const auto& entry : kKeys)

@@ -42,6 +42,7 @@ enum class KeyCode : int {
 };
 
 constexpr int kKeyCodeLimit = 330;  // above every code
+inline bool IsKeyCode(KeyCode key) { return static_cast<int>(key) >= 0 && static_cast<int>(key) < kKeyCodeLimit; }
 constexpr int kMouseButtons = 7;
 
 std::string_view KeyCodeName(KeyCode key);  // empty for a number that names no key
@@ -132,8 +133,7 @@ class Input {
   };
 
   static bool IsIn(const std::bitset<kKeyCodeLimit>& keys, KeyCode key) {
-    const int code = static_cast<int>(key);
-    return code >= 0 && code < kKeyCodeLimit && keys[static_cast<size_t>(code)];
+    return IsKeyCode(key) && keys[static_cast<size_t>(key)];
   }
   // False when the event has to wait for the next frame.
   bool Apply(const Event& event);

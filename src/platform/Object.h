@@ -125,6 +125,7 @@ class Component : public Object {
   World& world() const;
 
   bool enabled() const { return enabled_; }
+  bool started() const { return started_; }  // its Start has run
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
 

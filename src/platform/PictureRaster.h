@@ -1,6 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include <glm/vec2.hpp>
 
 struct SDL_Surface;
 
@@ -11,10 +15,19 @@ namespace engine {
 // stretched, at a sixteenth of the memory.
 constexpr int kSoftPictureWidth = 320;
 
+// No side of a picture drawn from an SVG is rasterised longer than this, whatever size the file
+// states (16000² would cost 1 GB): a larger one is scaled down to fit, its shape kept.
+constexpr int kLargestPicture = 4096;
+
 bool IsSoftPicture(std::string_view path, const std::filesystem::path& file);
 
+// The size the root element of an SVG text states in pixels (its width and height, else its
+// viewBox); none when it states none that can be read.
+std::optional<glm::vec2> StatedSvgSize(std::string_view svg);
+
 // The picture `file` of resource `path` as a new surface (the caller frees it); null when it cannot
-// be read.
-SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path& file);
+// be read. `problem` says why it is null, or what is wrong with one drawn all the same (an SVG cut
+// short draws as blank as it is).
+SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path& file, std::string& problem);
 
 }  // namespace engine

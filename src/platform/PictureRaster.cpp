@@ -1,12 +1,15 @@
 #include "platform/PictureRaster.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
 
 #include "platform/Files.h"
 
@@ -70,6 +73,20 @@ std::optional<glm::vec2> ViewBoxSize(std::string_view text) {
   return glm::vec2(box[2], box[3]);
 }
 
+// The size the root element of an SVG text states in pixels (its width and height, else its
+// viewBox); none when it states none that can be read.
+std::optional<glm::vec2> StatedSvgSize(std::string_view svg) {
+  const size_t start = svg.find("<svg");
+  if (start == std::string_view::npos) return std::nullopt;
+  const size_t end = svg.find('>', start);
+  const std::string_view tag = svg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  const std::optional<std::string_view> width = Attribute(tag, "width"), height = Attribute(tag, "height");
+  const std::optional<float> w = width ? Length(*width) : std::nullopt, h = height ? Length(*height) : std::nullopt;
+  if (w && h) return glm::vec2(*w, *h);
+  const std::optional<std::string_view> box = Attribute(tag, "viewBox");
+  return box ? ViewBoxSize(*box) : std::nullopt;
+}
+
 // An SVG whose root element is never closed was cut short: what it would have drawn is lost.
 bool IsCutShort(std::string_view svg) { return svg.rfind("</svg") == std::string_view::npos; }
 
@@ -106,18 +123,6 @@ SDL_Surface* RasteriseSvg(std::string_view path, const std::filesystem::path& fi
 
 bool IsSoftPicture(std::string_view path, const std::filesystem::path& file) {
   return path.ends_with("_blur") && file.extension() == ".svg";
-}
-
-std::optional<glm::vec2> StatedSvgSize(std::string_view svg) {
-  const size_t start = svg.find("<svg");
-  if (start == std::string_view::npos) return std::nullopt;
-  const size_t end = svg.find('>', start);
-  const std::string_view tag = svg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-  const std::optional<std::string_view> width = Attribute(tag, "width"), height = Attribute(tag, "height");
-  const std::optional<float> w = width ? Length(*width) : std::nullopt, h = height ? Length(*height) : std::nullopt;
-  if (w && h) return glm::vec2(*w, *h);
-  const std::optional<std::string_view> box = Attribute(tag, "viewBox");
-  return box ? ViewBoxSize(*box) : std::nullopt;
 }
 
 SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path& file, std::string& problem) {

@@ -1,10 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 struct SDL_Surface;
 
@@ -20,10 +17,6 @@ constexpr int kSoftPictureWidth = 320;
 constexpr int kLargestPicture = 4096;
 
 bool IsSoftPicture(std::string_view path, const std::filesystem::path& file);
-
-// The size the root element of an SVG text states in pixels (its width and height, else its
-// viewBox); none when it states none that can be read.
-std::optional<glm::vec2> StatedSvgSize(std::string_view svg);
 
 // The picture `file` of resource `path` as a new surface (the caller frees it); null when it cannot
 // be read. `problem` says why it is null, or what is wrong with one drawn all the same (an SVG cut

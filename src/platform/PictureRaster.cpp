@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <optional>
 
 #include <SDL.h>
@@ -119,6 +122,32 @@ SDL_Surface* RasteriseSvg(std::string_view path, const std::filesystem::path& fi
   return surface;
 }
 
+// The size a PNG states in its header, read before anything is decoded.
+std::optional<glm::ivec2> StatedPngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  if (std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return std::nullopt;
+  const auto bigEndian = [&head](int at) {
+    return static_cast<int64_t>(head[at]) << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+  };
+  return glm::ivec2(static_cast<int>(std::min<int64_t>(bigEndian(16), INT32_MAX)),
+                    static_cast<int>(std::min<int64_t>(bigEndian(20), INT32_MAX)));
+}
+
+// A picture decoded whole costs its memory before it could be scaled: one too large is refused.
+SDL_Surface* DecodePicture(const std::filesystem::path& file, std::string& problem) {
+  if (const std::optional<glm::ivec2> stated = StatedPngSize(file);
+      stated && std::max(stated->x, stated->y) > kLargestPicture) {
+    problem = fmt::format("{} states {}x{}, more than {} on a side; not decoded", file.string(), stated->x, stated->y,
+                          kLargestPicture);
+    return nullptr;
+  }
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (!surface) problem = fmt::format("{} is not a picture: {}", file.string(), IMG_GetError());
+  return surface;
+}
+
 }  // namespace
 
 bool IsSoftPicture(std::string_view path, const std::filesystem::path& file) {
@@ -127,10 +156,7 @@ bool IsSoftPicture(std::string_view path, const std::filesystem::path& file) {
 
 SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path& file, std::string& problem) {
   problem.clear();
-  if (file.extension() == ".svg") return RasteriseSvg(path, file, problem);
-  SDL_Surface* surface = IMG_Load(file.c_str());
-  if (!surface) problem = fmt::format("{} is not a picture: {}", file.string(), IMG_GetError());
-  return surface;
+  return file.extension() == ".svg" ? RasteriseSvg(path, file, problem) : DecodePicture(file, problem);
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ namespace engine {
 constexpr int kSoftPictureWidth = 320;
 
 // No side of a picture drawn from an SVG is rasterised longer than this, whatever size the file
-// states (16000² would cost 1 GB): a larger one is scaled down to fit, its shape kept.
+// states (16000² would cost 1 GB): a larger one is scaled down to fit, its shape kept. A PNG that
+// states a larger size is refused undecoded.
 constexpr int kLargestPicture = 4096;
 
 bool IsSoftPicture(std::string_view path, const std::filesystem::path& file);

@@ -256,7 +256,7 @@ TEST_F(HostilePictureTest, AnSvgStatingAHugeSizeIsRasterisedWithinTheLargestKeep
   }
 }
 
-TEST_F(HostilePictureTest, AnSvgCutShortOrNotAPictureSaysWhy) {
+TEST_F(HostilePictureTest, APictureCutShortTooLargeOrUnreadableSaysWhy) {
   const std::string whole = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)" + kRedSquare;
   std::string problem;
   SDL_Surface* cut = RasterisePicture("Sprites/UI/Button", Write("cut.svg", whole.substr(0, 70)), problem);
@@ -265,6 +265,10 @@ TEST_F(HostilePictureTest, AnSvgCutShortOrNotAPictureSaysWhy) {
 
   EXPECT_EQ(RasterisePicture("Sprites/UI/Button", Write("noise.png", "\x89PNG garbage"), problem), nullptr);
   EXPECT_NE(problem.find("noise.png is not a picture"), std::string::npos) << problem;
+  // Only the header of a PNG of 20000²: the size it states is refused before any pixel is decoded.
+  const std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+  EXPECT_EQ(RasterisePicture("Sprites/UI/Button", Write("huge.png", header), problem), nullptr);
+  EXPECT_NE(problem.find("huge.png states 20000x20000, more than 4096 on a side"), std::string::npos) << problem;
   EXPECT_EQ(RasterisePicture("Sprites/UI/Button", folder_ / "missing.svg", problem), nullptr);
   EXPECT_NE(problem.find("No such file"), std::string::npos) << problem;
 }

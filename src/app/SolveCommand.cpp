@@ -13,9 +13,10 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     err << "cubeshift solve: the push and time limits must be above 0\n";
     return kSolveBadArguments;
   }
-  std::optional<std::string> text = engine::ReadFile(options.levelFile);
+  std::string error;
+  std::optional<std::string> text = engine::ReadFile(options.levelFile, &error);
   if (!text) {
-    err << "cubeshift solve: cannot read the level file " << options.levelFile << "\n";
+    err << "cubeshift solve: cannot read the level file: " << error << "\n";
     return kSolveLevelNotLoaded;
   }
   if (LevelReadResult read = ReadLevelFile(*text); !read.file) {

@@ -206,10 +206,11 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
         << "\n";
     return kValidateNoLevels;
   }
+  std::string error;
   std::optional<std::string> thresholdText =
-      options.thresholds ? engine::ReadFile(*options.thresholds) : engine::Resources::LoadText("level");
+      options.thresholds ? engine::ReadFile(*options.thresholds, &error) : engine::Resources::LoadText("level");
   if (!thresholdText && options.thresholds) {
-    err << "cubeshift validate: cannot read the thresholds file " << *options.thresholds << "\n";
+    err << "cubeshift validate: cannot read the thresholds file: " << error << "\n";
     return kValidateBadArguments;
   }
   const std::vector<Threshold> thresholds = ReadThresholds(thresholdText.value_or(""));

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -28,6 +29,15 @@ const CLI::Validator kModeName(
     },
     "MODE");
 
+// CLI11's own range check prints its bounds in full, the largest double in 309 digits.
+const CLI::Validator kPositive(
+    [](std::string& text) {
+      double value = 0.0;
+      if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0.0) return std::string();
+      return "wants a number above 0, not " + text;
+    },
+    "POSITIVE");
+
 void AddReplay(CLI::App& app, ReplayOptions& replay) {
   CLI::App* command = app.add_subcommand("replay", "Play a level file with scripted inputs and print the outcome as JSON");
   command->add_option("LEVEL_FILE", replay.levelFile, "The level file to play")->required();
@@ -46,10 +56,10 @@ void AddSolve(CLI::App& app, SolveOptions& solve) {
   command->add_option("LEVEL_FILE", solve.levelFile, "The level file to solve")->required();
   command->add_option("--max-pushes", solve.limits.maxPushes, "Pushes along any one line of play")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
 }
 
 void AddValidate(CLI::App& app, ValidateOptions& validate) {
@@ -58,11 +68,11 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
   command->add_option("--thresholds", validate.thresholds, "A thresholds file (the game's own by default)");
   command->add_option("--max-pushes", validate.limits.maxPushes, "Pushes along any one line of play")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
-  command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(CLI::PositiveNumber);
+      ->check(kPositive);
+  command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(kPositive);
 }
 
 // A tool command: headless, without a sound device, in the mode asked for.
@@ -82,10 +92,10 @@ void AddWindowOptions(CLI::App& app, WindowedOptions& window, std::string& size)
                  "In the window: go through the level and inputs, run the frames, save the last one as a PNG and exit");
   app.add_option("--size", size, "Window size WxH for this run, such as 1280x720");
   app.add_option("--level", window.level, "With --screenshot or --frame-stats: go straight into this level")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   app.add_option("--frame-stats", window.frameStats,
                  "In the window: run this many frames and print frame-time percentiles and peak memory")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
 }
 
 // The window's run: its size checked, the scripted tokens read from the line or the file.
@@ -96,8 +106,9 @@ int StartWindow(WindowedOptions& window, const std::string& size, const Scripted
     return 1;
   }
   window.inputs = scripted.inputs;
-  if (scripted.inputsFile && !(window.inputs = engine::ReadFile(*scripted.inputsFile))) {
-    std::fprintf(stderr, "cubeshift: cannot read the inputs file %s\n", scripted.inputsFile->c_str());
+  std::string error;
+  if (scripted.inputsFile && !(window.inputs = engine::ReadFile(*scripted.inputsFile, &error))) {
+    std::fprintf(stderr, "cubeshift: cannot read the inputs file: %s\n", error.c_str());
     return 1;
   }
   window.mode = game.mode;
@@ -112,7 +123,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("cubeshift ") + CUBESHIFT_VERSION);
   GameOptions game;
   app.add_flag("--headless", game.headless, "Run the game without a window or sound device");
-  app.add_option("--frames", game.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--frames", game.frames, "Stop after this many frames")->check(kPositive);
   app.add_option("--mode", game.mode, "Development mode, over the configuration file's")->check(kModeName);
   ScriptedLaunchOptions scripted;
   app.add_option("--inputs", scripted.inputs,

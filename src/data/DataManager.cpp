@@ -398,9 +398,9 @@ constexpr std::array<KeyBinding, 9> kKeyBindings = {{
 
 void DataManager::PlayerPrefInit() {
   using engine::Preferences;
-  const int music = Preferences::GetInt(musicValuePref, 100);
-  const int sound = Preferences::GetInt(soundValuePref, 100);
-  const int camera = Preferences::GetInt(cameraValuePref, 8);
+  const int music = Preferences::GetInt(musicValuePref, 100, 0, 100);
+  const int sound = Preferences::GetInt(soundValuePref, 100, 0, 100);
+  const int camera = Preferences::GetInt(cameraValuePref, 8, kCameraLowest, kCameraHighest);
   const std::string language = Preferences::GetString(langValuePref, ToString(Language::en));
   std::array<std::string, kKeyBindings.size()> keyNames;
   for (size_t i = 0; i < kKeyBindings.size(); ++i)
@@ -433,6 +433,18 @@ void DataManager::KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode) {
     engine::Preferences::SetString(this->*binding.pref, engine::KeyCodeName(keyCode));
   }
   engine::Preferences::Flush();
+  WarnSharedKeys();
+}
+
+// Allowed, but a player who bound one key twice by mistake finds one control gone dead.
+void DataManager::WarnSharedKeys() const {
+  for (size_t i = 0; i < kKeyBindings.size(); ++i)
+    for (size_t j = i + 1; j < kKeyBindings.size(); ++j) {
+      const engine::KeyCode key = this->*kKeyBindings[i].field;
+      if (key != this->*kKeyBindings[j].field) continue;
+      engine::Log::Warning(fmt::format("{} and {} are both bound to {}; both answer to it", this->*kKeyBindings[i].pref,
+                                       this->*kKeyBindings[j].pref, engine::KeyCodeName(key)));
+    }
 }
 
 void DataManager::KeyCodeToDefault() {

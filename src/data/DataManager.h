@@ -133,7 +133,9 @@ class DataManager : public engine::Component {
 
   float musicValue = 100.0f;  // 0-100
   float soundValue = 100.0f;  // 0-100
-  float cameraValue = 8.0f;
+  float cameraValue = 8.0f;  // kCameraLowest to kCameraHighest, the range of the options' slider
+  static constexpr int kCameraLowest = 1;
+  static constexpr int kCameraHighest = 20;
   Language languageValue = Language::en;
   engine::KeyCode upKey = engine::KeyCode::W;
   engine::KeyCode downKey = engine::KeyCode::S;
@@ -149,7 +151,8 @@ class DataManager : public engine::Component {
   engine::Signal<float, float> volumesRead;
 
   void PlayerPrefInit();
-  // Binds a control and stores the key's name; a value outside ControlKeys binds nothing.
+  // Binds a control and stores the key's name; a value outside ControlKeys binds nothing. Controls
+  // may share a key (both answer to it); each such pair is logged as a warning.
   void KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode);
   void KeyCodeToDefault();
   void SetLanguage();
@@ -168,6 +171,7 @@ class DataManager : public engine::Component {
 
  private:
   engine::Routine FinishStartUp();
+  void WarnSharedKeys() const;
   // Takes a save that was read as the current progress, except for the unlocked level.
   void AdoptSave(DataSave save);
   bool LoadCurrentLevel();

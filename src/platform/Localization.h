@@ -15,6 +15,10 @@ namespace engine {
 // set by a second name that "Localization/aliases" maps to a table ("English" → "en").
 class Localization {
  public:
+  // A text longer than this many bytes is cut there (at a character's start), with an error: no
+  // menu shows more, and a longer one only costs every frame that lays it out.
+  static constexpr size_t kLongestText = 4096;
+
   // Any name; a language without a table shows keys (and the default language's texts).
   static void SetLanguage(std::string_view name);  // tells every listener, changed or not
   static const std::string& Language();

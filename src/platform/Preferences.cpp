@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/StoredFields.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,8 @@ Store& Load() {
   return store;
 }
 
+StoredFields Fields() { return StoredFields(Load().values, "The preference file " + Preferences::FilePath().string()); }
+
 const nlohmann::json* Find(std::string_view key) {
   const nlohmann::json& values = Load().values;
   auto it = values.find(key);
@@ -55,9 +58,8 @@ const nlohmann::json* Find(std::string_view key) {
 
 std::filesystem::path Preferences::FilePath() { return Paths::ConfigFolder() / "preferences.json"; }
 
-int Preferences::GetInt(std::string_view key, int defaultValue) {
-  const nlohmann::json* v = Find(key);
-  return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+int Preferences::GetInt(std::string_view key, int defaultValue, int lowest, int highest) {
+  return static_cast<int>(Fields().Integer(key, defaultValue, lowest, highest));
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
@@ -66,8 +68,7 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) {
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
-  const nlohmann::json* v = Find(key);
-  return v && v->is_string() ? v->get<std::string>() : std::string(defaultValue);
+  return Fields().Text(key, defaultValue);
 }
 
 void Preferences::SetInt(std::string_view key, int value) { Load().values[std::string(key)] = value; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -8,10 +9,12 @@ namespace engine {
 // The player's settings by key: whole numbers, decimals and texts. Kept in memory and written
 // to "preferences.json" in the configuration folder by Flush (only then do changes survive an
 // exit). The file is read on first use; a value is read back only as the kind it was stored as,
-// anything else gives the default. Main thread only.
+// anything else gives the default with a warning. Main thread only.
 class Preferences {
  public:
-  static int GetInt(std::string_view key, int defaultValue = 0);
+  // A whole number outside lowest .. highest reads as the nearer end, with a warning.
+  static int GetInt(std::string_view key, int defaultValue = 0, int lowest = std::numeric_limits<int>::min(),
+                    int highest = std::numeric_limits<int>::max());
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static void SetInt(std::string_view key, int value);

@@ -15,6 +15,9 @@ struct WindowSettings {
   bool fullscreen = false;
   bool resizable = true;
   std::string iconFile;  // a picture file; empty for none
+  // The size is brought within the usable area of the desktop the window opens on: a size kept
+  // from an earlier run may come from a larger screen, or from a damaged file.
+  bool fitUsableDesktop = false;
 };
 
 // The game's window with its drawing context, and the events it receives: keys, typed text, mouse,

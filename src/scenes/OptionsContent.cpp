@@ -1,3 +1,4 @@
+#include "data/DataManager.h"
 #include "platform/Widgets.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
@@ -22,7 +23,8 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
   };
   const Row rows[] = {{"musicSlider", "options.music", &MenuController::musicSlider, 0, 100},
                       {"soundSlider", "options.sound", &MenuController::soundSlider, 0, 100},
-                      {"cameraSlider", "options.camera", &MenuController::cameraSlider, 1, 20}};
+                      {"cameraSlider", "options.camera", &MenuController::cameraSlider, DataManager::kCameraLowest,
+                       DataManager::kCameraHighest}};
   float y = 240;
   for (const Row& row : rows) {
     ui.Ink(ui.Label(std::string(row.name) + "Label", page, row.key, {-340, y}, {440, 70}, 38));

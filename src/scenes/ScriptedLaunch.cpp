@@ -48,9 +48,10 @@ std::optional<std::vector<ReplayToken>> ReadTokens(const ScriptedLaunchOptions& 
   }
   std::optional<std::string> script = options.inputs;
   if (options.inputsFile) {
-    script = engine::ReadFile(*options.inputsFile);
+    std::string error;
+    script = engine::ReadFile(*options.inputsFile, &error);
     if (!script) {
-      err << "cubeshift: cannot read the inputs file " << *options.inputsFile << "\n";
+      err << "cubeshift: cannot read the inputs file: " << error << "\n";
       return std::nullopt;
     }
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/DataManager.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -94,6 +96,72 @@ TEST_F(PreferenceBindingsTest, StoredSettingsApplyAndUnknownNamesFallBack) {
   EXPECT_EQ(data->selectKey, KeyCode::Space);
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetString("SelectKey"), "Space");
+}
+
+// Stored values that no slider can show, each written into the file by hand: the nearer end of the
+// range, never a wrapped number, and a value of the wrong kind its default, each with one warning.
+struct HostileSetting {
+  const char* name;
+  const char* file;
+  float music, sound, camera;
+  const char* warning;
+};
+
+const HostileSetting kHostileSettings[] = {
+    {"MusicBeyondEveryInteger", R"({"Music": 18446744073709551615})", 100, 100, 8,
+     "\"Music\" is 18446744073709551615, outside 0 to 100; using 100"},
+    {"SoundBelowZero", R"({"Sound": -9223372036854775808})", 100, 0, 8, "\"Sound\" is -9223372036854775808"},
+    {"CameraFarAboveTheSlider", R"({"CameraSensitivity": 1000})", 100, 100, DataManager::kCameraHighest,
+     "\"CameraSensitivity\" is 1000, outside 1 to 20; using 20"},
+    {"CameraBelowTheSlider", R"({"CameraSensitivity": -3})", 100, 100, DataManager::kCameraLowest,
+     "outside 1 to 20; using 1"},
+    {"MusicAsText", R"({"Music": "loud", "Sound": 40})", 100, 40, 8, "\"Music\" is a text, not a whole number; using 100"},
+    {"CameraAsDecimal", R"({"CameraSensitivity": 2.5})", 100, 100, 8,
+     "\"CameraSensitivity\" is a decimal number, not a whole number; using 8"},
+};
+
+void PrintTo(const HostileSetting& c, std::ostream* os) { *os << c.name; }
+
+class HostileSettings : public PreferenceBindingsTest, public ::testing::WithParamInterface<HostileSetting> {};
+
+TEST_P(HostileSettings, AreClampedOrTakeTheirDefaultWithOneWarning) {
+  const HostileSetting& c = GetParam();
+  std::ofstream(Preferences::FilePath()) << c.file;
+  Preferences::Reload();
+  engine::Log::Clear();
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->musicValue, c.music);
+  EXPECT_EQ(data->soundValue, c.sound);
+  EXPECT_EQ(data->cameraValue, c.camera);
+  int warnings = 0;
+  for (const auto& line : engine::Log::Lines())
+    warnings += line.level == engine::LogLevel::Warning && line.text.find(c.warning) != std::string::npos;
+  EXPECT_EQ(warnings, 1) << c.warning;
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("CameraSensitivity", -1), static_cast<int>(c.camera)) << "stored back in range";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, HostileSettings, ::testing::ValuesIn(kHostileSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceBindingsTest, TwoControlsOnOneKeyBothAnswerAndAreLogged) {
+  Preferences::SetString("UpKey", "Space");
+  Preferences::SetString("DownKey", "W");
+  Preferences::SetString("LeftKey", "W");
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->upKey, KeyCode::Space);
+  EXPECT_EQ(data->selectKey, KeyCode::Space);
+  EXPECT_EQ(data->downKey, KeyCode::W);
+  EXPECT_EQ(data->leftKey, KeyCode::W);
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "UpKey and SelectKey are both bound to Space; both answer to it"));
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "DownKey and LeftKey are both bound to W; both answer to it"));
+
+  engine::Log::Clear();
+  data->KeyCodeToDefault();
+  data->KeyCodeSave(ControlKeys::Front, KeyCode::E);
+  EXPECT_FALSE(LogHas(engine::LogLevel::Warning, "both bound to")) << "the defaults share no key";
 }
 
 TEST_F(PreferenceBindingsTest, AnUnknownLanguageGivesEnglishAndKeepsTheStoredText) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/SaveFile.h"
 #include "ui/MenuWorld.h"
 #include "ui/StageMouseDetector.h"
 
@@ -103,6 +104,23 @@ TEST_F(LevelMapTest, TilesShowStarsAndTheWindowTheBestResult) {
   Click("closeLeaderboardButton");
   EXPECT_TRUE(Active(menu->levelContentPopup));
   EXPECT_FALSE(Active(menu->levelLeaderboardWindow));
+}
+
+// A save damaged by hand, with a best run no play can make: the map shows it bounded, not as the
+// 39 digits of the largest float.
+class DamagedSaveMapTest : public MenuWorld {};
+
+TEST_F(DamagedSaveMapTest, ABestRunBeyondAnyPlayShowsBounded) {
+  LevelRecord beyond(2);
+  beyond.starsGet = 1;
+  beyond.stepUsed = 2147483647;
+  beyond.timeUsed = 3.4e38f;
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 2, {LevelRecord(1), beyond}, "v0.0.1")));
+  Launch();
+  Click("startgameTMP");
+  Click("level:2");
+  EXPECT_EQ(menu->timeRecordText->text, "1000000.00s");
+  EXPECT_EQ(menu->stepRecordText->text, "1000000");
 }
 
 TEST_F(LevelMapTest, BackToTheMainMenuKeepsTheSelection) {

@@ -436,7 +436,8 @@ class Reader {
     return ReadRecord(value, at, Field{"stepCount", out.stepCount}, Field{"timerMilliseconds", out.timerMilliseconds},
                       Field{"batch", out.batch}, Field{"cleanCount", out.cleanCount},
                       Field{"tempCount", out.tempCount}, Field{"cursor", out.cursor}, Field{"selected", out.selected},
-                      Field{"eventCubes", out.eventCubes}, Field{"targets", out.targets}, Field{"grid", out.grid},
+                      Field{"hovered", out.hovered}, Field{"woodCubes", out.woodCubes},
+                      Field{"waterCubes", out.waterCubes}, Field{"eventCubes", out.eventCubes}, Field{"targets", out.targets}, Field{"grid", out.grid},
                       Field{"random", out.random});
   }
 
@@ -576,10 +577,12 @@ std::optional<std::string> SavedPlayFault(const SavedPlay& play, const DataFile&
     return fmt::format("batch {} is not a place in a flow of {} middle batches", play.batch,
                        file.batchFlow.midBatch.size());
   if (play.cursor.size() != 3 || !inStage(play.cursor)) return "the cursor is not a cell of the stage";
-  if (play.selected != -1 && !cube(play.selected))
-    return fmt::format("selected names cube {} of the {} the level holds", play.selected, cubes);
-  for (int32_t index : play.eventCubes)
-    if (!cube(index)) return fmt::format("eventCubes names cube {} of the {} the level holds", index, cubes);
+  for (auto [name, index] : {std::pair{"selected", play.selected}, std::pair{"hovered", play.hovered}})
+    if (index != -1 && !cube(index)) return fmt::format("{} names cube {} of the {} the level holds", name, index, cubes);
+  for (auto [name, list] : {std::pair{"woodCubes", &play.woodCubes}, std::pair{"waterCubes", &play.waterCubes},
+                            std::pair{"eventCubes", &play.eventCubes}})
+    for (int32_t index : *list)
+      if (!cube(index)) return fmt::format("{} names cube {} of the {} the level holds", name, index, cubes);
   if (const size_t conditions = ConditionCount(file.batchFlow); play.targets.size() != conditions)
     return fmt::format("targets holds {} cubes for the {} cell conditions of the flow", play.targets.size(), conditions);
   for (int32_t index : play.targets)

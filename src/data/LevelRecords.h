@@ -119,6 +119,9 @@ struct SavedPlay {
   int32_t tempCount = 0;          // the step count at which the last random cube came
   std::vector<int32_t> cursor = std::vector<int32_t>(3, 0);  // the cursor's cell
   int32_t selected = -1;          // the cube held, or -1
+  int32_t hovered = -1;           // the cube the cursor is over, or -1
+  std::vector<int32_t> woodCubes;                // the wood cubes that move with the cube held
+  std::vector<int32_t> waterCubes;               // the water cubes the last push knocked on
   std::vector<int32_t> eventCubes;               // the cubes whose event flag is set (reached points)
   std::vector<int32_t> targets;                  // per cell condition: the cube bound to it, or -1
   std::vector<std::vector<int32_t>> grid;        // the live grid's filled cells: x, y, z, kind

@@ -351,6 +351,9 @@ SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) co
   const glm::ivec3 cursor(glm::round(cursor_));
   play.cursor = {cursor.x, cursor.y, cursor.z};
   play.selected = inFile(selected_);
+  play.hovered = inFile(hover_);
+  for (int32_t wood : woodCubes_) play.woodCubes.push_back(inFile(wood));
+  for (int32_t water : waterCubes_) play.waterCubes.push_back(inFile(water));
   for (size_t i = 0; i < cubes_.size(); ++i)
     if (cubes_[i].isEvent) play.eventCubes.push_back(placeInFile[i]);
   std::sort(play.eventCubes.begin(), play.eventCubes.end());
@@ -396,11 +399,13 @@ bool BoardSnapshot::TakeSavedPlay(const SavedPlay& play) {
   filledCells_ = grid.FilledCells();
   stepCount_ = play.stepCount;
   if (play.cursor.size() == 3) cursor_ = glm::vec3(play.cursor[0], play.cursor[1], play.cursor[2]);
-  selected_ = -1;
-  hover_ = cube(play.selected);
-  selectedGroup_ = nullptr;
+  selected_ = cube(play.selected);
+  hover_ = cube(play.hovered);
+  selectedGroup_ = selected_ >= 0 ? data->GetCubeGroupByCube(cubes_[static_cast<size_t>(selected_)].cubeData) : nullptr;
   woodCubes_.clear();
+  for (int32_t wood : play.woodCubes) woodCubes_.push_back(cube(wood));
   waterCubes_.clear();
+  for (int32_t water : play.waterCubes) waterCubes_.push_back(cube(water));
   effects_.clear();
   if (!play.random.empty()) {
     auto generator = std::make_shared<std::mt19937>();

@@ -77,14 +77,13 @@ class BoardSnapshot {
 
   // The board as a level of its own: the cubes in their groups where they stand now, with the
   // counts they have left; the flow and portals as in `level`; and, as its saved play, the flags,
-  // cell bindings, grid, flow position, counts, clock, cursor, held cube and random generator, so
+  // cell bindings, grid, flow position, counts, clock, cursor, selection and random generator, so
   // that the level plays on as this board would.
   DataFile ToLevel(const DataFile& level) const;
 
   // Takes a saved play (see ToLevel) over this board, the one its level starts with, whose cubes
-  // stand in the level's order. Restore(true) then puts it in play with the cursor over the cube
-  // held, which the caller picks up again. False, changing nothing, when the level store or its
-  // flow is not the saved level's.
+  // stand in the level's order; Restore(true) then puts it in play. False, changing nothing, when
+  // the level store or its flow is not the saved level's.
   bool TakeSavedPlay(const SavedPlay& play);
 
  private:

@@ -120,8 +120,6 @@ bool ReplaySession::TakeSavedPlay() {
     engine::Log::Error("The saved play does not fit the level's board");
     return false;
   }
-  if (CubeController* controller = Controller(); controller && read.file->savedPlay->selected >= 0)
-    controller->SelectCube();
   return true;
 }
 

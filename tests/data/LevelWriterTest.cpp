@@ -80,6 +80,9 @@ TEST(LevelWriter, KeepsTheSavedPlay) {
   play.tempCount = 6;
   play.cursor = {2, 1, 0};
   play.selected = 1;
+  play.hovered = 0;
+  play.woodCubes = {1};
+  play.waterCubes = {0, 1};
   play.eventCubes = {0};
   play.targets = {1, -1};
   play.grid = {{0, 0, 0, 3}, {2, 1, 0, 0}};
@@ -101,6 +104,9 @@ TEST(LevelWriter, KeepsTheSavedPlay) {
   EXPECT_EQ(back.tempCount, 6);
   EXPECT_EQ(back.cursor, play.cursor);
   EXPECT_EQ(back.selected, 1);
+  EXPECT_EQ(back.hovered, 0);
+  EXPECT_EQ(back.woodCubes, play.woodCubes);
+  EXPECT_EQ(back.waterCubes, play.waterCubes);
   EXPECT_EQ(back.eventCubes, play.eventCubes);
   EXPECT_EQ(back.targets, play.targets);
   EXPECT_EQ(back.grid, play.grid);

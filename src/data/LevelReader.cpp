@@ -437,8 +437,8 @@ class Reader {
                       Field{"batch", out.batch}, Field{"cleanCount", out.cleanCount},
                       Field{"tempCount", out.tempCount}, Field{"cursor", out.cursor}, Field{"selected", out.selected},
                       Field{"hovered", out.hovered}, Field{"woodCubes", out.woodCubes},
-                      Field{"waterCubes", out.waterCubes}, Field{"eventCubes", out.eventCubes}, Field{"targets", out.targets}, Field{"grid", out.grid},
-                      Field{"random", out.random});
+                      Field{"waterCubes", out.waterCubes}, Field{"eventCubes", out.eventCubes},
+                      Field{"targets", out.targets}, Field{"grid", out.grid}, Field{"random", out.random});
   }
 
   bool Read(uint32_t value, const Path& at, DataFile& out) {
@@ -564,29 +564,39 @@ size_t ConditionCount(const BatchFlow& flow) {
   return count;
 }
 
+// A fault when `list` names a cube of none of the `cubes` places; -1 stands for no cube where
+// `noneToo`.
+std::optional<std::string> MissingCube(const char* name, const std::vector<int32_t>& list, int64_t cubes,
+                                       bool noneToo) {
+  for (int32_t index : list)
+    if ((index < 0 || index >= cubes) && !(noneToo && index == -1))
+      return fmt::format("{} names cube {} of the {} the level holds", name, index, cubes);
+  return std::nullopt;
+}
+
 // Why the saved play cannot be put on the level's board, or none.
 std::optional<std::string> SavedPlayFault(const SavedPlay& play, const DataFile& file) {
   const auto cubes = static_cast<int64_t>(CubeCount(file));
   auto inStage = [&](const std::vector<int32_t>& cell) {
     return std::all_of(cell.begin(), cell.end(), [&](int32_t c) { return c >= 0 && c < file.stageSize; });
   };
-  auto cube = [&](int32_t index) { return index >= 0 && index < cubes; };
+  auto missingCube = [&](const char* name, const std::vector<int32_t>& list, bool noneToo) {
+    return MissingCube(name, list, cubes, noneToo);
+  };
   if (play.stepCount < 0 || play.timerMilliseconds < 0 || play.cleanCount < 0 || play.tempCount < 0)
     return "stepCount, timerMilliseconds, cleanCount and tempCount cannot be negative";
   if (play.batch < 0 || static_cast<size_t>(play.batch) > file.batchFlow.midBatch.size() + 1)
     return fmt::format("batch {} is not a place in a flow of {} middle batches", play.batch,
                        file.batchFlow.midBatch.size());
   if (play.cursor.size() != 3 || !inStage(play.cursor)) return "the cursor is not a cell of the stage";
-  for (auto [name, index] : {std::pair{"selected", play.selected}, std::pair{"hovered", play.hovered}})
-    if (index != -1 && !cube(index)) return fmt::format("{} names cube {} of the {} the level holds", name, index, cubes);
-  for (auto [name, list] : {std::pair{"woodCubes", &play.woodCubes}, std::pair{"waterCubes", &play.waterCubes},
-                            std::pair{"eventCubes", &play.eventCubes}})
-    for (int32_t index : *list)
-      if (!cube(index)) return fmt::format("{} names cube {} of the {} the level holds", name, index, cubes);
   if (const size_t conditions = ConditionCount(file.batchFlow); play.targets.size() != conditions)
-    return fmt::format("targets holds {} cubes for the {} cell conditions of the flow", play.targets.size(), conditions);
-  for (int32_t index : play.targets)
-    if (index != -1 && !cube(index)) return fmt::format("targets names cube {} of the {} the level holds", index, cubes);
+    return fmt::format("targets holds {} cubes for the {} cell conditions of the flow", play.targets.size(),
+                       conditions);
+  for (auto fault : {missingCube("selected", {play.selected}, true), missingCube("hovered", {play.hovered}, true),
+                     missingCube("targets", play.targets, true), missingCube("woodCubes", play.woodCubes, false),
+                     missingCube("waterCubes", play.waterCubes, false),
+                     missingCube("eventCubes", play.eventCubes, false)})
+    if (fault) return fault;
   for (const std::vector<int32_t>& filled : play.grid) {
     if (filled.size() != 4 || !inStage({filled.begin(), filled.begin() + 3}))
       return "grid holds an entry that is not a cell of the stage and a kind";

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <unordered_set>
@@ -362,7 +362,8 @@ SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) co
   for (int32_t x = 0; x < gridExtent_; ++x)
     for (int32_t y = 0; y < gridExtent_; ++y)
       for (int32_t z = 0; z < gridExtent_; ++z)
-        if (std::optional<CubeType> kind = grid.Get({x, y, z})) play.grid.push_back({x, y, z, static_cast<int32_t>(*kind)});
+        if (std::optional<CubeType> kind = grid.Get({x, y, z}))
+          play.grid.push_back({x, y, z, static_cast<int32_t>(*kind)});
   if (random_) {
     std::ostringstream state;
     state << *random_;

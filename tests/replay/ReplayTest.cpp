@@ -288,14 +288,16 @@ TEST_P(SavedLevelTest, PlaysOnAsThePositionItWasSavedFrom) {
 INSTANTIATE_TEST_SUITE_P(
     ShippedSolutions, SavedLevelTest,
     ::testing::Values(
-        SavedCase{"CubeHeldAfterItsOneMove", 6, "select +x wait:6", "select -x -x -x +y +y +y +z +z +z select -y -z +x", 3},
+        SavedCase{"CubeHeldAfterItsOneMove", 6, "select +x wait:6",
+                  "select -x -x -x +y +y +y +z +z +z select -y -z +x", 3},
         SavedCase{"WoodInTheBeam", 17, "+x +z select +z", "+x +y", 2},
         SavedCase{"CountdownHalfRun", 19, "+x +x +x +x +y +y +y +y select -y +z",
                   "select -x -x -x -x +y +y +y +y select -y +x", 2},
         SavedCase{"RandomCubesToCome", 20, "select +x +y +z", "select +x +x +y +y +z +z select -x -y", 2},
         SavedCase{"GrimeBurntForTheCleanCount", 21, "+z +z select +x wait:0.5", "-x wait:0.5 +y", 2},
         SavedCase{"FirstTaskDone", 22, "+x +x +z +z select +y -x", "-y +z +x", 3},
-        SavedCase{"OneWoodInTheBeam", 29, "+z +z +z +z +z +z select +x select -x -x -x +y +y +y -z -z -z -z -z -z select +y",
+        SavedCase{"OneWoodInTheBeam", 29,
+                  "+z +z +z +z +z +z select +x select -x -x -x +y +y +y -z -z -z -z -z -z select +y",
                   "+y +z select +x +x +x -y -y -y -y -y select +y", 3}),
     named_cases::ByName());
 

@@ -290,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SavedCase{"CubeHeldAfterItsOneMove", 6, "select +x wait:6",
                   "select -x -x -x +y +y +y +z +z +z select -y -z +x", 3},
+        SavedCase{"CursorOverTheCubeToPickUp", 12, "+z", "select +x wait:0.5 +y", 2},
         SavedCase{"WoodInTheBeam", 17, "+x +z select +z", "+x +y", 2},
         SavedCase{"CountdownHalfRun", 19, "+x +x +x +x +y +y +y +y select -y +z",
                   "select -x -x -x -x +y +y +y +y select -y +x", 2},

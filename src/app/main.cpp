@@ -48,7 +48,8 @@ void AddReplay(CLI::App& app, ReplayOptions& replay) {
   command->add_option("--dt", replay.dt, "Seconds per frame")->capture_default_str();
   command->add_flag("--trace", replay.trace, "Add every debug log line to the output");
   command->add_option("--seed", replay.seed, "Seed of the random draws")->capture_default_str();
-  command->add_option("--save-level", replay.saveLevel, "Write the board at the end as a level file");
+  command->add_option("--save-level", replay.saveLevel,
+                      "Write the board at the end as a level file that plays on from there");
 }
 
 void AddSolve(CLI::App& app, SolveOptions& solve) {

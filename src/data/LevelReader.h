@@ -18,5 +18,6 @@ LevelReadResult ReadLevelFile(std::string_view text);
 // Why a level cannot be played, or none: a stage size outside kMinStageSize..kMaxStageSize, fewer
 // than 30 portal coordinates, more cubes than cells, a cube outside the stage, of no known kind, a
 // portal without a portal index 0-9, or two cubes in one cell (only a finishing point or a fire
-// source shares its cell, with the cube resting on it).
+// source shares its cell, with the cube resting on it), or a saved play that names cubes, cells,
+// batches or conditions the level does not have.
 std::optional<std::string> CheckLevel(const DataFile& file);

@@ -17,6 +17,7 @@
 #include "mechanics/CubeController.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
+#include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 
 namespace {
@@ -32,7 +33,6 @@ engine::KeyCode KeyOf(char32_t c) {
   return engine::KeyCode::None;
 }
 
-bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
 
 size_t CharacterEnd(const std::string& text, size_t at) {
   size_t next = at + 1;
@@ -102,13 +102,23 @@ std::string ScriptPlayer::Result() {
   return menu.levelEndTextWin && menu.levelEndTextWin->gameObject().activeSelf() ? "won" : "lost";
 }
 
-// A cursor step, or a push followed to its end and judged.
+bool ScriptPlayer::Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
+
+bool ScriptPlayer::PushCanGoOn() {
+  const TaskManager* tasks = TaskManager::instance.get();
+  const CubeController* controller = Controller();
+  const bool putAway = tasks && tasks->isGameEnd && (!controller || !controller->gameObject().activeInHierarchy());
+  return Pushing() && !putAway;
+}
+
+// A cursor step, or a push followed to its end (or to the level's end, which puts the board away
+// under it) and judged.
 bool ScriptPlayer::Move(glm::ivec3 d) {
   if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
   const bool pushed = Pushing();
   Frame();
   if (!pushed) return true;
-  if (!world_.RunUntil([] { return !Pushing(); }, kPushLimitSeconds, dt_)) return false;
+  if (!world_.RunUntil([] { return !PushCanGoOn(); }, kPushLimitSeconds, dt_)) return false;
   Frame();
   return true;
 }

@@ -30,6 +30,11 @@ class ScriptPlayer {
   static bool ResultShown();
   // The player of the loaded play scene, or none.
   static CubeController* Controller();
+  // A push has started and not ended.
+  static bool Pushing();
+  // A push is under way and can still end: the level's end puts the board and the player away,
+  // and a push under way then stands still for good (a pause only holds it).
+  static bool PushCanGoOn();
 
   static constexpr float kPushLimitSeconds = 30.0f;
 

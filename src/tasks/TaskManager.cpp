@@ -55,6 +55,25 @@ bool ConditionHolds(const CubeDataInfo& info) {
   return cube && cube->isEvent == info.isEventTriggered;
 }
 
+// Every cell a cube of the board stands in or a push in progress will still pass through: while
+// the push runs, its water and wood cubes may slide on after the step was counted.
+std::vector<glm::ivec3> CellsHeldByCubes(const PlayState& play) {
+  std::vector<glm::ivec3> cells;
+  auto hold = [&](const Cube& cube, bool moving) {
+    const std::vector<glm::ivec3> held = cube.HeldCells(moving);
+    cells.insert(cells.end(), held.begin(), held.end());
+  };
+  if (Board::instance)
+    for (engine::GameObject* holder : {Board::instance->CubeGroups(), Board::instance->CubesMadeInPlay()})
+      if (holder)
+        for (const Cube* cube : holder->GetComponentsInChildren<Cube>(true)) hold(*cube, false);
+  if (play.staticPredict)
+    for (const auto* list : {&play.WaterCubes, &play.WoodCubes})
+      for (const engine::Handle<Cube>& cube : *list)
+        if (cube && !cube->moveDone) hold(*cube, true);
+  return cells;
+}
+
 void SetText(const engine::Handle<engine::Text>& text, std::string value) {
   if (text) text->text = std::move(value);
 }
@@ -459,13 +478,18 @@ void TaskManager::RandomCube() {
   const int32_t drawn = globalCubeList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(globalCubeList.size())))];
   const int32_t n = data->stageSize;
   const glm::ivec3 player = CellOf(Play().PlayerPosition);
+  // The live grid lags behind a move in progress: a cube sliding on has left its cell there and
+  // not yet taken the one it will stop in.
+  const std::vector<glm::ivec3> held = CellsHeldByCubes(Play());
   std::optional<glm::ivec3> cell;
   for (int64_t draw = 0; draw < int64_t{n} * n * n - 1 && !cell; ++draw) {
     const int x = engine::Random::Range(0, n);
     const int y = engine::Random::Range(0, n);
     const int z = engine::Random::Range(0, n);
     const glm::ivec3 candidate(x, y, z);
-    if (!data->cubeTypeArrayCopy.Get(candidate) && candidate != player) cell = candidate;
+    if (!data->cubeTypeArrayCopy.Get(candidate) && candidate != player &&
+        std::find(held.begin(), held.end(), candidate) == held.end())
+      cell = candidate;
   }
   if (!cell) {
     engine::Log::Info("cannot respawn");

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,11 +15,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "NamedCases.h"
 #include "progress/TempFolders.h"
+#include "scenes/BoardSearch.h"
 #include "scenes/Replay.h"
 
 namespace {
 
+using named_cases::PrintTo;
 using nlohmann::json;
 
 std::string Fixture(const std::string& name) {
@@ -202,6 +207,100 @@ TEST_F(ReplayTest, SavedBoardStartsWhereThePlayStopped) {
   EXPECT_NE(unwritable.err.find("cannot write the level file"), std::string::npos) << unwritable.err;
   EXPECT_EQ(unwritable.report(), played.report()) << "the report comes first";
 }
+
+// The drop must not take the cell the knocked water cube is sliding into: the water would vanish
+// there and clear the grid under the dropped cube, which the next push then runs into.
+TEST_F(ReplayTest, RandomCubeIsNeverDroppedWhereAMoveIsGoing) {
+  ReplayOptions options;
+  options.seed = 1;  // draws the cell the water slides into, first of all
+  const Outcome run = Play("random_water", "select +x wait:1 +x wait:1", options);
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  std::map<json, json> standing;  // cell: kind
+  for (const json& cube : report["cubes"]) {
+    if (cube["type"] == "FinishingPoint") continue;
+    EXPECT_TRUE(standing.emplace(cube["pos"], cube["type"]).second) << "two cubes at " << cube["pos"] << run.out;
+  }
+  for (const auto& [cell, kind] : standing) {
+    const bool inGrid = std::any_of(report["grid"].begin(), report["grid"].end(),
+                                    [&](const json& filled) { return filled["pos"] == cell; });
+    EXPECT_TRUE(inGrid) << kind << " at " << cell << " is missing from the grid" << run.out;
+  }
+}
+
+// The countdown runs out while the cube still slides: the level ends under the push, which then
+// stands still for good, and the loss is the result.
+TEST_F(ReplayTest, LossByTheCountdownDuringAPushIsAResult) {
+  const Outcome run = Play("countdown_push", "select wait:0.8 +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "lost");
+  EXPECT_EQ(report["stepCount"], 0);
+}
+
+// A shipped level played part of the way by its solution and saved.
+struct SavedCase {
+  const char* name;
+  int level;
+  const char* played;   // the first part of the level's solution
+  const char* rest;     // the part that wins from there
+  int pushesLeft;
+};
+
+class SavedLevelTest : public TempFolders, public ::testing::WithParamInterface<SavedCase> {};
+
+std::string Shipped(int level) {
+  return (std::filesystem::path(CUBESHIFT_ASSET_DIR) / "Levels(Release)" / (std::to_string(level) + ".json")).string();
+}
+
+// The saved level is the position it was saved from: the rest of the solution wins it, and the
+// solver finds a win in no more pushes than the rest has.
+TEST_P(SavedLevelTest, PlaysOnAsThePositionItWasSavedFrom) {
+  const SavedCase& c = GetParam();
+  ReplayOptions played;
+  played.levelFile = Shipped(c.level);
+  played.levelNumber = c.level;
+  played.inputs = c.played;
+  played.saveLevel = (rootDir() / "saved.json").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay(played, out, err), kReplayDone) << err.str();
+  ASSERT_EQ(json::parse(out.str())["result"], "playing");
+
+  ReplayOptions rest;
+  rest.levelFile = *played.saveLevel;
+  rest.levelNumber = c.level;
+  rest.inputs = c.rest;
+  std::ostringstream restOut, restErr;
+  ASSERT_EQ(RunReplay(rest, restOut, restErr), kReplayDone) << restErr.str();
+  EXPECT_EQ(json::parse(restOut.str())["result"], "won") << restOut.str();
+
+  std::ifstream file(*played.saveLevel);
+  const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  SearchLimits limits;
+  limits.maxPushes = c.pushesLeft;
+  ReplayOptions search;
+  search.levelNumber = c.level;
+  const SearchResult solved = SearchLevel(saved, limits, search);
+  ASSERT_TRUE(solved.loaded) << solved.error;
+  EXPECT_TRUE(solved.tokens) << "no win within " << c.pushesLeft << " pushes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedSolutions, SavedLevelTest,
+    ::testing::Values(
+        SavedCase{"CubeHeldAfterItsOneMove", 6, "select +x wait:6",
+                  "select -x -x -x +y +y +y +z +z +z select -y -z +x", 3},
+        SavedCase{"CursorOverTheCubeToPickUp", 12, "+z", "select +x wait:0.5 +y", 2},
+        SavedCase{"WoodInTheBeam", 17, "+x +z select +z", "+x +y", 2},
+        SavedCase{"CountdownHalfRun", 19, "+x +x +x +x +y +y +y +y select -y +z",
+                  "select -x -x -x -x +y +y +y +y select -y +x", 2},
+        SavedCase{"RandomCubesToCome", 20, "select +x +y +z", "select +x +x +y +y +z +z select -x -y", 2},
+        SavedCase{"GrimeBurntForTheCleanCount", 21, "+z +z select +x wait:0.5", "-x wait:0.5 +y", 2},
+        SavedCase{"FirstTaskDone", 22, "+x +x +z +z select +y -x", "-y +z +x", 3},
+        SavedCase{"OneWoodInTheBeam", 29,
+                  "+z +z +z +z +z +z select +x select -x -x -x +y +y +y -z -z -z -z -z -z select +y",
+                  "+y +z select +x +x +x -y -y -y -y -y select +y", 3}),
+    named_cases::ByName());
 
 TEST_F(ReplayTest, PushThatNeverEndsIsReported) {
   const Outcome run = Play("finish", "+x key:Escape select +x");

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
@@ -50,6 +52,9 @@ void AddSolve(CLI::App& app, SolveOptions& solve) {
   command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
+  command->add_option("--max-states", solve.limits.maxStates, "Boards kept in memory at most")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
 }
 
 void AddValidate(CLI::App& app, ValidateOptions& validate) {
@@ -60,6 +65,9 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
   command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  command->add_option("--max-states", validate.limits.maxStates, "Boards kept in memory at most, per level")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
   command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(CLI::PositiveNumber);
@@ -136,7 +144,10 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
-  if (app.got_subcommand("validate")) return RunTool(validate, game.mode, RunValidate);
+  if (app.got_subcommand("validate")) {
+    validate.progress = ::isatty(STDERR_FILENO) == 1;
+    return RunTool(validate, game.mode, RunValidate);
+  }
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);

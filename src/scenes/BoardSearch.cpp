@@ -146,6 +146,10 @@ class Search {
         result.steps = cost.steps;
         break;
       }
+      if (static_cast<int64_t>(seen_.size()) >= limits_.maxStates) {
+        result.outOfStates = true;
+        break;
+      }
       Expand(id);
     }
     result.statesSearched = static_cast<int64_t>(seen_.size());

@@ -9,6 +9,9 @@
 struct SearchLimits {
   int32_t maxPushes = 40;     // pushes along any one line of play
   double timeLimitSeconds = 60.0;
+  // Boards kept at once. Every board reached is kept, about 11 KB each with 40 cubes (the cubes'
+  // records, the grid and the random generator), so the default keeps a search within 1 GB.
+  int64_t maxStates = 60000;
 };
 
 struct SearchResult {
@@ -20,6 +23,7 @@ struct SearchResult {
   int64_t pushesPlayed = 0;
   double seconds = 0.0;
   bool timedOut = false;
+  bool outOfStates = false;  // stopped on maxStates
 };
 
 // Finds the winning script with the fewest counted steps, ties broken by fewest tokens, by playing

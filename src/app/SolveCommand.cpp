@@ -11,12 +11,12 @@
 std::string NoWinWithin(const SearchLimits& limits, const SearchResult& result) {
   std::string text = fmt::format("{} pushes", limits.maxPushes);
   if (result.timedOut) text += fmt::format(" and {} s", limits.timeLimitSeconds);
-  if (result.outOfStates) text += fmt::format(" before the cap of {} states (--max-states)", limits.maxStates);
+  if (result.outOfStates) text += fmt::format(" before the cap of {} states (--max-states)", result.stateCap);
   return text;
 }
 
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0) || options.limits.maxStates < 1) {
+  if (options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0) || options.limits.maxStates.value_or(1) < 1) {
     err << "cubeshift solve: the push, time and state limits must be above 0\n";
     return kSolveBadArguments;
   }

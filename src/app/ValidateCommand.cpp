@@ -190,8 +190,9 @@ std::vector<std::pair<std::string, bool>> CheckAll(const std::vector<fs::path>& 
 }  // namespace
 
 int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.jobs < 1 || options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0)) {
-    err << "cubeshift validate: the jobs, push and time limits must be above 0\n";
+  if (options.jobs < 1 || options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0) ||
+      options.limits.maxStates.value_or(1) < 1) {
+    err << "cubeshift validate: the jobs, push, time and state limits must be above 0\n";
     return kValidateBadArguments;
   }
   const fs::path folder = options.levelFolder ? fs::path(*options.levelFolder)

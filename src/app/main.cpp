@@ -52,8 +52,7 @@ void AddSolve(CLI::App& app, SolveOptions& solve) {
   command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  command->add_option("--max-states", solve.limits.maxStates, "Boards kept in memory at most")
-      ->capture_default_str()
+  command->add_option("--max-states", solve.limits.maxStates, "Boards kept in memory at most (default: as many as fit in 1 GB)")
       ->check(CLI::PositiveNumber);
 }
 
@@ -67,8 +66,8 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
   command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  command->add_option("--max-states", validate.limits.maxStates, "Boards kept in memory at most, per level")
-      ->capture_default_str()
+  command->add_option("--max-states", validate.limits.maxStates,
+                      "Boards kept in memory at most, per level (default: as many as fit in 1 GB)")
       ->check(CLI::PositiveNumber);
   command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(CLI::PositiveNumber);
 }

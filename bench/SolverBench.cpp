@@ -69,7 +69,8 @@ std::string FortyFreeGoldCubes() {
     cubes += fmt::format(R"({}{{"PosX": {}, "PosY": {}, "PosZ": {}, "CubeGroupName": "Gold", "cubeType": 0}})",
                          cubes.empty() ? "" : ", ", x, y, z);
   const auto& [x, y, z] = *cells.begin();
-  return fmt::format(R"({{"stageSize": 10, "cubeGroupList": [{{"isInitItem": true, "groupName": "Gold", "cubeList": [{}]}}],
+  return fmt::format(R"({{"stageSize": 10,
+    "cubeGroupList": [{{"isInitItem": true, "groupName": "Gold", "cubeList": [{}]}}],
     "batchFlow": {{"startBatch": {{"batchContentList": [{{"cubeGroupName": "Gold", "cubeInfoList": [
       {{"isHitbox": true, "isEventTriggered": true, "PosX": {}, "PosY": {}, "PosZ": {}}}]}}]}}}}}})",
                      cubes, x, y, z);

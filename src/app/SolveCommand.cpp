@@ -16,7 +16,8 @@ std::string NoWinWithin(const SearchLimits& limits, const SearchResult& result) 
 }
 
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0) || options.limits.maxStates.value_or(1) < 1) {
+  if (options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0) ||
+      options.limits.maxStates.value_or(1) < 1) {
     err << "cubeshift solve: the push, time and state limits must be above 0\n";
     return kSolveBadArguments;
   }

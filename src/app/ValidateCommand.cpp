@@ -111,8 +111,9 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
   replay.mode = options.mode;
   const SearchResult solved = SearchLevel(*text, options.limits, replay);
   if (!solved.tokens)
-    return {fmt::format("{}: FAILED: no win within {} ({} states, {:.2f} s){}", name, NoWinWithin(options.limits, solved),
-                        solved.statesSearched, solved.seconds, solved.error.empty() ? "" : ": " + solved.error),
+    return {fmt::format("{}: FAILED: no win within {} ({} states, {:.2f} s){}", name,
+                        NoWinWithin(options.limits, solved), solved.statesSearched, solved.seconds,
+                        solved.error.empty() ? "" : ": " + solved.error),
             false};
   if (static_cast<float>(solved.steps) > threshold->steps)
     faults.push_back(fmt::format("the fewest steps, {}, are above the threshold {}", solved.steps, threshold->steps));

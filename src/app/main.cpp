@@ -52,7 +52,8 @@ void AddSolve(CLI::App& app, SolveOptions& solve) {
   command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  command->add_option("--max-states", solve.limits.maxStates, "Boards kept in memory at most (default: as many as fit in 1 GB)")
+  command->add_option("--max-states", solve.limits.maxStates,
+                      "Boards kept in memory at most (default: as many as fit in 1 GB)")
       ->check(CLI::PositiveNumber);
 }
 

@@ -459,6 +459,8 @@ engine::Routine DataManager::GetOnlineLevels() {
   std::filesystem::remove_all(OnlineLevelFolder(), ec);
   std::filesystem::create_directories(OnlineLevelFolder(), ec);
   onlineFiles.clear();
+  // Until the levels are stored the map shows none, rather than tiles of levels not yet there.
+  CloudLevelCheck(0);
 
   auto list = engine::Http::Get(levelServer + "/GetAllFiles.php", levelListLimits);
   // Captures by reference only: g++ 12 may destroy a non-trivial capture of an awaited temporary twice.

@@ -43,7 +43,8 @@ std::vector<OnlineLevel> ListOnlineLevels(std::string_view list) {
     start = end + 1;
     if (piece.empty() || piece == "." || piece == ".." || !piece.ends_with(kServerExtension)) continue;
     if (!IsOnlineLevelName(piece)) {
-      engine::Log::Warning("Skipped the level list entry " + Quoted(piece) + ": not a level file name that can be stored");
+      engine::Log::Warning("Skipped the level list entry " + Quoted(piece) +
+                           ": not a level file name that can be stored");
       continue;
     }
     if (!listed.insert(piece).second) {
@@ -51,7 +52,8 @@ std::vector<OnlineLevel> ListOnlineLevels(std::string_view list) {
       continue;
     }
     if (levels.size() == kMaxOnlineLevels) {
-      engine::Log::Warning(fmt::format("The level list names more than {} levels; the rest are left out", kMaxOnlineLevels));
+      engine::Log::Warning(
+          fmt::format("The level list names more than {} levels; the rest are left out", kMaxOnlineLevels));
       break;
     }
     levels.push_back({std::string(piece), LocalLevelName(piece)});

@@ -104,7 +104,8 @@ std::string StateKey(const BoardSnapshot& s, bool withRandom) {
 int64_t StateBytes(const Node& node, const std::string& key) {
   size_t bytes = sizeof(Node) + 2 * key.capacity() + 128;
   for (const BoardSnapshot::CubeState& cube : node.board.cubes())
-    bytes += sizeof(cube) + sizeof(OccupancyGrid::Filled) + cube.label.capacity() + cube.cubeData.CubeGroupName.capacity();
+    bytes += sizeof(cube) + sizeof(OccupancyGrid::Filled) + cube.label.capacity() +
+             cube.cubeData.CubeGroupName.capacity();
   for (const std::string& token : node.tokens) bytes += sizeof(token) + token.capacity();
   return static_cast<int64_t>(bytes);
 }

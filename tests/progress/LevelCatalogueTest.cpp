@@ -1,6 +1,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ class LevelCatalogueTest : public ProgressWorld {
     http.server.Get(R"(/levels/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
       requested.insert(req.matches[1]);
+      if (req.matches[1] == slowFile) std::this_thread::sleep_for(500ms);
       auto file = files.find(req.matches[1]);
       if (file == files.end()) {
         res.status = 404;
@@ -72,6 +74,7 @@ class LevelCatalogueTest : public ProgressWorld {
   static inline const std::string dataDirName = "data";
   std::string list;
   std::map<std::string, std::string> files;
+  std::string slowFile;  // answered half a second late
   std::mutex mutex;
   std::set<std::string> requested;
   TestServer http;
@@ -157,6 +160,24 @@ TEST_F(LevelCatalogueTest, AFailedOrRefusedDownloadLeavesNoFileAndNoLevel) {
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level missing.gamesave could not be downloaded: HTTP status 404"));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level garbage.gamesave was refused: not JSON"));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level no-task.gamesave was refused: the level has no task"));
+}
+
+// The map shows no tile for a level that is not there yet, nor for the levels of the shipped set.
+TEST_F(LevelCatalogueTest, NoLevelIsShownUntilTheDownloadsAreStored) {
+  list = "1.gamesave slow.gamesave";
+  files = {{"1.gamesave", PlayableLevel()}, {"slow.gamesave", PlayableLevel()}};
+  slowFile = "slow.gamesave";
+  DataManager* data = StartDataManager([this](DataManager& d) {
+    d.developmentMode = DevelopmentMode::InnerTest_cloud;
+    d.levelServer = http.Url();
+  });
+  ASSERT_TRUE(RunFramesUntil([data] { return data->IsRoutineRunning("DonwloadOnlineLevel"); }));
+  EXPECT_EQ(data->MAX_STAGE_NUM, 0);
+  EXPECT_EQ(data->LevelPages, 0);
+  EXPECT_EQ(data->onlineFiles, std::vector<std::string>{});
+  ASSERT_TRUE(RunFramesUntil([data] { return !data->IsRoutineRunning("GetOnlineLevels"); }));
+  EXPECT_EQ(data->onlineFiles, (std::vector<std::string>{"1.json", "slow.json"}));
+  EXPECT_EQ(data->MAX_STAGE_NUM, 2);
 }
 
 // A list as long as the server may send names thousands of levels: only the first 500 become

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -63,9 +64,10 @@ void RunInChildren(size_t count, int parallel, const std::function<std::string(s
                    const std::function<void(size_t, ChildOutput)>& finished, const std::function<void()>& waiting,
                    std::chrono::milliseconds tick) {
   std::vector<Running> running;
+  const auto most = static_cast<size_t>(std::max(parallel, 1));
   size_t next = 0;
   while (next < count || !running.empty()) {
-    for (; next < count && running.size() < static_cast<size_t>(parallel); ++next)
+    for (; next < count && running.size() < most; ++next)
       if (std::string error = Start(next, job, running); !error.empty()) finished(next, {{}, std::move(error)});
     if (running.empty()) continue;
     // Read as output comes: a child blocks on a full pipe until its output is taken.

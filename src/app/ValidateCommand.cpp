@@ -1,12 +1,9 @@
 #include "app/ValidateCommand.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -15,8 +12,10 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "app/SolveCommand.h"
 #include "data/LevelChecks.h"
 #include "data/LevelReader.h"
+#include "platform/ChildJobs.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "scenes/Replay.h"
@@ -95,7 +94,7 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
   const std::string name = file.filename().string();
   std::optional<std::string> text = engine::ReadFile(file.string());
   if (!text) return {name + ": FAILED: cannot be read", false};
-  LevelReadResult read = ReadLevelFile(*text);
+  LevelReadResult read = ReadPlayableLevelFile(*text);
   if (!read.file) return {name + ": FAILED: does not load: " + read.error, false};
   std::vector<std::string> faults = LevelFaults(*read.file);
   const std::optional<int> number = LevelNumber(file);
@@ -112,8 +111,9 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
   replay.mode = options.mode;
   const SearchResult solved = SearchLevel(*text, options.limits, replay);
   if (!solved.tokens)
-    return {fmt::format("{}: FAILED: no win within {} pushes ({} states, {:.2f} s){}", name, options.limits.maxPushes,
-                        solved.statesSearched, solved.seconds, solved.error.empty() ? "" : ": " + solved.error),
+    return {fmt::format("{}: FAILED: no win within {} ({} states, {:.2f} s){}", name,
+                        NoWinWithin(options.limits, solved), solved.statesSearched, solved.seconds,
+                        solved.error.empty() ? "" : ": " + solved.error),
             false};
   if (static_cast<float>(solved.steps) > threshold->steps)
     faults.push_back(fmt::format("the fewest steps, {}, are above the threshold {}", solved.steps, threshold->steps));
@@ -125,76 +125,75 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
           true};
 }
 
-struct Child {
-  size_t level;
-  int pipe;
-};
+// On a terminal, a count of the levels checked that is redrawn once a second over itself, and
+// cleared at the end; elsewhere nothing.
+class ProgressCount {
+ public:
+  ProgressCount(std::ostream& out, bool shown, size_t total) : out_(out), shown_(shown), total_(total) { Draw(); }
+  ~ProgressCount() {
+    if (shown_) out_ << "\r" << std::string(width_, ' ') << "\r" << std::flush;
+  }
 
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
+  void Checked(bool passed) {
+    ++checked_;
+    failed_ += passed ? 0 : 1;
+  }
+
+  void Tick() {
+    if (Clock::now() - drawn_ >= std::chrono::seconds(1)) Draw();
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Draw() {
+    drawn_ = Clock::now();
+    if (!shown_) return;
+    const std::string line = fmt::format("checked {} of {} levels, {} failed", checked_, total_, failed_);
+    width_ = std::max(width_, line.size());
+    out_ << "\r" << line << std::flush;
+  }
+
+  std::ostream& out_;
+  bool shown_;
+  size_t total_;
+  size_t checked_ = 0;
+  size_t failed_ = 0;
+  size_t width_ = 0;
+  Clock::time_point drawn_;
+};
 
 // Checks the levels `jobs` at a time, each in a child process (the game keeps its state of play
 // in the process), and gives the lines in level order.
 std::vector<std::pair<std::string, bool>> CheckAll(const std::vector<fs::path>& files,
                                                    const std::vector<Threshold>& thresholds,
-                                                   const ValidateOptions& options) {
+                                                   const ValidateOptions& options, ProgressCount& progress) {
   std::vector<std::pair<std::string, bool>> lines(files.size());
-  std::map<pid_t, Child> running;
-  size_t next = 0;
-  while (next < files.size() || !running.empty()) {
-    while (next < files.size() && running.size() < static_cast<size_t>(options.jobs)) {
-      int fds[2];
-      if (::pipe(fds) != 0) {
-        lines[next] = {files[next].filename().string() + ": FAILED: no pipe to check it in", false};
-        ++next;
-        continue;
-      }
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(fds[0]);
-        const auto [line, passed] = CheckLevel(files[next], thresholds, options);
-        const std::string message = (passed ? "1" : "0") + line;
-        for (size_t at = 0; at < message.size();) {
-          const ssize_t n = ::write(fds[1], message.data() + at, message.size() - at);
-          if (n <= 0) break;
-          at += static_cast<size_t>(n);
-        }
-        ::_exit(0);
-      }
-      ::close(fds[1]);
-      if (pid < 0) {
-        ::close(fds[0]);
-        lines[next] = {files[next].filename().string() + ": FAILED: no process to check it in", false};
-      } else {
-        running.emplace(pid, Child{next, fds[0]});
-      }
-      ++next;
-    }
-    if (running.empty()) continue;
-    // Read before waiting: a child blocks on a full pipe until its output is taken.
-    auto child = running.begin();
-    const std::string message = ReadAll(child->second.pipe);
-    ::close(child->second.pipe);
-    int status = 0;
-    ::waitpid(child->first, &status, 0);
-    const std::string name = files[child->second.level].filename().string();
-    lines[child->second.level] = message.empty()
-                                     ? std::pair(name + ": FAILED: the check ended without a word", false)
-                                     : std::pair(message.substr(1), message.front() == '1');
-    running.erase(child);
-  }
+  auto check = [&](size_t i) {
+    const auto [line, passed] = CheckLevel(files[i], thresholds, options);
+    return (passed ? "1" : "0") + line;
+  };
+  auto finished = [&](size_t i, engine::ChildOutput output) {
+    const std::string name = files[i].filename().string();
+    if (!output.error.empty())
+      lines[i] = {name + ": FAILED: " + output.error, false};
+    else if (output.text.empty())
+      lines[i] = {name + ": FAILED: the check ended without a word", false};
+    else
+      lines[i] = {output.text.substr(1), output.text.front() == '1'};
+    progress.Checked(lines[i].second);
+  };
+  engine::RunInChildren(files.size(), options.jobs, check, finished, [&] { progress.Tick(); },
+                        std::chrono::milliseconds(250));
   return lines;
 }
 
 }  // namespace
 
 int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.jobs < 1 || options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0)) {
-    err << "cubeshift validate: the jobs, push and time limits must be above 0\n";
+  if (options.jobs < 1 || options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0) ||
+      options.limits.maxStates.value_or(1) < 1) {
+    err << "cubeshift validate: the jobs, push, time and state limits must be above 0\n";
     return kValidateBadArguments;
   }
   const fs::path folder = options.levelFolder ? fs::path(*options.levelFolder)
@@ -215,11 +214,17 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
   }
   const std::vector<Threshold> thresholds = ReadThresholds(thresholdText.value_or(""));
   out.flush();
-  bool allPassed = true;
-  for (const auto& [line, passed] : CheckAll(files, thresholds, options)) {
-    out << line << "\n";
-    allPassed = allPassed && passed;
+  std::vector<std::pair<std::string, bool>> lines;
+  {
+    ProgressCount progress(err, options.progress, files.size());
+    lines = CheckAll(files, thresholds, options, progress);
   }
-  out << (allPassed ? fmt::format("all {} levels pass\n", files.size()) : std::string("some levels fail\n"));
-  return allPassed ? kValidatePassed : kValidateFailed;
+  size_t failed = 0;
+  for (const auto& [line, passed] : lines) {
+    out << line << "\n";
+    failed += passed ? 0 : 1;
+  }
+  out << (failed == 0 ? fmt::format("all {} levels pass\n", files.size())
+                      : fmt::format("{} of {} levels fail\n", failed, files.size()));
+  return failed == 0 ? kValidatePassed : kValidateFailed;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
@@ -61,6 +63,9 @@ void AddSolve(CLI::App& app, SolveOptions& solve) {
   command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
       ->capture_default_str()
       ->check(kPositive);
+  command->add_option("--max-states", solve.limits.maxStates,
+                      "Boards kept in memory at most (default: as many as fit in 1 GB)")
+      ->check(kPositive);
 }
 
 void AddValidate(CLI::App& app, ValidateOptions& validate) {
@@ -72,6 +77,9 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
       ->check(kPositive);
   command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
       ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--max-states", validate.limits.maxStates,
+                      "Boards kept in memory at most, per level (default: as many as fit in 1 GB)")
       ->check(kPositive);
   command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(kPositive);
 }
@@ -148,7 +156,10 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
-  if (app.got_subcommand("validate")) return RunTool(validate, game.mode, RunValidate);
+  if (app.got_subcommand("validate")) {
+    validate.progress = ::isatty(STDERR_FILENO) == 1;
+    return RunTool(validate, game.mode, RunValidate);
+  }
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);

@@ -471,17 +471,26 @@ engine::Routine DataManager::GetOnlineLevels() {
   std::filesystem::remove_all(OnlineLevelFolder(), ec);
   std::filesystem::create_directories(OnlineLevelFolder(), ec);
   onlineFiles.clear();
+  // Until the levels are stored the map shows none, rather than tiles of levels not yet there.
+  CloudLevelCheck(0);
 
   auto list = engine::Http::Get(levelServer + "/GetAllFiles.php", levelListLimits);
   // Captures by reference only: g++ 12 may destroy a non-trivial capture of an awaited temporary twice.
   co_await engine::Until([&list] { return list->done; });
   if (!list->response.ok) engine::Log::Warning("The level list could not be fetched: " + list->response.error);
 
-  for (OnlineLevel& level : ListOnlineLevels(list->response.body)) {
+  const std::vector<OnlineLevel> listed = ListOnlineLevels(list->response.body);
+  for (const OnlineLevel& level : listed) {
     engine::Log::Info(level.localName);
-    onlineFiles.push_back(std::move(level.localName));
+    StartRoutine(DonwloadOnlineLevel(level.serverName), "DonwloadOnlineLevel");
+  }
+  // A level becomes a tile only once it is stored: one that failed to download or was refused
+  // would open an empty stage.
+  co_await engine::Until([this] { return !IsRoutineRunning("DonwloadOnlineLevel"); });
+  for (const OnlineLevel& level : listed) {
+    if (!std::filesystem::is_regular_file(OnlineLevelFolder() / level.localName, ec)) continue;
+    onlineFiles.push_back(level.localName);
     ++count;
-    StartRoutine(DonwloadOnlineLevel(std::move(level.serverName)), "DonwloadOnlineLevel");
   }
   CloudLevelCheck(count);
 }
@@ -495,6 +504,10 @@ engine::Routine DataManager::DonwloadOnlineLevel(std::string filename) {
   co_await engine::Until([&request] { return request->done; });
   if (!request->response.ok) {
     engine::Log::Warning("The level " + filename + " could not be downloaded: " + request->response.error);
+    co_return;
+  }
+  if (LevelReadResult read = ReadPlayableLevelFile(request->response.body); !read.file) {
+    engine::Log::Warning("The level " + filename + " was refused: " + read.error);
     co_return;
   }
   std::string error;

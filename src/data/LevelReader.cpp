@@ -497,6 +497,13 @@ LevelReadResult ReadLevelFile(std::string_view text) {
   }
 }
 
+LevelReadResult ReadPlayableLevelFile(std::string_view text) {
+  LevelReadResult read = ReadLevelFile(text);
+  if (!read.file) return read;
+  if (auto fault = TaskFault(*read.file)) return {std::nullopt, *fault};
+  return read;
+}
+
 namespace {
 
 std::string CubePlace(size_t group, size_t cube) { return fmt::format("cubeGroupList[{}].cubeList[{}]", group, cube); }
@@ -608,6 +615,25 @@ std::optional<std::string> SavedPlayFault(const SavedPlay& play, const DataFile&
   return std::nullopt;
 }
 
+bool HasCellCondition(const BatchFlow& flow) {
+  auto holdsOne = [](const std::shared_ptr<BatchData>& batch) {
+    if (!batch) return false;
+    return std::any_of(batch->batchContentList.begin(), batch->batchContentList.end(),
+                       [](const auto& content) { return content && !content->cubeInfoList.empty(); });
+  };
+  return holdsOne(flow.startBatch) || holdsOne(flow.endBatch) ||
+         std::any_of(flow.midBatch.begin(), flow.midBatch.end(), holdsOne);
+}
+
+bool HasGoldCube(const DataFile& file) {
+  for (const auto& group : file.cubeGroupList)
+    for (const CubeData& cube : group->cubeList) {
+      const auto kind = static_cast<CubeType>(cube.cubeType);
+      if (kind == CubeType::Gold || kind == CubeType::LimitGoldM || kind == CubeType::LimitGoldCM) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckLevel(const DataFile& file) {
@@ -633,4 +659,9 @@ std::optional<std::string> CheckLevel(const DataFile& file) {
   if (file.savedPlay)
     if (std::optional<std::string> fault = SavedPlayFault(*file.savedPlay, file)) return "savedPlay: " + *fault;
   return std::nullopt;
+}
+
+std::optional<std::string> TaskFault(const DataFile& file) {
+  if (HasCellCondition(file.batchFlow) || HasGoldCube(file)) return std::nullopt;
+  return "the level has no task (no batch names a cell) and no gold cube, so it would be won at once";
 }

@@ -99,6 +99,17 @@ std::string StateKey(const BoardSnapshot& s, bool withRandom) {
   return key;
 }
 
+// What one board kept by the search takes, near enough: its node with its cubes, their texts and
+// filled cells, the key it is known by, and the bookkeeping of the map and the queue.
+int64_t StateBytes(const Node& node, const std::string& key) {
+  size_t bytes = sizeof(Node) + 2 * key.capacity() + 128;
+  for (const BoardSnapshot::CubeState& cube : node.board.cubes())
+    bytes += sizeof(cube) + sizeof(OccupancyGrid::Filled) + cube.label.capacity() +
+             cube.cubeData.CubeGroupName.capacity();
+  for (const std::string& token : node.tokens) bytes += sizeof(token) + token.capacity();
+  return static_cast<int64_t>(bytes);
+}
+
 bool DrawsRandomCubes() {
   const DataManager* data = DataManager::instance.get();
   if (!data) return false;
@@ -132,7 +143,10 @@ class Search {
       result.error = "the level has no board";
       return result;
     }
-    AddNode({std::move(*root), -1, opening.text, {0, static_cast<int32_t>(opening.text.size())}, 0, false});
+    Node first{std::move(*root), -1, opening.text, {0, static_cast<int32_t>(opening.text.size())}, 0, false};
+    result.stateCap = limits_.maxStates.value_or(
+        std::max<int64_t>(1, kSearchMemoryBytes / StateBytes(first, StateKey(first.board, withRandom_))));
+    AddNode(std::move(first));
     while (!queue_.empty()) {
       if (std::chrono::duration<double>(Clock::now() - start).count() > limits_.timeLimitSeconds) {
         result.timedOut = true;
@@ -144,6 +158,10 @@ class Search {
       if (nodes_[static_cast<size_t>(id)].won) {
         result.tokens = Tokens(id);
         result.steps = cost.steps;
+        break;
+      }
+      if (static_cast<int64_t>(seen_.size()) >= result.stateCap) {
+        result.outOfStates = true;
         break;
       }
       Expand(id);

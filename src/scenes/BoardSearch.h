@@ -9,7 +9,14 @@
 struct SearchLimits {
   int32_t maxPushes = 40;     // pushes along any one line of play
   double timeLimitSeconds = 60.0;
+  // Boards kept at most. Every board reached is kept (about 10 KB with 40 cubes, 200 KB with a
+  // thousand), so by default as many as fit in kSearchMemoryBytes, reckoned from the first board.
+  std::optional<int64_t> maxStates;
 };
+
+// What the boards kept by a search may take by default; with the game itself the process stays
+// within 1 GB.
+inline constexpr int64_t kSearchMemoryBytes = 768LL << 20;
 
 struct SearchResult {
   bool loaded = false;   // the level started
@@ -20,6 +27,8 @@ struct SearchResult {
   int64_t pushesPlayed = 0;
   double seconds = 0.0;
   bool timedOut = false;
+  int64_t stateCap = 0;       // the boards it could keep: maxStates, or as many as fit by default
+  bool outOfStates = false;   // stopped there
 };
 
 // Finds the winning script with the fewest counted steps, ties broken by fewest tokens, by playing

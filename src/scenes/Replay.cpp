@@ -63,7 +63,7 @@ std::optional<PlayableLevel> ReadPlayableLevel(const std::string& levelFile, std
     err << "cubeshift replay: cannot read the level file " << levelFile << ": " << error << "\n";
     return std::nullopt;
   }
-  LevelReadResult read = ReadLevelFile(*levelText);
+  LevelReadResult read = ReadPlayableLevelFile(*levelText);
   if (!read.file) {
     err << "cubeshift replay: " << levelFile << " is not a playable level: " << read.error << "\n";
     return std::nullopt;

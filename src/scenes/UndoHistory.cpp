@@ -42,7 +42,10 @@ void UndoHistory::PushStarting() {
 
 void UndoHistory::KeepCountedPush() {
   if (!pending_ || !PlayState::instance || PlayState::instance->staticPredict) return;
-  if (PlayState::instance->stepCount > pending_->stepCount()) history_.push_back(std::move(*pending_));
+  if (PlayState::instance->stepCount > pending_->stepCount()) {
+    history_.push_back(std::move(*pending_));
+    if (history_.size() > kMaxDepth) history_.pop_front();
+  }
   pending_.reset();
 }
 

@@ -319,3 +319,49 @@ TEST(LevelReader, SyntaxErrorsNameTheLineAndColumn) {
   EXPECT_EQ(ReadLevelFile("{} {}").error, "not JSON: line 1, column 4: unexpected text after the value");
   EXPECT_EQ(ReadLevelFile("  ").error, "not JSON: line 1, column 3: unexpected end of text");
 }
+
+namespace {
+
+using named_cases::PrintTo;
+
+struct TaskCase {
+  const char* name;
+  std::string text;
+  bool playable;
+};
+
+const TaskCase kTaskCases[] = {
+    {"NoCubesAndNoTask", R"({"stageSize": 4})", false},
+    {"OnlyAnObstacleAndAFinishingPoint", Cubes(R"({"cubeType": 8}, {"PosX": 1, "cubeType": 3})"), false},
+    {"AContentWithoutCells",
+     R"({"stageSize": 4, "batchFlow": {"endBatch": {"batchContentList": [{"cubeGroupName": "g", "cubeInfoList": []}]}}})",
+     false},
+    {"AGoldCube", Cubes(R"({"cubeType": 0})"), true},
+    {"ALimitedGoldCube", Cubes(R"({"cubeType": 1, "limitMoveStep": 2})"), true},
+    {"ACellInTheStartBatch",
+     R"({"stageSize": 4, "batchFlow": {"startBatch": {"batchContentList": [{"cubeInfoList": [{"isHitbox": false}]}]}}})",
+     true},
+    {"ACellInAMiddleBatch",
+     R"({"stageSize": 4, "batchFlow": {"midBatch": [{}, {"batchContentList": [{"cubeInfoList": [{"PosX": 1}]}]}]}})",
+     true},
+};
+
+class LevelTask : public ::testing::TestWithParam<TaskCase> {};
+
+}  // namespace
+
+// A level without either is won the moment it starts, so a file or a level server could hand out
+// wins; the board itself could still take it.
+TEST_P(LevelTask, ALevelTextNeedsATaskOrAGoldCube) {
+  const TaskCase& c = GetParam();
+  const LevelReadResult read = ReadLevelFile(c.text);
+  ASSERT_TRUE(read.file) << read.error;
+  EXPECT_EQ(!TaskFault(*read.file), c.playable);
+  const LevelReadResult playable = ReadPlayableLevelFile(c.text);
+  EXPECT_EQ(playable.file.has_value(), c.playable);
+  if (!c.playable) {
+    EXPECT_NE(playable.error.find("the level has no task"), std::string::npos) << playable.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTask, ::testing::ValuesIn(kTaskCases), named_cases::ByName());

@@ -377,6 +377,8 @@ TEST_F(ReplayTest, RefusesBadInputWithAClearError) {
        "the level holds 1000000 cubes, more than the 1000 cells"},
       {"two cubes in one cell", Hostile("two-cubes-in-one-cell"), "", 2, kReplayLevelNotLoaded,
        "cubeGroupList[0].cubeList[1] at (1, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
+      {"no task and no gold cube, won at once", Hostile("no-task-and-no-gold-cube"), "", 2, kReplayLevelNotLoaded,
+       "not a playable level: the level has no task (no batch names a cell) and no gold cube"},
       {"bad token", Fixture("finish"), "+x jump", 2, kReplayBadArguments, "bad token \"jump\""},
       {"level 0", Fixture("finish"), "", 0, kReplayBadArguments, "level number"},
       {"level beyond any game", Fixture("finish"), "", 2147483647, kReplayBadArguments,

@@ -121,7 +121,8 @@ TEST_F(LevelCatalogueTest, NamesThatAreNotPlainFileNamesAreSkipped) {
 
   EXPECT_EQ(data->onlineFiles, std::vector<std::string>{"ok.json"});
   EXPECT_EQ(Requested(), std::set<std::string>{"ok.gamesave"});
-  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "config/preferences.json", "assets/level.txt",
+  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "data/savefile.mok.lock", "config/preferences.json",
+                                               "config/preferences.json.lock", "assets/level.txt",
                                                Level("ok.json")}));
   int warnings = 0;
   for (const auto& line : engine::Log::Lines())
@@ -139,7 +140,8 @@ TEST_F(LevelCatalogueTest, AFailedDownloadLeavesNoFile) {
   DataManager* data = StartCloud(http.Url());
   EXPECT_EQ(data->onlineFiles, (std::vector<std::string>{"big.json", "missing.json", "ok.json"}));
   EXPECT_EQ(data->MAX_STAGE_NUM, 3);
-  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "config/preferences.json", "assets/level.txt",
+  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "data/savefile.mok.lock", "config/preferences.json",
+                                               "config/preferences.json.lock", "assets/level.txt",
                                                Level("ok.json")}));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level big.gamesave could not be downloaded: the answer is larger"));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level missing.gamesave could not be downloaded: HTTP status 404"));
@@ -163,6 +165,11 @@ TEST_F(LevelCatalogueTest, AFailedListGivesNoLevelsAndTheStartCompletes) {
     engine::Log::Clear();
     DataManager* data = StartCloud(c.server);
     EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level list could not be fetched"));
+    std::vector<PlayerNotice> told = data->TakeUntoldNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, PlayerNotice::Kind::LevelListNotFetched);
+    EXPECT_EQ(told[0].arguments.at(0), c.server);
+    EXPECT_NE(told[0].arguments.at(1), "");
     EXPECT_EQ(data->onlineFiles, std::vector<std::string>{});
     EXPECT_EQ(data->MAX_STAGE_NUM, 0);
     EXPECT_EQ(data->currentUnlockLevelNum, 0);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "progress/TempFolders.h"
+#include "progress/TestServer.h"
 #include "ui/BuildSettings.h"
 
 namespace {
@@ -24,9 +25,11 @@ struct Outcome {
 // The game binary, played from launch in the test's own data and configuration folders.
 class ScriptedLaunchTest : public TempFolders {
  protected:
-  Outcome Play(const std::string& arguments) {
+  // `environment` goes before the command: "NAME=value ...".
+  Outcome Play(const std::string& arguments, const std::string& environment = "") {
     const std::string errFile = (dataDir().parent_path() / "stderr").string();
-    const std::string command = std::string(CUBESHIFT_BIN) + " --headless " + arguments + " 2>" + errFile;
+    const std::string command =
+        environment + " " + std::string(CUBESHIFT_BIN) + " --headless " + arguments + " 2>" + errFile;
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -86,6 +89,43 @@ TEST_F(ScriptedLaunchTest, AWidgetThatIsNotThereIsNamedAndFails) {
     const std::string widget = std::string(inputs).substr(std::string(inputs).rfind(':') + 1);
     EXPECT_NE(run.err.find("\"" + widget + "\""), std::string::npos) << run.err;
   }
+}
+
+TEST_F(ScriptedLaunchTest, ABrokenSaveKeptAsideIsToldOnTheScreenUntilItsButtonIsPressed) {
+  const auto broken = dataDir() / "savefile.mok";
+  std::ofstream(broken) << "not a save";
+  const Outcome told = Play("--ui-json --inputs 'wait:0.5'");
+  ASSERT_EQ(told.status, 0) << told.err;
+  EXPECT_EQ(TextOf(json::parse(told.out), "noticeText"),
+            "Your save could not be read, so the game starts afresh. The old save is kept as " + broken.string() +
+                ".broken.");
+
+  std::ofstream(broken) << "not a save";
+  const Outcome pressed = Play("--ui-json --inputs 'wait:0.5 click:noticeOkButton'");
+  ASSERT_EQ(pressed.status, 0) << pressed.err;
+  EXPECT_EQ(TextOf(json::parse(pressed.out), "noticeText"), "(not shown)");
+}
+
+TEST_F(ScriptedLaunchTest, AWinThatCannotBeSavedIsToldOnTheResultScreenInThePlayersLanguage) {
+  std::filesystem::create_directory(dataDir() / "savefile.mok.tmp");  // no save can be written
+  std::ofstream(configDir() / "preferences.json") << R"({"Language": "Tchinese"})";
+  const Outcome run = Play("--ui-json --inputs 'click:startgameTMP click:level:1 click:levelConfirmButton wait:2.5 text:" +
+                           std::string(build::kWinPhrase) + " wait:1'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json report = json::parse(run.out);
+  EXPECT_EQ(report["result"], "won");
+  EXPECT_EQ(TextOf(report, "noticeText"),
+            "這次過關無法儲存：cannot create " + (dataDir() / "savefile.mok.tmp").string() + ": Is a directory");
+  EXPECT_EQ(TextOf(report, "noticeOkButtonLabel"), "確定");
+}
+
+TEST_F(ScriptedLaunchTest, ALevelListThatCannotBeFetchedIsToldOnTheScreen) {
+  const std::string server = DownServerUrl();
+  const Outcome run = Play("--ui-json --mode InnerTest_cloud --inputs 'wait:1'", "CUBESHIFT_LEVEL_SERVER=" + server);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(TextOf(json::parse(run.out), "noticeText").rfind("The level list could not be fetched from " + server + ": ", 0),
+            0u)
+      << run.out;
 }
 
 TEST_F(ScriptedLaunchTest, BadScriptsAreRefused) {

@@ -145,11 +145,11 @@ void BuildNotices(engine::World& world, UiBuilder& ui) {
   canvas->sortingOrder = 20;
   canvas->bloom = false;
   auto* board = root.AddComponent<NoticeBoard>();
-  GameObject& panel = ui.Window("noticePanel", root, {0, -420}, {1360, 200}, false);
+  GameObject& panel = ui.Window("noticePanel", root, {0, -428}, {1720, 210}, false, "Sprites/UI/Panel");
   board->noticePanel = &panel;
-  engine::Text* text = UiBuilder::Ink(ui.Label("noticeText", panel, "", {-100, 0}, {1080, 170}, 34));
+  engine::Text* text = UiBuilder::Ink(ui.Label("noticeText", panel, "", {-120, 0}, {1400, 180}, 36));
   board->noticeText = text->gameObject().AddComponent<engine::LocalizedText>();
-  board->noticeOkButton = ui.Button("noticeOkButton", panel, "notice.ok", {560, 0}, {160, 80});
+  board->noticeOkButton = ui.Button("noticeOkButton", panel, "notice.ok", {710, 0}, {180, 84});
 }
 
 }  // namespace

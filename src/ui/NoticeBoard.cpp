@@ -1,6 +1,9 @@
 #include "ui/NoticeBoard.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "data/DataManager.h"
 
@@ -15,6 +18,16 @@ const char* KeyOf(PlayerNotice::Kind kind) {
     case PlayerNotice::Kind::LevelListNotFetched: return "notice.levelListNotFetched";
   }
   return "";
+}
+
+// A notice line has no room for a long folder name: the home folder reads as "~".
+std::string HomeShortened(std::string text) {
+  const char* home = std::getenv("HOME");
+  if (!home || std::string_view(home).size() < 2) return text;
+  const std::string prefix = std::string(home) + "/";
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 2))
+    text.replace(at, prefix.size(), "~/");
+  return text;
 }
 
 }  // namespace
@@ -49,6 +62,7 @@ void NoticeBoard::ShowFirst() {
   if (noticePanel) noticePanel->SetActive(!notices_.empty());
   if (notices_.empty() || !noticeText) return;
   noticeText->key = KeyOf(notices_.front().kind);
-  noticeText->arguments = notices_.front().arguments;
+  noticeText->arguments.clear();
+  for (const std::string& argument : notices_.front().arguments) noticeText->arguments.push_back(HomeShortened(argument));
   noticeText->Refresh();
 }

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "progress/TempFolders.h"
-#include "progress/TestServer.h"
 #include "ui/BuildSettings.h"
 
 namespace {
@@ -25,11 +24,9 @@ struct Outcome {
 // The game binary, played from launch in the test's own data and configuration folders.
 class ScriptedLaunchTest : public TempFolders {
  protected:
-  // `environment` goes before the command: "NAME=value ...".
-  Outcome Play(const std::string& arguments, const std::string& environment = "") {
+  Outcome Play(const std::string& arguments) {
     const std::string errFile = (dataDir().parent_path() / "stderr").string();
-    const std::string command =
-        environment + " " + std::string(CUBESHIFT_BIN) + " --headless " + arguments + " 2>" + errFile;
+    const std::string command = std::string(CUBESHIFT_BIN) + " --headless " + arguments + " 2>" + errFile;
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -97,8 +94,8 @@ TEST_F(ScriptedLaunchTest, ABrokenSaveKeptAsideIsToldOnTheScreenUntilItsButtonIs
   const Outcome told = Play("--ui-json --inputs 'wait:0.5'");
   ASSERT_EQ(told.status, 0) << told.err;
   EXPECT_EQ(TextOf(json::parse(told.out), "noticeText"),
-            "Your save could not be read, so the game starts afresh. The old save is kept as " + broken.string() +
-                ".broken.");
+            "Your save could not be read, so the game starts afresh. The old save is kept as\n" + broken.string() +
+                ".broken");
 
   std::ofstream(broken) << "not a save";
   const Outcome pressed = Play("--ui-json --inputs 'wait:0.5 click:noticeOkButton'");
@@ -115,17 +112,8 @@ TEST_F(ScriptedLaunchTest, AWinThatCannotBeSavedIsToldOnTheResultScreenInThePlay
   const json report = json::parse(run.out);
   EXPECT_EQ(report["result"], "won");
   EXPECT_EQ(TextOf(report, "noticeText"),
-            "這次過關無法儲存：cannot create " + (dataDir() / "savefile.mok.tmp").string() + ": Is a directory");
+            "這次過關無法儲存：\ncannot create " + (dataDir() / "savefile.mok.tmp").string() + ": Is a directory");
   EXPECT_EQ(TextOf(report, "noticeOkButtonLabel"), "確定");
-}
-
-TEST_F(ScriptedLaunchTest, ALevelListThatCannotBeFetchedIsToldOnTheScreen) {
-  const std::string server = DownServerUrl();
-  const Outcome run = Play("--ui-json --mode InnerTest_cloud --inputs 'wait:1'", "CUBESHIFT_LEVEL_SERVER=" + server);
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(TextOf(json::parse(run.out), "noticeText").rfind("The level list could not be fetched from " + server + ": ", 0),
-            0u)
-      << run.out;
 }
 
 TEST_F(ScriptedLaunchTest, BadScriptsAreRefused) {

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "data/PlayerNotice.h"
+#include "platform/Localization.h"
+#include "ui/MenuWorld.h"
+
+namespace {
+
+using NoticeBoardTest = MenuWorld;
+
+std::string NoticeShown(const engine::World& world) {
+  const engine::GameObject* text = world.Find("noticeText");
+  return text && text->activeInHierarchy() ? text->GetComponent<engine::Text>()->text : "(none)";
+}
+
+TEST_F(NoticeBoardTest, NoticesFollowOneAnotherUntilPressedAndARepeatIsNotShownAgain) {
+  Launch();
+  EXPECT_EQ(NoticeShown(world), "(none)");
+  const PlayerNotice full{PlayerNotice::Kind::WinNotSavedNoRoom, {"/games/data"}};
+  const PlayerNotice list{PlayerNotice::Kind::LevelListNotFetched, {"http://levels", "HTTP status 500"}};
+  data->TellPlayer(full);
+  data->TellPlayer(list);
+  data->TellPlayer(full);
+  EXPECT_EQ(NoticeShown(world), "This win could not be saved: the disk is full that holds\n/games/data");
+  Click("noticeOkButton");
+  EXPECT_EQ(NoticeShown(world), "The level list could not be fetched from http://levels:\nHTTP status 500");
+  engine::Localization::SetLanguage("Schinese");
+  EXPECT_EQ(NoticeShown(world), "无法从 http://levels 获取关卡列表：\nHTTP status 500");
+  Click("noticeOkButton");
+  EXPECT_EQ(NoticeShown(world), "(none)");
+  data->TellPlayer(full);  // told again later: shown again
+  EXPECT_EQ(NoticeShown(world), "这次过关无法保存：存放这个文件夹的磁盘已满：\n/games/data");
+}
+
+TEST_F(NoticeBoardTest, FoldersInTheHomeFolderAreShownShort) {
+  const char* home = std::getenv("HOME");
+  ASSERT_TRUE(home);
+  Launch();
+  data->TellPlayer({PlayerNotice::Kind::SaveKeptAside, {std::string(home) + "/.local/share/save.broken"}});
+  EXPECT_EQ(NoticeShown(world),
+            "Your save could not be read, so the game starts afresh. The old save is kept as\n~/.local/share/save.broken");
+}
+
+}  // namespace

@@ -517,6 +517,7 @@ engine::Routine DataManager::GetOnlineLevels() {
     ++count;
     StartRoutine(DonwloadOnlineLevel(std::move(level.serverName)), "DonwloadOnlineLevel");
   }
+  if (list->response.ok && count == 0) TellPlayer({PlayerNotice::Kind::LevelListEmpty, {levelServer}});
   CloudLevelCheck(count);
 }
 

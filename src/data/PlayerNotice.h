@@ -13,6 +13,7 @@ struct PlayerNotice {
     WinNotSaved,          // arguments: the reason, in the system's words
     SaveKeptAside,        // arguments: where the broken save now is
     LevelListNotFetched,  // arguments: the level server, the reason
+    LevelListEmpty,       // arguments: the level server; its list names no level file
   };
   Kind kind;
   std::vector<std::string> arguments;

@@ -16,6 +16,7 @@ const char* KeyOf(PlayerNotice::Kind kind) {
     case PlayerNotice::Kind::WinNotSaved: return "notice.winNotSaved";
     case PlayerNotice::Kind::SaveKeptAside: return "notice.saveKeptAside";
     case PlayerNotice::Kind::LevelListNotFetched: return "notice.levelListNotFetched";
+    case PlayerNotice::Kind::LevelListEmpty: return "notice.levelListEmpty";
   }
   return "";
 }

@@ -85,6 +85,7 @@ TEST_F(LevelCatalogueTest, TakesTheListedLevelFilesAndUnlocksThemAll) {
   EXPECT_EQ(data->currentUnlockLevelNum, 2);
   EXPECT_EQ(data->LevelPages, 1);
   EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{LevelRecord(1), LevelRecord(2)}));
+  EXPECT_EQ(data->TakeUntoldNotices(), std::vector<PlayerNotice>{});
   EXPECT_TRUE(engine::Log::Contains("1.json"));
   EXPECT_TRUE(engine::Log::Contains("2.json"));
   // The records reach the file only with the next save.
@@ -176,6 +177,14 @@ TEST_F(LevelCatalogueTest, AFailedListGivesNoLevelsAndTheStartCompletes) {
     EXPECT_EQ(data->LevelPages, 0);
     EXPECT_EQ(data->levelRecords, std::vector<LevelRecord>{});
   }
+}
+
+TEST_F(LevelCatalogueTest, AListThatNamesNoLevelIsTold) {
+  list = "readme.txt garbage \x01\x02";
+  DataManager* data = StartCloud(http.Url());
+  EXPECT_EQ(data->MAX_STAGE_NUM, 0);
+  EXPECT_EQ(data->TakeUntoldNotices(),
+            (std::vector<PlayerNotice>{{PlayerNotice::Kind::LevelListEmpty, {http.Url()}}}));
 }
 
 TEST_F(LevelCatalogueTest, LevelsOfAnEarlierStartAreRemoved) {

@@ -32,6 +32,22 @@ TEST_F(NoticeBoardTest, NoticesFollowOneAnotherUntilPressedAndARepeatIsNotShownA
   EXPECT_EQ(NoticeShown(world), "这次过关无法保存：存放这个文件夹的磁盘已满：\n/games/data");
 }
 
+TEST_F(NoticeBoardTest, EveryKindOfNoticeHasItsTextInEveryLanguage) {
+  Launch();
+  for (const char* language : {"en", "Tchinese", "Schinese"}) {
+    engine::Localization::SetLanguage(language);
+    for (auto kind : {PlayerNotice::Kind::WinNotSavedReadOnly, PlayerNotice::Kind::WinNotSavedNoRoom,
+                      PlayerNotice::Kind::WinNotSaved, PlayerNotice::Kind::SaveKeptAside,
+                      PlayerNotice::Kind::LevelListNotFetched, PlayerNotice::Kind::LevelListEmpty}) {
+      data->TellPlayer({kind, {"ARG0", "ARG1"}});
+      const std::string shown = NoticeShown(world);
+      EXPECT_EQ(shown.find("notice."), std::string::npos) << language << ": " << shown;
+      EXPECT_NE(shown.find("ARG0"), std::string::npos) << language << ": " << shown;
+      Click("noticeOkButton");
+    }
+  }
+}
+
 TEST_F(NoticeBoardTest, FoldersInTheHomeFolderAreShownShort) {
   const char* home = std::getenv("HOME");
   ASSERT_TRUE(home);

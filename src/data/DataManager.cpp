@@ -1,9 +1,11 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -268,6 +270,7 @@ void DataManager::LoadUserData() {
   }
   engine::Log::Info("=== Loading User Data ===");
   SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
+  if (read.keptAs) TellPlayer({PlayerNotice::Kind::SaveKeptAside, {read.keptAs->string()}});
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
     currentUnlockLevelNum = lastSave.unlockLevel;
@@ -283,15 +286,51 @@ void DataManager::LoadUserData() {
 
 void DataManager::AdoptSave(DataSave save) {
   lastSave = std::move(save);
+  stored_ = lastSave;
   isFirstPlay = lastSave.isFirstPlay;
   isOffQuestion = lastSave.isOffQuestion;
   levelRecords = lastSave.levelRecords;
 }
 
-void DataManager::SaveUserData() {
-  if (SaveFile::Write(DataSave(isFirstPlay, isOffQuestion, currentUnlockLevelNum, levelRecords, currentVersion)))
-    engine::Log::Info("=== Save ===");
+SaveFile::WriteResult DataManager::WriteSave(const DataSave& save) {
+  SaveFile::WriteResult result = SaveFile::WriteMerged(save, stored_, MAX_STAGE_NUM);
+  if (result.keptAs) TellPlayer({PlayerNotice::Kind::SaveKeptAside, {result.keptAs->string()}});
+  if (!result.written) return result;
+  stored_ = result.save;
+  isFirstPlay = stored_.isFirstPlay;
+  isOffQuestion = stored_.isOffQuestion;
+  currentUnlockLevelNum = stored_.unlockLevel;
+  levelRecords = stored_.levelRecords;
+  winNotSavedTold_ = false;
+  return result;
 }
+
+SaveFile::WriteResult DataManager::SaveProgress() {
+  SaveFile::WriteResult result =
+      WriteSave(DataSave(isFirstPlay, isOffQuestion, currentUnlockLevelNum, levelRecords, currentVersion));
+  if (result.written) engine::Log::Info("=== Save ===");
+  return result;
+}
+
+void DataManager::SaveUserData() { SaveProgress(); }
+
+namespace {
+
+// The player can act on a folder that cannot be written to or a full disk; anything else is
+// told in the system's words.
+PlayerNotice WinNotSaved(const SaveFile::WriteResult& failure) {
+  const std::error_code& code = failure.code;
+  const std::string folder = engine::WriteTarget(SaveFile::Path()).value_or(SaveFile::Path()).parent_path().string();
+  if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+      code == std::errc::read_only_file_system)
+    return {PlayerNotice::Kind::WinNotSavedReadOnly, {folder}};
+  if (code == std::errc::no_space_on_device || code == std::errc::file_too_large ||
+      (code.category() == std::generic_category() && code.value() == EDQUOT))
+    return {PlayerNotice::Kind::WinNotSavedNoRoom, {folder}};
+  return {PlayerNotice::Kind::WinNotSaved, {failure.error}};
+}
+
+}  // namespace
 
 void DataManager::UpdateUserData(float time, int32_t steps) {
   const int32_t level = currentLevel;
@@ -316,7 +355,10 @@ void DataManager::UpdateUserData(float time, int32_t steps) {
     AppendMissingRecords(levelRecords, level + 1);
     currentUnlockLevelNum += 1;
   }
-  SaveUserData();
+  const SaveFile::WriteResult result = SaveProgress();
+  if (result.written || winNotSavedTold_) return;
+  winNotSavedTold_ = true;
+  TellPlayer(WinNotSaved(result));
 }
 
 int32_t DataManager::VersionCompare(std::string_view v1, std::string_view v2) {
@@ -330,12 +372,13 @@ int32_t DataManager::VersionCompare(std::string_view v1, std::string_view v2) {
 void DataManager::VersionUpdate() {
   DataSave upgraded(lastSave);
   upgraded.version = currentVersion;
-  if (SaveFile::Write(upgraded))
+  if (WriteSave(upgraded).written)
     engine::Log::Info("=== Update from " + lastSave.version + " to " + currentVersion + " ===");
 }
 
 void DataManager::CheatUserData() {
   SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
+  if (read.keptAs) TellPlayer({PlayerNotice::Kind::SaveKeptAside, {read.keptAs->string()}});
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
   } else {
@@ -477,7 +520,10 @@ engine::Routine DataManager::GetOnlineLevels() {
   auto list = engine::Http::Get(levelServer + "/GetAllFiles.php", levelListLimits);
   // Captures by reference only: g++ 12 may destroy a non-trivial capture of an awaited temporary twice.
   co_await engine::Until([&list] { return list->done; });
-  if (!list->response.ok) engine::Log::Warning("The level list could not be fetched: " + list->response.error);
+  if (!list->response.ok) {
+    engine::Log::Warning("The level list could not be fetched: " + list->response.error);
+    TellPlayer({PlayerNotice::Kind::LevelListNotFetched, {levelServer, list->response.error}});
+  }
 
   const std::vector<OnlineLevel> listed = ListOnlineLevels(list->response.body);
   for (const OnlineLevel& level : listed) {
@@ -492,6 +538,7 @@ engine::Routine DataManager::GetOnlineLevels() {
     onlineFiles.push_back(level.localName);
     ++count;
   }
+  if (list->response.ok && count == 0) TellPlayer({PlayerNotice::Kind::LevelListEmpty, {levelServer}});
   CloudLevelCheck(count);
 }
 
@@ -514,6 +561,15 @@ engine::Routine DataManager::DonwloadOnlineLevel(std::string filename) {
   if (!engine::WriteFileAtomic(OnlineLevelFolder() / LocalLevelName(filename), request->response.body, &error))
     engine::Log::Error("The level " + filename + " could not be stored: " + error);
 }
+
+void DataManager::TellPlayer(PlayerNotice notice) {
+  if (NoticeListener::instance)
+    NoticeListener::instance->Tell(notice);
+  else
+    untoldNotices_.push_back(std::move(notice));
+}
+
+std::vector<PlayerNotice> DataManager::TakeUntoldNotices() { return std::exchange(untoldNotices_, {}); }
 
 void DataManager::CloudLevelCheck(int32_t levelNum) {
   MAX_STAGE_NUM = levelNum;

@@ -16,7 +16,9 @@
 #include "data/GameConfig.h"
 #include "data/LevelRecords.h"
 #include "data/OccupancyGrid.h"
+#include "data/PlayerNotice.h"
 #include "data/ProgressRecords.h"
+#include "data/SaveFile.h"
 #include "data/SaveKey.h"
 #include "platform/Http.h"
 #include "platform/Input.h"
@@ -105,8 +107,11 @@ class DataManager : public engine::Component {
 
   // Reads the save, or starts and writes a fresh one when there is none or it cannot be read.
   void LoadUserData();
+  // Writes the progress merged with the file as it stands (see SaveFile::WriteMerged) and takes
+  // the merged progress as its own, so wins of another game sharing the folder show here too.
   void SaveUserData();
-  // Records a won current level (time in seconds), unlocks the next one and saves.
+  // Records a won current level (time in seconds), unlocks the next one and saves. A win that
+  // cannot be saved is told to the player, once until a save succeeds again.
   void UpdateUserData(float time, int32_t steps);
   // Negative when v1 is older than v2, zero when equal, positive when newer.
   static int32_t VersionCompare(std::string_view v1, std::string_view v2);
@@ -169,11 +174,24 @@ class DataManager : public engine::Component {
   engine::Routine DonwloadOnlineLevel(std::string filename);
   void CloudLevelCheck(int32_t levelNum);
 
+  // ---- Notices for the player ----
+
+  // To the recorded NoticeListener, or kept for it until one is recorded.
+  void TellPlayer(PlayerNotice notice);
+  // The notices raised while no listener was recorded, in order; they are handed over once.
+  std::vector<PlayerNotice> TakeUntoldNotices();
+
  private:
   engine::Routine FinishStartUp();
   void WarnSharedKeys() const;
   // Takes a save that was read as the current progress, except for the unlocked level.
   void AdoptSave(DataSave save);
+  SaveFile::WriteResult WriteSave(const DataSave& save);
+  SaveFile::WriteResult SaveProgress();
+
+  DataSave stored_;  // the save as this game last read or wrote it
+  bool winNotSavedTold_ = false;
+  std::vector<PlayerNotice> untoldNotices_;
   bool LoadCurrentLevel();
   // The current level's file text, or none with the reason in `error`.
   std::optional<std::string> CurrentLevelText(std::string& error) const;

@@ -138,7 +138,7 @@ void SaveFile::Repair(DataSave& save, int32_t levelCount) {
 
 std::filesystem::path SaveFile::Path() { return engine::Paths::DataFolder() / "savefile.mok"; }
 
-std::string SaveFile::ToJson(const DataSave& save) {
+std::string SaveFile::ToJson(const DataSave& save, int indent) {
   Json records = Json::array();
   for (const LevelRecord& r : save.levelRecords)
     records.push_back(Json{{"levelNum", r.levelNum},
@@ -150,7 +150,7 @@ std::string SaveFile::ToJson(const DataSave& save) {
                   {"isOffQuestion", save.isOffQuestion},
                   {"unlockLevel", save.unlockLevel},
                   {"levelRecords", std::move(records)}};
-  return j.dump(4, ' ', true, Json::error_handler_t::replace);
+  return j.dump(indent, ' ', true, Json::error_handler_t::replace);
 }
 
 std::optional<DataSave> SaveFile::FromJson(std::string_view text) {
@@ -170,8 +170,12 @@ std::optional<DataSave> SaveFile::FromJson(std::string_view text) {
 
 std::string SaveFile::Encode(const DataSave& save) {
   // ToJson is ASCII and the key keeps ASCII out of the surrogates, so neither conversion can fail.
-  const std::u16string scrambled = DataManager::EncryptDecrypt(*engine::Utf8ToUtf16(ToJson(save)));
-  return *engine::Utf16ToUtf8(scrambled);
+  const auto scramble = [](const std::string& json) {
+    return *engine::Utf16ToUtf8(DataManager::EncryptDecrypt(*engine::Utf8ToUtf16(json)));
+  };
+  std::string indented = scramble(ToJson(save));
+  if (indented.size() <= engine::kMaxReadSize) return indented;
+  return scramble(ToJson(save, -1));
 }
 
 std::optional<DataSave> SaveFile::Decode(std::string_view fileContent) {
@@ -192,27 +196,73 @@ SaveFile::ReadResult SaveFile::Read(int32_t levelCount) {
   std::optional<DataSave> save = content ? Decode(*content) : std::nullopt;
   if (save) {
     Repair(*save, levelCount);
-    return {Status::Loaded, std::move(*save)};
+    return {Status::Loaded, std::move(*save), std::nullopt};
   }
   const std::string why = content ? "its text is not a save record" : error;
-  if (std::optional<std::filesystem::path> aside = engine::SetFileAside(file, &error))
+  if (std::optional<std::filesystem::path> aside = engine::SetFileAside(file, &error)) {
     engine::Log::Warning("The save file " + file.string() + " could not be read; kept it as " + aside->string() +
                          " and started a new save: " + why);
-  else {
-    unreadableKeptInPlace = true;
-    engine::Log::Error("The save file " + file.string() + " could not be read, nor kept aside (" + error +
-                       "); progress will not be saved over it");
+    return {Status::Unreadable, {}, std::move(aside)};
   }
-  return {Status::Unreadable, {}};
+  unreadableKeptInPlace = true;
+  engine::Log::Error("The save file " + file.string() + " could not be read, nor kept aside (" + error +
+                     "); progress will not be saved over it");
+  return {Status::Unreadable, {}, std::nullopt};
 }
 
-bool SaveFile::Write(const DataSave& save) {
+bool SaveFile::Write(const DataSave& save, std::string* error, std::error_code* code) {
+  std::string why;
+  std::error_code whyCode;
   if (unreadableKeptInPlace) {
-    engine::Log::Error("Could not write the save file: the unreadable one is still in its place");
-    return false;
+    why = "the unreadable one is still in its place";
+    whyCode = std::make_error_code(std::errc::file_exists);
+  } else if (const std::string content = Encode(save); content.size() > engine::kMaxReadSize) {
+    why = fmt::format("it would take {} bytes, more than the {} the game reads back", content.size(),
+                      engine::kMaxReadSize);
+    whyCode = std::make_error_code(std::errc::value_too_large);
+  } else if (engine::WriteFileAtomic(Path(), content, &why, &whyCode)) {
+    return true;
   }
-  std::string error;
-  if (engine::WriteFileAtomic(Path(), Encode(save), &error)) return true;
-  engine::Log::Error("Could not write the save file: " + error);
+  engine::Log::Error("Could not write the save file: " + why);
+  if (error) *error = why;
+  if (code) *code = whyCode;
   return false;
+}
+
+SaveFile::WriteResult SaveFile::WriteMerged(const DataSave& save, const DataSave& stored, int32_t levelCount) {
+  WriteResult result;
+  result.save = save;
+  const std::optional<engine::FileLock> lock = engine::FileLock::Acquire(Path(), &result.error, &result.code);
+  if (!lock) {
+    engine::Log::Error("Could not write the save file: " + result.error);
+    return result;
+  }
+  ReadResult onDisk = Read(levelCount);
+  if (onDisk.status == Status::Loaded) result.save = Merge(save, stored, onDisk.save);
+  result.keptAs = std::move(onDisk.keptAs);
+  result.written = Write(result.save, &result.error, &result.code);
+  return result;
+}
+
+DataSave SaveFile::Merge(const DataSave& mine, const DataSave& stored, const DataSave& onDisk) {
+  DataSave merged = mine;
+  if (DataManager::VersionCompare(onDisk.version, mine.version) > 0) merged.version = onDisk.version;
+  merged.isFirstPlay = mine.isFirstPlay && onDisk.isFirstPlay;
+  if (mine.isOffQuestion == stored.isOffQuestion) merged.isOffQuestion = onDisk.isOffQuestion;
+  merged.unlockLevel = std::max(mine.unlockLevel, onDisk.unlockLevel);
+  std::vector<LevelRecord>& records = merged.levelRecords;
+  for (size_t i = 0; i < onDisk.levelRecords.size(); ++i) {
+    const LevelRecord& theirs = onDisk.levelRecords[i];
+    if (i == records.size()) {
+      records.push_back(theirs);
+      continue;
+    }
+    LevelRecord& record = records[i];
+    record.starsGet = std::max(record.starsGet, theirs.starsGet);
+    if (theirs.timeUsed != 0.0f && (record.timeUsed == 0.0f || theirs.timeUsed < record.timeUsed)) {
+      record.timeUsed = theirs.timeUsed;
+      record.stepUsed = theirs.stepUsed;
+    }
+  }
+  return merged;
 }

@@ -23,8 +23,11 @@ class Preferences {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
 
-  // Writes the store to its file, replacing the old one only once the new one is complete.
-  // A failure is logged and leaves the old file as it was.
+  // Writes the store to its file, replacing the old one only once the new one is complete. Under
+  // the file's lock, the keys changed here since the last flush go over what the file holds now,
+  // so games sharing the file keep each other's changes: the last change of each key wins, and
+  // the store takes in the others'. A failure is logged (once, until a flush succeeds) and leaves
+  // the old file as it was.
   static bool Flush();
 
   // Forgets what was not flushed and reads the file again, from the configuration folder as it

@@ -4,6 +4,7 @@
 
 #include "dialogue/DialogueManager.h"
 #include "platform/Animator.h"
+#include "platform/LocalizedText.h"
 #include "platform/Render.h"
 #include "platform/UiEventSystem.h"
 #include "platform/Widgets.h"
@@ -11,6 +12,7 @@
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
 #include "ui/MenuController.h"
+#include "ui/NoticeBoard.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -135,6 +137,21 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   dialogue->dialogueTextMOK = UiBuilder::Ink(ui.Label("MOKText", guide, "", {-330, 110}, {460, 180}, 30));
 }
 
+// A root of its own over every other, the fade included: a notice is read whatever the screen is
+// doing. Low on the screen, below the result pop-up and the menus' entries.
+void BuildNotices(engine::World& world, UiBuilder& ui) {
+  GameObject& root = *world.CreateObject("NoticeCanvas");
+  auto* canvas = root.AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 20;
+  canvas->bloom = false;
+  auto* board = root.AddComponent<NoticeBoard>();
+  GameObject& panel = ui.Window("noticePanel", root, {0, -428}, {1720, 210}, false, "Sprites/UI/Panel");
+  board->noticePanel = &panel;
+  engine::Text* text = UiBuilder::Ink(ui.Label("noticeText", panel, "", {-120, 0}, {1400, 180}, 36));
+  board->noticeText = text->gameObject().AddComponent<engine::LocalizedText>();
+  board->noticeOkButton = ui.Button("noticeOkButton", panel, "notice.ok", {710, 0}, {180, 84});
+}
+
 }  // namespace
 
 void BuildUiLayer(engine::World& world) {
@@ -145,4 +162,5 @@ void BuildUiLayer(engine::World& world) {
   BuildMenus(world, ui, roots);
   BuildDialogue(world, ui, roots);
   BuildFade(ui, *scenes, roots);
+  BuildNotices(world, ui);
 }

@@ -94,6 +94,7 @@ TEST_F(LevelCatalogueTest, TakesTheListedLevelFilesAndUnlocksThemAll) {
   EXPECT_EQ(data->currentUnlockLevelNum, 2);
   EXPECT_EQ(data->LevelPages, 1);
   EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{LevelRecord(1), LevelRecord(2)}));
+  EXPECT_EQ(data->TakeUntoldNotices(), std::vector<PlayerNotice>{});
   EXPECT_TRUE(engine::Log::Contains("1.json"));
   EXPECT_TRUE(engine::Log::Contains("2.json"));
   // The records reach the file only with the next save.
@@ -130,7 +131,8 @@ TEST_F(LevelCatalogueTest, NamesThatAreNotPlainFileNamesAreSkipped) {
 
   EXPECT_EQ(data->onlineFiles, std::vector<std::string>{"ok.json"});
   EXPECT_EQ(Requested(), std::set<std::string>{"ok.gamesave"});
-  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "config/preferences.json", "assets/level.txt",
+  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "data/savefile.mok.lock", "config/preferences.json",
+                                               "config/preferences.json.lock", "assets/level.txt",
                                                Level("ok.json")}));
   int warnings = 0;
   for (const auto& line : engine::Log::Lines())
@@ -154,7 +156,8 @@ TEST_F(LevelCatalogueTest, AFailedOrRefusedDownloadLeavesNoFileAndNoLevel) {
   EXPECT_EQ(data->MAX_STAGE_NUM, 1);
   EXPECT_EQ(data->currentUnlockLevelNum, 1);
   EXPECT_EQ(data->levelRecords, std::vector<LevelRecord>{LevelRecord(1)});
-  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "config/preferences.json", "assets/level.txt",
+  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "data/savefile.mok.lock", "config/preferences.json",
+                                               "config/preferences.json.lock", "assets/level.txt",
                                                Level("ok.json")}));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level big.gamesave could not be downloaded: the answer is larger"));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level missing.gamesave could not be downloaded: HTTP status 404"));
@@ -234,12 +237,25 @@ TEST_F(LevelCatalogueTest, AFailedListGivesNoLevelsAndTheStartCompletes) {
     engine::Log::Clear();
     DataManager* data = StartCloud(c.server);
     EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level list could not be fetched"));
+    std::vector<PlayerNotice> told = data->TakeUntoldNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, PlayerNotice::Kind::LevelListNotFetched);
+    EXPECT_EQ(told[0].arguments.at(0), c.server);
+    EXPECT_NE(told[0].arguments.at(1), "");
     EXPECT_EQ(data->onlineFiles, std::vector<std::string>{});
     EXPECT_EQ(data->MAX_STAGE_NUM, 0);
     EXPECT_EQ(data->currentUnlockLevelNum, 0);
     EXPECT_EQ(data->LevelPages, 0);
     EXPECT_EQ(data->levelRecords, std::vector<LevelRecord>{});
   }
+}
+
+TEST_F(LevelCatalogueTest, AListThatNamesNoLevelIsTold) {
+  list = "readme.txt garbage \x01\x02";
+  DataManager* data = StartCloud(http.Url());
+  EXPECT_EQ(data->MAX_STAGE_NUM, 0);
+  EXPECT_EQ(data->TakeUntoldNotices(),
+            (std::vector<PlayerNotice>{{PlayerNotice::Kind::LevelListEmpty, {http.Url()}}}));
 }
 
 TEST_F(LevelCatalogueTest, LevelsOfAnEarlierStartAreRemoved) {

@@ -158,7 +158,103 @@ TEST(SaveFormatTest, ARecordThatIsNotAnObjectReadsBlankInItsPlace) {
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The save file's record 2 is not an object; reading it as a blank record"));
 }
 
+struct MergeCase {
+  const char* name;
+  DataSave mine, stored, onDisk, merged;
+};
+using named_cases::PrintTo;
+
+class SaveMergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(SaveMergeTest, KeepsTheBestOfBoth) {
+  const MergeCase& c = GetParam();
+  EXPECT_EQ(SaveFile::Merge(c.mine, c.stored, c.onDisk), c.merged);
+}
+
+DataSave Unlocking(int32_t unlock, std::vector<LevelRecord> records, bool offQuestion = false,
+                   std::string version = "v1.0.1") {
+  return DataSave(false, offQuestion, unlock, std::move(records), std::move(version));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveMergeTest,
+    ::testing::Values(
+        MergeCase{"EachKeepsTheLevelItWon",
+                  Unlocking(3, {RecordOf(1, 3, 9, 20.0f), RecordOf(2, 2, 30, 50.0f), LevelRecord(3)}),
+                  Unlocking(2, {RecordOf(1, 3, 9, 20.0f), LevelRecord(2)}),
+                  Unlocking(2, {RecordOf(1, 3, 9, 20.0f), LevelRecord(2), RecordOf(3, 1, 4, 80.0f)}),
+                  Unlocking(3, {RecordOf(1, 3, 9, 20.0f), RecordOf(2, 2, 30, 50.0f), RecordOf(3, 1, 4, 80.0f)})},
+        MergeCase{"MoreStarsAndTheFasterTimeWithItsStepsWin", Unlocking(1, {RecordOf(1, 3, 40, 60.0f)}),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {RecordOf(1, 2, 10, 30.0f)}),
+                  Unlocking(1, {RecordOf(1, 3, 10, 30.0f)})},
+        MergeCase{"AnUnwonRecordTakesTheOthersWin", Unlocking(1, {LevelRecord(1)}), Unlocking(1, {LevelRecord(1)}),
+                  Unlocking(1, {RecordOf(1, 1, 10, 30.0f)}), Unlocking(1, {RecordOf(1, 1, 10, 30.0f)})},
+        MergeCase{"TheHigherUnlockAndTheLongerRecordsWin",
+                  Unlocking(4, {LevelRecord(1), LevelRecord(2), LevelRecord(3), LevelRecord(4)}),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(2, {RecordOf(1, 1, 1, 1.0f), LevelRecord(2)}),
+                  Unlocking(4, {RecordOf(1, 1, 1, 1.0f), LevelRecord(2), LevelRecord(3), LevelRecord(4)})},
+        MergeCase{"AQuestionnaireChoiceMadeHereWins", Unlocking(1, {LevelRecord(1)}, true),
+                  Unlocking(1, {LevelRecord(1)}, false), Unlocking(1, {LevelRecord(1)}, false),
+                  Unlocking(1, {LevelRecord(1)}, true)},
+        MergeCase{"AQuestionnaireChoiceMadeElsewhereWins", Unlocking(1, {LevelRecord(1)}, false),
+                  Unlocking(1, {LevelRecord(1)}, false), Unlocking(1, {LevelRecord(1)}, true),
+                  Unlocking(1, {LevelRecord(1)}, true)},
+        MergeCase{"TheNewerVersionStays", Unlocking(1, {LevelRecord(1)}, false, "v1.0.1"),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {LevelRecord(1)}, false, "v1.2.0"),
+                  Unlocking(1, {LevelRecord(1)}, false, "v1.2.0")},
+        MergeCase{"AFirstPlayOnlyWhileBothAre", DataSave(true, false, 1, {LevelRecord(1)}, "v1.0.1"), DataSave(),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {LevelRecord(1)})}),
+    named_cases::ByName{});
+
+// A record for each of `count` levels, each won, with numbers as long as real play gives.
+DataSave WonLevels(int32_t count) {
+  DataSave save(false, false, count, {}, "v1.0.1");
+  for (int32_t level = 1; level <= count; ++level)
+    save.levelRecords.push_back(RecordOf(level, 3, 100 + level % 900, 10.0f + static_cast<float>(level % 97) / 8));
+  return save;
+}
+
 using SaveFileTest = TempFolders;
+
+TEST_F(SaveFileTest, ALargeSaveThatReadsIsWrittenSoThatItReadsAgain) {
+  // Written indented, every space scrambles into three bytes: this one would pass the cap.
+  const DataSave save = WonLevels(45'000);
+  ASSERT_GT(SaveFile::ToJson(save).size() * 3, engine::kMaxReadSize);
+  ASSERT_TRUE(SaveFile::Write(save));
+  EXPECT_LE(std::filesystem::file_size(SaveFile::Path()), engine::kMaxReadSize);
+  SaveFile::ReadResult read = SaveFile::Read(45'000);
+  ASSERT_EQ(read.status, SaveFile::Status::Loaded);
+  EXPECT_EQ(read.save, save);
+}
+
+TEST_F(SaveFileTest, ASaveTooLargeToReadBackIsNotWrittenAndTheOldOneStays) {
+  ASSERT_TRUE(SaveFile::Write(SampleSave()));
+  std::string error;
+  std::error_code code;
+  EXPECT_FALSE(SaveFile::Write(WonLevels(120'000), &error, &code));
+  EXPECT_NE(error.find("more than the 16777216 the game reads back"), std::string::npos) << error;
+  EXPECT_TRUE(code);
+  EXPECT_EQ(SaveFile::Read(30).save, SampleSave());
+  EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(SaveFile::Path())));
+}
+
+TEST_F(SaveFileTest, ASaveThatIsALinkStaysOneAndItsTargetGetsTheProgress) {
+  const auto synced = rootDir() / "synced";
+  std::filesystem::create_directories(synced);
+  std::filesystem::create_symlink(synced / "savefile.mok", SaveFile::Path());
+  ASSERT_TRUE(SaveFile::WriteMerged(SampleSave(), DataSave(), 30).written);
+  EXPECT_TRUE(std::filesystem::is_symlink(SaveFile::Path()));
+  EXPECT_EQ(SaveFile::Decode(engine::ReadFile(synced / "savefile.mok").value_or("")), SampleSave());
+}
+
+TEST_F(SaveFileTest, AMergedWriteKeepsAsideAnUnreadableFileInItsWay) {
+  WriteRaw("not a save");
+  SaveFile::WriteResult result = SaveFile::WriteMerged(SampleSave(), DataSave(), 30);
+  ASSERT_TRUE(result.written);
+  EXPECT_EQ(result.keptAs, dataDir() / "savefile.mok.broken");
+  EXPECT_EQ(engine::ReadFile(dataDir() / "savefile.mok.broken"), "not a save");
+  EXPECT_EQ(SaveFile::Read(30).save, SampleSave());
+}
 
 TEST_F(SaveFileTest, WritesAndReadsTheFileInTheDataFolder) {
   EXPECT_EQ(SaveFile::Read(30).status, SaveFile::Status::Missing);

@@ -302,6 +302,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "+y +z select +x +x +x -y -y -y -y -y select +y", 3}),
     named_cases::ByName());
 
+TEST_F(ReplayTest, ASavedBoardIsNeverWrittenOverAPipe) {
+  const auto fifo = rootDir() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto link = rootDir() / "link.json";
+  std::filesystem::create_symlink(fifo, link);
+  for (const auto& target : {fifo, link}) {
+    SCOPED_TRACE(target.string());
+    ReplayOptions options;
+    options.saveLevel = target.string();
+    const Outcome run = Play("fire", "select +x", options);
+    EXPECT_EQ(run.status, kReplayBadArguments);
+    EXPECT_NE(run.err.find("is a pipe, not a file the game may write over"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST_F(ReplayTest, PushThatNeverEndsIsReported) {
   const Outcome run = Play("finish", "+x key:Escape select +x");
   EXPECT_EQ(run.status, kReplayPushNeverEnded);

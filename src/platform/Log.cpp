@@ -30,10 +30,11 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
-bool ForTheTerminal(const LogState& s, LogLevel level, LogAudience audience) {
-  if (!s.echo) return false;
-  return s.verbose || (level != LogLevel::Info && audience == LogAudience::Player);
+bool ForTheTerminal(const LogState& s, LogAudience audience) {
+  return s.echo && (s.verbose || audience == LogAudience::Player);
 }
+
+LogAudience AudienceOf(LogLevel level) { return level == LogLevel::Info ? LogAudience::Developer : LogAudience::Player; }
 
 void WriteLine(std::FILE* file, LogLevel level, const std::string& text) {
   std::fprintf(file, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
@@ -43,6 +44,7 @@ void WriteLine(std::FILE* file, LogLevel level, const std::string& text) {
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Info(std::string&& text) { Write(LogLevel::Info, std::move(text)); }
+void Log::Notice(std::string_view text) { Write(LogLevel::Info, std::string(text), LogAudience::Player); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::DeveloperWarning(std::string_view text) {
   Write(LogLevel::Warning, std::string(text), LogAudience::Developer);
@@ -50,12 +52,13 @@ void Log::DeveloperWarning(std::string_view text) {
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) { Write(level, std::string(text)); }
+void Log::Write(LogLevel level, std::string&& text) { Write(level, std::move(text), AudienceOf(level)); }
 
 void Log::Write(LogLevel level, std::string&& text, LogAudience audience) {
   LogState& s = State();
   if (s.captureLimit > 0 && s.lines.size() >= s.captureLimit)
     s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>((s.lines.size() + 1) / 2));
-  if (ForTheTerminal(s, level, audience)) WriteLine(s.terminal ? s.terminal : stderr, level, text);
+  if (ForTheTerminal(s, audience)) WriteLine(s.terminal ? s.terminal : stderr, level, text);
   if (s.runFile) WriteLine(s.runFile, level, text);
   s.lines.push_back({level, std::move(text)});
 }

@@ -10,9 +10,10 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// Who a line is for. The player's terminal shows only the problems meant for the player; the
-// game's own diagnostics (every information line, and the warnings the menus and the flow give
-// about pieces they look up and miss in their usual course) are for developers.
+// Who a line is for. The player's terminal shows only the lines meant for the player (warnings and
+// errors, and notices such as how the sound plays); the game's own diagnostics (every other
+// information line, and the warnings the menus and the flow give about pieces they look up and
+// miss in their usual course) are for developers.
 enum class LogAudience { Player, Developer };
 
 struct LogLine {
@@ -30,12 +31,16 @@ class Log {
   // writes dozens a push.
   static void Info(std::string&& text);
   static void Info(const char* text) { Info(std::string_view(text)); }
+  // An information line for the player, shown on the terminal without a prefix.
+  static void Notice(std::string_view text);
   static void Warning(std::string_view text);
   // A warning for developers: a missing piece that the game passes over in its usual course.
   static void DeveloperWarning(std::string_view text);
   static void Error(std::string_view text);
+  // Information lines are for developers, warnings and errors for the player.
   static void Write(LogLevel level, std::string_view text);
-  static void Write(LogLevel level, std::string&& text, LogAudience audience = LogAudience::Player);
+  static void Write(LogLevel level, std::string&& text);
+  static void Write(LogLevel level, std::string&& text, LogAudience audience);
 
   static const std::vector<LogLine>& Lines();
   static bool Contains(std::string_view text);  // some line equals text

@@ -88,7 +88,7 @@ void BuildMap(UiBuilder& ui, MenuController& menu) {
   menu.lastPageButton->gameObject().SetLocalScale({-1.0f, 1.0f, 1.0f});  // the arrow points back
   menu.levelBackButton = ui.Button("levelBackButton", map, "levelmap.back", {-740, 460}, {300, 90});
   // On a plate of its own, over the sky and the grass alike.
-  engine::Image* plate = ui.Picture("lockedLevelText", map, "Sprites/UI/PopUp", {0, -385}, {1000, 70});
+  engine::Image* plate = ui.Picture("lockedLevelText", map, "Sprites/UI/Button", {0, -385}, {1000, 80});
   auto* note = UiBuilder::Ink(plate->gameObject().AddComponent<engine::Text>());
   note->fontSize = 32;
   menu.lockedLevelText = note;

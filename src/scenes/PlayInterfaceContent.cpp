@@ -115,11 +115,13 @@ void BuildPlayInterface(UiBuilder& ui, MenuController& menu) {
 }
 
 void BuildEnding(UiBuilder& ui, MenuController& menu, GameObject& top) {
-  GameObject& end = menu.endSceneGroup->gameObject();
-  ui.Label("EndTitle", end, "end.title", {0, 160}, {1400, 140}, 80);
-  ui.Label("EndText", end, "end.text", {0, 30}, {1400, 80}, 40);
-  ui.Label("EndCredits", end, "end.credits", {0, -50}, {1400, 60}, 30);
-  menu.endContinueButton = ui.Button("endContinueButton", end, "end.continue", {0, -220}, {360, 90});
+  // A panel under the words, clear of the dimmed look behind it; the words themselves unblurred.
+  ui.Picture("EndPanel", menu.endSceneGroup->gameObject(), "Sprites/UI/Panel", {0, 0}, {1400, 640});
+  GameObject& end = menu.endSceneGroup_NoBloom->gameObject();
+  ui.Ink(ui.Label("EndTitle", end, "end.title", {0, 170}, {1400, 140}, 80));
+  ui.Ink(ui.Label("EndText", end, "end.text", {0, 40}, {1400, 80}, 40));
+  ui.Ink(ui.Label("EndCredits", end, "end.credits", {0, -50}, {1400, 60}, 30));
+  menu.endContinueButton = ui.Button("endContinueButton", end, "end.continue", {0, -200}, {360, 90});
   GameObject& video = ui.Container("VideoObject", menu.endSceneGroup_NoBloom->gameObject(), false);
   menu.VideoObject = &video;
   auto* player = menu.gameObject().AddComponent<engine::VideoPlayer>();

@@ -51,6 +51,7 @@ std::string Terminal(bool verbose, Write write) {
 
 void WriteEveryKind() {
   Log::Info("=== Save ===");
+  Log::Notice("audio: silent (headless)");
   Log::DeveloperWarning("Button W not found");
   Log::Warning("audio: no sound device, playing silently");
   Log::Error("resource Levels/3 is not valid JSON");
@@ -85,10 +86,12 @@ class LogRunFiles : public LogCapture {
 
 TEST_F(LogCapture, TheTerminalShowsOnlyThePlayersProblemsUnlessVerbose) {
   EXPECT_EQ(Terminal(false, WriteEveryKind),
+            "audio: silent (headless)\n"
             "warning: audio: no sound device, playing silently\n"
             "error: resource Levels/3 is not valid JSON\n");
   EXPECT_EQ(Terminal(true, WriteEveryKind),
             "=== Save ===\n"
+            "audio: silent (headless)\n"
             "warning: Button W not found\n"
             "warning: audio: no sound device, playing silently\n"
             "error: resource Levels/3 is not valid JSON\n");
@@ -96,10 +99,10 @@ TEST_F(LogCapture, TheTerminalShowsOnlyThePlayersProblemsUnlessVerbose) {
 
 TEST_F(LogCapture, TheCaptureHoldsEveryLineWhateverTheTerminalShows) {
   Terminal(false, WriteEveryKind);
-  ASSERT_EQ(Log::Lines().size(), 4u);
+  ASSERT_EQ(Log::Lines().size(), 5u);
   EXPECT_EQ(Log::Lines()[0].text, "=== Save ===");
-  EXPECT_EQ(Log::Lines()[1].text, "Button W not found");
-  EXPECT_EQ(Log::Lines()[1].level, engine::LogLevel::Warning);
+  EXPECT_EQ(Log::Lines()[2].text, "Button W not found");
+  EXPECT_EQ(Log::Lines()[2].level, engine::LogLevel::Warning);
 }
 
 TEST_F(LogRunFiles, TheRunFileHoldsEveryLineWordForWord) {
@@ -110,6 +113,7 @@ TEST_F(LogRunFiles, TheRunFileHoldsEveryLineWordForWord) {
   Log::CloseRunFile();
   EXPECT_EQ(ReadAll(folder_ / Log::RunFileName(0)),
             "=== Save ===\n"
+            "audio: silent (headless)\n"
             "warning: Button W not found\n"
             "warning: audio: no sound device, playing silently\n"
             "error: resource Levels/3 is not valid JSON\n"

@@ -116,10 +116,10 @@ GuideBubble& BuildGuide(UiBuilder& ui, const UiRoots& roots) {
   animator->AddState("MOK_Idle", 0.0f);
   animator->AddState("MOK_Hit", 0.5f);
   auto* speech = guide.AddComponent<GuideBubble>();
-  GameObject& bubble = ui.Picture("MOKBubble", guide, "Sprites/UI/SpeechBubble", {-90, -245}, {420, 300})->gameObject();
+  GameObject& bubble = ui.Picture("MOKBubble", guide, "Sprites/UI/SpeechBubble", {-70, -245}, {380, 300})->gameObject();
   speech->bubble = &bubble;
   // Below the tail, inside the bubble's rim.
-  speech->words = UiBuilder::Ink(ui.Label("MOKText", bubble, "", {0, -22}, {360, 220}, 28));
+  speech->words = UiBuilder::Ink(ui.Label("MOKText", bubble, "", {0, -22}, {330, 220}, 28));
   bubble.SetActive(false);
   return *speech;
 }

@@ -82,3 +82,16 @@ TEST_F(LocalizationTest, ListenersHearEveryChangeWhileTheirOwnerLives) {
   Localization::SetLanguage("en");
   EXPECT_EQ(heard, (std::vector<std::string>{"开始", "开始", "Start"}));
 }
+
+// A table read under one root is not that of another: tests and installs that move the root
+// between two reads got the first root's texts, or keys where it had none.
+TEST_F(LocalizationTest, ANewResourceRootReadsItsOwnTables) {
+  EXPECT_EQ(Localization::Get("Start"), "Start");
+  const std::filesystem::path other = root_ / "other";
+  std::filesystem::create_directories(other / "Localization");
+  std::ofstream(other / "Localization" / "en.json") << R"({"Start": "Go"})";
+  Resources::SetRoot(other);
+  EXPECT_EQ(Localization::Get("Start"), "Go");
+  Resources::SetRoot(root_);
+  EXPECT_EQ(Localization::Get("Start"), "Start");
+}

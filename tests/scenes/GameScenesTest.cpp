@@ -315,6 +315,8 @@ TEST_F(GameScenesTest, TheGuideSpeaksInABubbleOnlyWhilePlayIsInView) {
   DialogueManager* guide = DialogueManager::instance.get();
   engine::GameObject& bubble = *guide->dialogueTextMOK->gameObject().parent();
   ASSERT_EQ(bubble.name, "MOKBubble");
+  EXPECT_EQ(scenes->CanvasNoBloom->children().front(), &guide->pressMOK->gameObject())
+      << "first on its root, so every window drawn there covers the guide";
   ConfirmLevel(2);
   RunFor(3.0f);
   ASSERT_FALSE(guide->dialogueTextMOK->text.empty()) << "the level's greeting";

@@ -66,7 +66,7 @@ enum class RecordOrder { Time, Steps };
 // The records of won levels, best first by `order`: by time the fastest (then fewer steps), by
 // steps the fewest (then the faster); equal ones by level number. A level never won is left out.
 inline std::vector<LevelRecord> RankedRecords(std::vector<LevelRecord> records, RecordOrder order) {
-  std::erase_if(records, [](const LevelRecord& r) { return r.starsGet <= 0 && r.timeUsed <= 0.0f; });
+  std::erase_if(records, [](const LevelRecord& r) { return r.starsGet <= 0; });
   auto key = [order](const LevelRecord& r) {
     return order == RecordOrder::Time ? std::tuple(r.timeUsed, static_cast<float>(r.stepUsed), r.levelNum)
                                       : std::tuple(static_cast<float>(r.stepUsed), r.timeUsed, r.levelNum);

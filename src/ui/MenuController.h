@@ -79,7 +79,6 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   // The description's best time and steps, or the note that the level was never won.
   engine::Handle<engine::GameObject> levelRecordRows;
   engine::Handle<engine::Text> notPlayedText;
-  RecordOrder leaderboardOrder = RecordOrder::Time;
 
   // ---- Options and key settings ----
   engine::Handle<engine::Slider> musicSlider, soundSlider, cameraSlider;
@@ -158,7 +157,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void HideLeaderboardWindow();
   void ShowTimeLeaderboard();
   void ShowStepLeaderboard();
-  // Shakes nothing itself: says which level opens the locked level `level`, for a while.
+  // Says for a while which level opens the locked level `level` (its tile shakes itself).
   void ShowLockedLevel(int32_t level);
   // The password pop-up is present but nothing opens it, and levels have no passwords.
   void ShowLevelPWContent(bool isShow);

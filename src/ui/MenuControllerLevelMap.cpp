@@ -9,11 +9,11 @@
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "ui/LeaderboardRow.h"
+#include "ui/LockedStageDetector.h"
 #include "ui/MenuController.h"
 #include "ui/Page.h"
 #include "ui/ScenesManager.h"
-#include "ui/LeaderboardRow.h"
-#include "ui/LockedStageDetector.h"
 #include "ui/StageMouseDetector.h"
 #include "ui/UiHelpers.h"
 
@@ -211,7 +211,6 @@ void MenuController::ShowTimeLeaderboard() { ShowLeaderboard(RecordOrder::Time);
 void MenuController::ShowStepLeaderboard() { ShowLeaderboard(RecordOrder::Steps); }
 
 void MenuController::ShowLeaderboard(RecordOrder order) {
-  leaderboardOrder = order;
   const DataManager* data = DataManager::instance.get();
   int32_t level = 0;
   int32_t stars = 0;

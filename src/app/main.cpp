@@ -17,6 +17,8 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
 #include "scenes/Replay.h"
 #include "scenes/ScriptedLaunch.h"
 
@@ -125,6 +127,15 @@ int StartWindow(WindowedOptions& window, const std::string& size, const Scripted
   return RunWindowed(window);
 }
 
+// A run of the game keeps its whole log in the data folder; the terminal shows only the problems
+// a player should know of, unless asked for every line.
+void KeepLog(bool verbose) {
+  engine::Log::SetVerbose(verbose);
+  std::string error;
+  if (!engine::Log::KeepRunFile(engine::Paths::DataFolder() / "Logs", error))
+    engine::Log::Warning(error + "; the log is not kept");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,6 +145,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", game.headless, "Run the game without a window or sound device");
   app.add_option("--frames", game.frames, "Stop after this many frames")->check(kPositive);
   app.add_option("--mode", game.mode, "Development mode, over the configuration file's")->check(kModeName);
+  bool verbose = false;
+  app.add_flag("--verbose", verbose, "Show every log line on the terminal (they are always kept in the data folder's Logs/)");
   ScriptedLaunchOptions scripted;
   app.add_option("--inputs", scripted.inputs,
                  "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME");
@@ -161,6 +174,7 @@ int main(int argc, char** argv) {
     return RunTool(validate, game.mode, RunValidate);
   }
 
+  KeepLog(verbose);
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
   if (window.screenshot || window.frameStats) return StartWindow(window, size, scripted, game);

@@ -332,19 +332,24 @@ PlayerNotice WinNotSaved(const SaveFile::WriteResult& failure) {
 
 }  // namespace
 
+std::optional<StarTargets> DataManager::TargetsOf(int32_t level) const {
+  if (level < 1 || static_cast<size_t>(level) > timeRecords.size() || static_cast<size_t>(level) > stepRecords.size())
+    return std::nullopt;
+  return StarTargets{timeRecords[static_cast<size_t>(level) - 1], stepRecords[static_cast<size_t>(level) - 1]};
+}
+
 void DataManager::UpdateUserData(float time, int32_t steps) {
   const int32_t level = currentLevel;
-  if (level < 1 || static_cast<size_t>(level) > timeRecords.size()) {
+  const std::optional<StarTargets> targets = TargetsOf(level);
+  if (!targets) {
     engine::Log::Warning(fmt::format("Level {} has no star thresholds; its result is not recorded", level));
     return;
   }
   if (AppendMissingRecords(levelRecords, level))
     engine::Log::Warning(fmt::format("Added the missing progress records up to level {}", level));
-  const float T = timeRecords[static_cast<size_t>(level) - 1];
-  const float S = stepRecords[static_cast<size_t>(level) - 1];
   LevelRecord& R = levelRecords[static_cast<size_t>(level) - 1];
 
-  const int32_t stars = 1 + (time <= T || T <= 0.0f) + (static_cast<float>(steps) <= S || S <= 0.0f);
+  const int32_t stars = targets->StarsFor(time, steps);
   if (stars >= R.starsGet) R.starsGet = stars;
   if (R.timeUsed == 0.0f || R.timeUsed > time) {
     R.timeUsed = time;

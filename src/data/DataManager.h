@@ -113,6 +113,8 @@ class DataManager : public engine::Component {
   // Records a won current level (time in seconds), unlocks the next one and saves. A win that
   // cannot be saved is told to the player, once until a save succeeds again.
   void UpdateUserData(float time, int32_t steps);
+  // The star targets of level `level` (from 1); none for a level without a threshold line.
+  std::optional<StarTargets> TargetsOf(int32_t level) const;
   // Negative when v1 is older than v2, zero when equal, positive when newer.
   static int32_t VersionCompare(std::string_view v1, std::string_view v2);
   void VersionUpdate();

@@ -494,8 +494,16 @@ void DialogueManager::SetBackground(const std::string& sprite) {
 
 // ---- The guide character ----
 
+void DialogueManager::EndIngameLines() {
+  StopRoutine("SentenceTypingMOK");
+  currenLineMOK.clear();
+  if (dialogueTextMOK) dialogueTextMOK->text.clear();
+  isGuideSilent = true;
+}
+
 void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, bool isClick) {
   if (isClick) AnimationMOK();
+  if (isGuideSilent) return;
   if (forceMOKLock && specificLine.empty()) return;
   switch (lineType) {
     case Line_Types::Specific: {

@@ -1,5 +1,6 @@
 #include "platform/Localization.h"
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct State {
   std::string language = "en";
   std::string defaultLanguage = "en";
   std::map<std::string, Table, std::less<>> tables;
+  std::filesystem::path tablesRoot;  // the resource root the tables were read from
   std::vector<Listener> listeners;
 };
 
@@ -69,7 +71,13 @@ Table ReadTable(const std::string& language) {
 }
 
 const Table& TableOf(const std::string& language) {
-  auto& tables = Current().tables;
+  State& state = Current();
+  auto& tables = state.tables;
+  // Tables read from another resource root are not this root's texts.
+  if (state.tablesRoot != Resources::Root()) {
+    tables.clear();
+    state.tablesRoot = Resources::Root();
+  }
   auto it = tables.find(language);
   if (it == tables.end()) it = tables.emplace(language, ReadTable(language)).first;
   return it->second;

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Translated texts by key. Each language has a flat table of key → text in the resource
-// "Localization/<language>" (assets/Localization/<language>.json), read the first time it is needed.
+// "Localization/<language>" (assets/Localization/<language>.json), read the first time it is needed
+// from the resource root of the moment (a new root reads its own tables).
 // A key missing from the current language's table is looked up in the default language's, and
 // failing that is shown as the key itself. Both languages start as "en". A language may also be
 // set by a second name that "Localization/aliases" maps to a table ("English" → "en").

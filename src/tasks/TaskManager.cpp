@@ -16,6 +16,7 @@
 #include "mechanics/Board.h"
 #include "mechanics/ControlButtons.h"
 #include "mechanics/PlayState.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -76,6 +77,14 @@ std::vector<glm::ivec3> CellsHeldByCubes(const PlayState& play) {
 
 void SetText(const engine::Handle<engine::Text>& text, std::string value) {
   if (text) text->text = std::move(value);
+}
+
+// The steps the level's third star asks for ("★★★ ≤ 6"); nothing when it asks none.
+std::string ThreeStarSteps() {
+  const DataManager* data = DataManager::instance.get();
+  const std::optional<StarTargets> targets = data ? data->TargetsOf(data->currentLevel) : std::nullopt;
+  if (!targets || !targets->HasSteps()) return "";
+  return engine::Localization::Format("play.threeStars", {fmt::format("{}", targets->steps)});
 }
 
 void PlaySound(std::string_view key) {
@@ -183,6 +192,7 @@ void TaskManager::StartTask() {
   if (ui.Volumes) ui.Volumes->SetActive(true);
   if (DialogueManager::instance) {
     DialogueManager::instance->ClearDialogue();
+    DialogueManager::instance->isGuideSilent = false;
     GuideSays(MOK_Types::random, "");
   }
   TimelineRearrange();
@@ -190,6 +200,7 @@ void TaskManager::StartTask() {
   isMoveRandomEvent = false;
   isProceeding = true;
   isGameEnd = false;
+  timeRanOut = false;
   lastPopIndex = 0;
   InitGroupEvent();
   proceedingBatch = data->batchFlow.startBatch;
@@ -413,7 +424,10 @@ void TaskManager::CheckGlobalEvent() {
   if (LevelMenus::instance) {
     const LevelOverlay ui = Overlay();
     if (ui.countDownObj) ui.countDownObj->SetActive(hasCountDown);
-    SetText(ui.maxStepText, "--");
+    // One clock: a countdown takes the clock's place. The clock runs on unseen, as the countdown
+    // reads it.
+    if (ui.TimerText) ui.TimerText->SetEnabled(!hasCountDown);
+    SetText(ui.maxStepText, ThreeStarSteps());
   }
 }
 
@@ -445,6 +459,7 @@ engine::Routine TaskManager::CountDownEvent() {
   while (true) {
     if (remaining <= 0.0f) {
       PlaySound("timeZero");
+      timeRanOut = !isGameEnd;
       StopTask(false);
       co_await engine::NextFrame();
       co_return;

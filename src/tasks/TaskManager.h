@@ -35,6 +35,7 @@ class TaskManager : public engine::Component, public DialogueListener {
   std::shared_ptr<BatchData> proceedingBatch;  // none when no batch is in progress
   bool isProceeding = false;                   // judge the batch in the next frame
   bool isGameEnd = false;
+  bool timeRanOut = false;  // the countdown ended the level: the reason a loss gives
   bool isReloadBackground = false;  // a story scene changed the background
   int32_t cleanCount = 0;           // removed cubes that the batch's Clean events count
 

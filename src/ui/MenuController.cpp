@@ -108,6 +108,9 @@ void MenuController::BindControls() {
   click(openLeaderboardButton, on(&MenuController::ShowLeaderboardWindow));
   click(PWButton, on(&MenuController::ConfirmPWandPlay));
   click(closeLeaderboardButton, on(&MenuController::HideLeaderboardWindow));
+  click(timeLeaderboardButton, on(&MenuController::ShowTimeLeaderboard));
+  click(stepLeaderboardButton, on(&MenuController::ShowStepLeaderboard));
+  click(endContinueButton, on(&MenuController::PlayEndVideo));
   click(levelBackButton, on(&MenuController::ToMainPanel));
   click(nextLevelButton, [self] {
     if (self) self->ToNextLevel(true);

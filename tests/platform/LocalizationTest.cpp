@@ -97,3 +97,16 @@ TEST_F(LocalizationTest, ATextLongerThanTheLimitIsCutAtACharacterWithOneError) {
                                                    std::string::npos;
   EXPECT_EQ(errors, 1);
 }
+
+// A table read under one root is not that of another: tests and installs that move the root
+// between two reads got the first root's texts, or keys where it had none.
+TEST_F(LocalizationTest, ANewResourceRootReadsItsOwnTables) {
+  EXPECT_EQ(Localization::Get("Start"), "Start");
+  const std::filesystem::path other = root_ / "other";
+  std::filesystem::create_directories(other / "Localization");
+  std::ofstream(other / "Localization" / "en.json") << R"({"Start": "Go"})";
+  Resources::SetRoot(other);
+  EXPECT_EQ(Localization::Get("Start"), "Go");
+  Resources::SetRoot(root_);
+  EXPECT_EQ(Localization::Get("Start"), "Start");
+}

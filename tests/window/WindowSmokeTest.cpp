@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,28 @@ TEST_F(WindowSmokeTest, OpensALevelThroughTheMenusPushesAndSavesTheLastFrame) {
   EXPECT_EQ(picture->height, 360);
   EXPECT_GT(Colours(*picture, 0, 0, 640, 360).size(), 1u) << "one flat colour";
   EXPECT_GT(Colours(*picture, 160, 60, 480, 300).size(), 200u) << "the stage area shows too few colours";
+}
+
+// The terminal stays quiet through the menus and a level won: the game's own lines go to the log
+// file of the run, every one of them.
+TEST_F(WindowSmokeTest, PlayingALevelThroughPrintsAtMostTheSoundDeviceLineAndLogsTheRestToTheDataFolder) {
+  const fs::path shot = rootDir() / "won.png";
+  const std::string inputs = "click:optionsTMP wait:1.6 click:optionsConfirmButton wait:1.6 text:" +
+                             std::string(build::kUnlockPhrase) +
+                             " click:startgameTMP wait:1.6 click:level:2 wait:0.5 click:levelConfirmButton wait:2.5"
+                             " +x +z select +x select -x -x -x select +x wait:1.5";
+  ASSERT_EQ(Run("--mode Release --screenshot " + shot.string() + " --frames 2 --size 640x360 --inputs \"" + inputs + "\"",
+                Display().name()),
+            0)
+      << Output();
+  std::istringstream printed(Output());
+  for (std::string line; std::getline(printed, line);)
+    EXPECT_TRUE(line.empty() || line.starts_with("warning: audio: no sound device") || line.starts_with("audio: silent"))
+        << line;
+  std::ifstream logFile(dataDir() / "Logs" / "cubeshift.log");
+  const std::string log(std::istreambuf_iterator<char>(logFile), {});
+  for (const char* line : {"ToOptionPanel called\n", "warning: Button W not found\n", "=== Save ===\n", "videoprepared\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 // Pixels that stand out from the middle colour of a rectangle (rows from the top): the strokes of

@@ -152,6 +152,8 @@ class DataManager : public engine::Component {
   // Binds a control and stores the key's name; a value outside ControlKeys binds nothing.
   void KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode);
   void KeyCodeToDefault();
+  // What a game controller presses: the keys bound to the controls it plays.
+  engine::ControllerKeys ControllerKeysBound() const;
   void SetLanguage();
 
   // ---- Online level catalogue (cloud test mode) ----

@@ -11,6 +11,7 @@
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
 #include "ui/MenuController.h"
+#include "ui/MenuFocus.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -137,6 +138,16 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
 
 }  // namespace
 
+// The ring around the focused widget lies over every menu and under the fade.
+void BuildFocus(engine::World& world, UiBuilder& ui, const UiRoots& roots, const ScenesManager& scenes) {
+  GameObject* menu = world.Find("MenuController");
+  if (!menu) return;
+  auto* focus = menu->AddComponent<MenuFocus>();
+  focus->ring = &ui.Picture("FocusRing", *roots.canvasNoBloom, "Sprites/UI/FocusRing", {0, 0}, {100, 100})->gameObject();
+  focus->ring->SetActive(false);
+  focus->pointerEvents = scenes.EventSystem;
+}
+
 void BuildUiLayer(engine::World& world) {
   GameObject& owner = *world.CreateObject("ScenesManager");
   auto* scenes = owner.AddComponent<ScenesManager>();
@@ -144,5 +155,6 @@ void BuildUiLayer(engine::World& world) {
   const UiRoots roots = BuildRoots(world, *scenes);
   BuildMenus(world, ui, roots);
   BuildDialogue(world, ui, roots);
+  BuildFocus(world, ui, roots, *scenes);
   BuildFade(ui, *scenes, roots);
 }

@@ -9,3 +9,9 @@ void UiMouseDetector::OnPointerEnter() {
 void UiMouseDetector::OnPointerDown(glm::vec2) {
   if (MenuController::instance) MenuController::instance->OnChooseNowMode();
 }
+
+void UiMouseDetector::OnFocus() {
+  if (!MenuController::instance) return;
+  MenuController::instance->SetNowMode(nameOrder);
+  MenuController::instance->CheckNowMode(nameOrder);
+}

@@ -187,8 +187,9 @@ void Input::TapKey(KeyCode key) {
 bool Input::ApplyPad(const Event& event) {
   const size_t index = Index(event.button);
   const ControllerKeys::Press press = controllerKeys_.Of(event.button);
-  if (padDown_[index] || padUp_[index] || !KeyFree(press.key)) return false;
   const bool down = event.kind != EventKind::PadUp;
+  const bool touchesKey = press.key != KeyCode::None && (down || !press.steps);
+  if (padDown_[index] || padUp_[index] || (touchesKey && !KeyFree(press.key))) return false;
   if (event.kind == EventKind::PadRepeat ? !padHeld_[index] : padHeld_[index] == down) return true;
   lastDevice_ = InputDevice::Pad;
   padHeld_[index] = down;

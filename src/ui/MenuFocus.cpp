@@ -185,9 +185,8 @@ FocusScreen MainMenu(MenuController& menu) {
       ui::SetActive(self->ExitWindow, false);
       if (self->mainSceneGroup_NoBloom) self->mainSceneGroup_NoBloom->Show(false);
     });
-  const engine::Handle<engine::Text> entries[] = {menu.startgameTMP, menu.optionsTMP, menu.questionnaireTMP,
-                                                  menu.exitgameTMP};
-  return Window("main", menu.mainSceneGroup->gameObject(), ObjectOf(entries[std::clamp(menu.NowMode(), 0, 3)]), {});
+  // Start Game, whatever the pointer lay over as the game opened.
+  return Window("main", menu.mainSceneGroup->gameObject(), ObjectOf(menu.startgameTMP), {});
 }
 
 }  // namespace
@@ -266,12 +265,16 @@ void MenuFocus::Update() {
   };
   if (!listed(focused_.get()) && !widgets.empty()) MoveTo(screen.first && listed(screen.first) ? *screen.first : *widgets.front(), false);
 
-  // The pointer takes the focus where it comes to rest on a widget.
+  // The pointer takes the focus as it moves onto a widget; one resting where the game found it, or
+  // a window opening under it, takes nothing.
   auto* events = pointerEvents ? pointerEvents->GetComponent<engine::UiEventSystem>() : nullptr;
   GameObject* hovered = events ? events->hovered() : nullptr;
+  const glm::vec2 pointer = input.touchCount() > 0 ? input.touches().front().position : input.mousePosition();
+  const bool pointerMoved = lastPointer_ && *lastPointer_ != pointer;
+  lastPointer_ = pointer;
   if (hovered != lastHovered_.get()) {
     lastHovered_ = hovered;
-    if (listed(hovered)) MoveTo(*hovered, false);
+    if (pointerMoved && listed(hovered)) MoveTo(*hovered, false);
   }
   // A screen that came up this frame takes its keys from the next one on: the press that opened it
   // has done its work.

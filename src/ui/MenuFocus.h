@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/FocusNavigation.h"
 #include "platform/Object.h"
@@ -56,6 +59,7 @@ class MenuFocus : public engine::Component {
 
   engine::Handle<engine::GameObject> focused_;
   engine::Handle<engine::GameObject> lastHovered_;
+  std::optional<glm::vec2> lastPointer_;
   std::string screen_;
   bool keyWaitSeen_ = false;
 };

@@ -15,3 +15,8 @@ void UiMouseDetector::OnFocus() {
   MenuController::instance->SetNowMode(nameOrder);
   MenuController::instance->CheckNowMode(nameOrder);
 }
+
+void UiMouseDetector::OnSubmit(glm::vec2 centre) {
+  OnFocus();
+  OnPointerDown(centre);
+}

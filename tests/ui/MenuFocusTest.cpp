@@ -3,12 +3,16 @@
 // keys only and with controller buttons only.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "mechanics/CubeController.h"
 #include "platform/FocusNavigation.h"
+#include "platform/FollowCamera.h"
 #include "platform/Localization.h"
 #include "platform/UiEventSystem.h"
 #include "platform/UiLayout.h"
+#include "presentation/CameraPosition.h"
 #include "ui/MenuFocus.h"
 #include "ui/MenuWorld.h"
 
@@ -282,6 +286,46 @@ TEST_F(MenuFocusTest, TheMainMenuKeysAreTheFocusAndTheSelectionMarkerFollowsIt) 
   EXPECT_EQ(menu->NowMode(), 0);
   Key(KeyCode::Space);
   EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
+}
+
+// In play the right stick turns the camera around the stage until it looks from another side, and
+// the triggers pull it out and move it in; paused, neither does anything.
+TEST_F(MenuFocusTest, TheRightStickOrbitsTheCameraAndTheTriggersZoom) {
+  Launch();
+  Progress(1, 2);
+  PlayLevel(2);
+  CubeController* player = ScriptPlayer::Controller();
+  ASSERT_TRUE(player && player->cameraRig);
+  engine::FollowCamera& rig = *player->cameraRig;
+  const float angle = rig.xAxis.value;
+  const float radius = rig.orbits[1].radius;
+  const CameraPosition::Dir side = CameraPosition::camDir;
+  world.input.QueuePadButton(PadButton::RightStickRight, true);
+  Wait(1.5f);
+  world.input.QueuePadButton(PadButton::RightStickRight, false);
+  Wait(0.2f);
+  EXPECT_GT(std::fmod(rig.xAxis.value - angle + 720.0f, 360.0f), 90.0f) << "turned, the angle kept within a turn";
+  EXPECT_NE(CameraPosition::camDir, side) << "the keys now push along the new side";
+  world.input.QueuePadButton(PadButton::LeftTrigger, true);
+  Wait(0.5f);
+  world.input.QueuePadButton(PadButton::LeftTrigger, false);
+  Wait(0.1f);
+  EXPECT_GT(rig.orbits[1].radius, radius) << "pulled out";
+  const float out = rig.orbits[1].radius;
+  world.input.QueuePadButton(PadButton::RightTrigger, true);
+  Wait(0.5f);
+  world.input.QueuePadButton(PadButton::RightTrigger, false);
+  Wait(0.1f);
+  EXPECT_LT(rig.orbits[1].radius, out) << "moved in";
+
+  Pad(PadButton::Start);
+  ASSERT_TRUE(Paused());
+  const float pausedAngle = rig.xAxis.value;
+  world.input.QueuePadButton(PadButton::RightStickLeft, true);
+  Wait(0.5f);
+  world.input.QueuePadButton(PadButton::RightStickLeft, false);
+  Wait(0.1f);
+  EXPECT_EQ(rig.xAxis.value, pausedAngle);
 }
 
 }  // namespace

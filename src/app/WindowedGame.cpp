@@ -37,20 +37,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kLongestFrame = 0.1f;  // a stall is not played as one long step
 
-// A controller presses the keys the player bound to the controls, so it plays as the keyboard does.
-engine::ControllerKeys ControllerKeysOf(const DataManager& data) {
-  engine::ControllerKeys keys;
-  keys.up = data.upKey;
-  keys.down = data.downKey;
-  keys.left = data.leftKey;
-  keys.right = data.rightKey;
-  keys.back = data.backKey;
-  keys.front = data.frontKey;
-  keys.select = data.selectKey;
-  keys.showSteps = data.showStepKey;
-  return keys;
-}
-
 constexpr const char* kWindowFile = "window.json";
 
 std::filesystem::path WindowFile() { return engine::Paths::ConfigFolder() / kWindowFile; }
@@ -218,7 +204,6 @@ class Session {
     if (!firstFrameMs_) firstFrameMs_ = std::chrono::duration<double, std::milli>(end - options_.processStart).count();
     if (counting_) frameMs_.push_back(std::chrono::duration<double, std::milli>(end - frameStart_).count());
     Pace();
-    if (const DataManager* data = DataManager::instance.get()) window_.SetControllerKeys(ControllerKeysOf(*data));
     if (!window_.PumpEvents(world_.input)) engine::Application::Quit();
     frameStart_ = Clock::now();
   }

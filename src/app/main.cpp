@@ -45,7 +45,8 @@ const CLI::Validator kPositive(
 void AddReplay(CLI::App& app, ReplayOptions& replay) {
   CLI::App* command = app.add_subcommand("replay", "Play a level file with scripted inputs and print the outcome as JSON");
   command->add_option("LEVEL_FILE", replay.levelFile, "The level file to play")->required();
-  command->add_option("--inputs", replay.inputs, "Tokens: +x -x +y -y +z -z select undo wait:SECONDS key:NAME");
+  command->add_option("--inputs", replay.inputs,
+                      "Tokens: +x -x +y -y +z -z select undo wait:SECONDS key:NAME pad:NAME click:NAME text:STRING");
   command->add_option("--inputs-file", replay.inputsFile, "A file of tokens ('#' starts a comment)");
   command->add_option("--level-number", replay.levelNumber, "Play it as this level (1 runs the tutorial)")
       ->capture_default_str();
@@ -149,7 +150,10 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", verbose, "Show every log line on the terminal (they are always kept in the data folder's Logs/)");
   ScriptedLaunchOptions scripted;
   app.add_option("--inputs", scripted.inputs,
-                 "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME");
+                 "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME (a key such "
+                 "as Return or Escape), pad:NAME (a controller button: A B X Y Back Start LeftShoulder RightShoulder "
+                 "LeftTrigger RightTrigger DpadUp DpadDown DpadLeft DpadRight LeftStickUp ... LeftStickRight "
+                 "RightStickUp ... RightStickRight)");
   app.add_option("--inputs-file", scripted.inputsFile, "Play from launch with the tokens of this file");
   app.add_flag("--ui-json", scripted.uiJson, "After the inputs, print what the interface shows as JSON");
   WindowedOptions window;

@@ -495,6 +495,19 @@ void DataManager::WarnSharedKeys() const {
     }
 }
 
+engine::ControllerKeys DataManager::ControllerKeysBound() const {
+  engine::ControllerKeys keys;
+  keys.up = upKey;
+  keys.down = downKey;
+  keys.left = leftKey;
+  keys.right = rightKey;
+  keys.back = backKey;
+  keys.front = frontKey;
+  keys.select = selectKey;
+  keys.showSteps = showStepKey;
+  return keys;
+}
+
 void DataManager::KeyCodeToDefault() {
   for (const KeyBinding& binding : kKeyBindings) {
     this->*binding.field = binding.defaultKey;

@@ -162,6 +162,8 @@ class DataManager : public engine::Component {
   // may share a key (both answer to it); each such pair is logged as a warning.
   void KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode);
   void KeyCodeToDefault();
+  // What a game controller presses: the keys bound to the controls it plays.
+  engine::ControllerKeys ControllerKeysBound() const;
   void SetLanguage();
 
   // ---- Online level catalogue (cloud test mode) ----

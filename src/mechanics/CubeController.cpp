@@ -252,10 +252,12 @@ void CubeController::Move(engine::KeyCode key) {
 
 void CubeController::KeyControl() {
   const engine::Input& input = world().input;
-  // Every control below is a key held or pressed; most frames have none.
-  if (!input.anyKey() && !input.anyKeyDown()) return;
+  // A controller's Start pauses as Escape does (its B presses Escape).
+  const bool pause = input.GetKeyDown(engine::KeyCode::Escape) || input.GetPadDown(engine::PadButton::Start);
+  // Every other control below is a key held or pressed; most frames have none.
+  if (!pause && !input.anyKey() && !input.anyKeyDown()) return;
   PlayState& state = State();
-  if (input.GetKeyDown(engine::KeyCode::Escape) && !state.isGamePause) {
+  if (pause && !state.isGamePause) {
     state.pauseAsked.Invoke();
     if (cameraRig) {
       cameraRig->xAxis.maxSpeed = 0.0f;

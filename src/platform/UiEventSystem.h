@@ -20,6 +20,8 @@ class UiEventSystem : public Component {
   PointerHandler* HandlerAt(glm::vec2 point) const;
   // The object of the topmost widget or pointer target at a point, or none.
   GameObject* TargetAt(glm::vec2 point) const;
+  // The widget the pointer is over, or none.
+  GameObject* hovered() const { return hovered_.get(); }
 
  private:
   struct Pointer {

@@ -7,7 +7,6 @@
 namespace engine {
 
 class Input;
-struct ControllerKeys;
 
 struct WindowSettings {
   std::string title = "Cubeshift";
@@ -39,9 +38,6 @@ class Window {
   virtual bool IsFullscreen() const = 0;
   virtual void SetFullscreen(bool fullscreen) = 0;
   virtual void SetVSync(bool on) = 0;
-
-  // What a game controller's buttons and stick press from now on.
-  virtual void SetControllerKeys(const ControllerKeys& keys) = 0;
 
   // Keys taken by the window itself this frame: F11 (fullscreen) and F12 (screenshot).
   virtual bool ScreenshotRequested() = 0;

@@ -39,7 +39,6 @@ class SdlWindow final : public Window {
   }
 
   void Present() override { SDL_GL_SwapWindow(window_); }
-  void SetControllerKeys(const ControllerKeys& keys) override { sdlInput_.SetControllerKeys(keys); }
 
   glm::ivec2 DrawableSize() const override {
     int w = 0, h = 0;

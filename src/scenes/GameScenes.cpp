@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "events/EventManager.h"
 #include "mechanics/ButtonHandlers.h"
+#include "mechanics/ControlHints.h"
 #include "mechanics/ControlButtons.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
@@ -78,21 +79,23 @@ void BuildMainScene(engine::World& world, const GameConfig& config) {
 void BuildControlButtons(engine::World& world, GameObject& canvas, CubeController& controller) {
   struct Control {
     const char* picture;
+    const char* padPicture;  // none: the same for the controller
     void (ButtonHandlers::*press)();
     glm::vec2 anchor;
     glm::vec2 position;
     float size;
   };
   const Control controls[] = {
-      {"Sprites/TextIcons/15", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
-      {"Sprites/TextIcons/16", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
-      {"Sprites/TextIcons/14", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
-      {"Sprites/TextIcons/17", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
-      {"Sprites/TextIcons/9", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
-      {"Sprites/TextIcons/11", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
-      {"Sprites/UI/Hand", nullptr, {1, 0}, {-160, 140}, 120},
-      {"TutorialImages/Button_Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
+      {"Sprites/TextIcons/15", "Sprites/PadIcons/DpadUp", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
+      {"Sprites/TextIcons/16", "Sprites/PadIcons/DpadLeft", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
+      {"Sprites/TextIcons/14", "Sprites/PadIcons/DpadDown", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
+      {"Sprites/TextIcons/17", "Sprites/PadIcons/DpadRight", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
+      {"Sprites/TextIcons/9", "Sprites/PadIcons/LeftShoulder", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
+      {"Sprites/TextIcons/11", "Sprites/PadIcons/RightShoulder", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
+      {"Sprites/UI/Hand", nullptr, nullptr, {1, 0}, {-160, 140}, 120},
+      {"TutorialImages/Button_Steps", nullptr, &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
   };
+  auto* hints = canvas.AddComponent<ControlHints>();
   std::vector<engine::Button*> buttons;
   static_assert(std::size(controls) == kControlNames.size());
   for (size_t i = 0; i < kControlNames.size(); ++i) {
@@ -102,7 +105,9 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
     rect->anchor = control.anchor;
     rect->anchoredPosition = control.position;
     rect->size = glm::vec2(control.size);
-    object.AddComponent<engine::Image>()->sprite = control.picture;
+    auto* image = object.AddComponent<engine::Image>();
+    image->sprite = control.picture;
+    if (control.padPicture) hints->hints.push_back({image, control.padPicture});
     buttons.push_back(object.AddComponent<engine::Button>());
     controller.buttons.emplace_back(&object);
   }

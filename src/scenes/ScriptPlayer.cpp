@@ -65,6 +65,7 @@ ScriptPlayer::Outcome ScriptPlayer::Apply(const ReplayToken& token, std::string&
       return Outcome::Done;
     }
     case ReplayToken::Kind::Key: Press(token.key); return Outcome::Done;
+    case ReplayToken::Kind::Pad: PressPad(token.button); return Outcome::Done;
     case ReplayToken::Kind::Text: Type(token.text); return Outcome::Done;
     case ReplayToken::Kind::Click: return Click(token.text, error) ? Outcome::Done : Outcome::NoSuchWidget;
   }
@@ -127,6 +128,14 @@ bool ScriptPlayer::Move(glm::ivec3 d) {
 void ScriptPlayer::Press(engine::KeyCode key) {
   world_.input.QueueKeyDown(key);
   world_.input.QueueKeyUp(key);
+  Frame();
+  Frame();
+}
+
+// As a player taps it: down for one frame, up in the next.
+void ScriptPlayer::PressPad(engine::PadButton button) {
+  world_.input.QueuePadButton(button, true);
+  world_.input.QueuePadButton(button, false);
   Frame();
   Frame();
 }

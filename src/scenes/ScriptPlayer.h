@@ -10,8 +10,8 @@ class World;
 class CubeController;
 
 // Applies scripted inputs to a running game between frames, as a player would give them: pushes
-// are followed to their end, keys and typed characters are pressed for a frame and released, and
-// clicks press and release the pointer over the named widget.
+// are followed to their end, keys, controller buttons and typed characters are pressed for a frame
+// and released, and clicks press and release the pointer over the named widget.
 class ScriptPlayer {
  public:
   enum class Outcome { Done, PushNeverEnded, NoSuchWidget };
@@ -42,6 +42,7 @@ class ScriptPlayer {
   void Frame();
   bool Move(glm::ivec3 d);
   void Press(engine::KeyCode key);
+  void PressPad(engine::PadButton button);
   void Type(const std::string& text);
   bool Click(const std::string& name, std::string& error);
 

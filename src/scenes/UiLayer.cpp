@@ -14,6 +14,7 @@
 #include "scenes/UiBuilder.h"
 #include "ui/MenuController.h"
 #include "ui/NoticeBoard.h"
+#include "ui/MenuFocus.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -169,6 +170,16 @@ void BuildNotices(engine::World& world, UiBuilder& ui) {
 
 }  // namespace
 
+// The ring around the focused widget lies over every menu and under the fade.
+void BuildFocus(engine::World& world, UiBuilder& ui, const UiRoots& roots, const ScenesManager& scenes) {
+  GameObject* menu = world.Find("MenuController");
+  if (!menu) return;
+  auto* focus = menu->AddComponent<MenuFocus>();
+  focus->ring = &ui.Picture("FocusRing", *roots.canvasNoBloom, "Sprites/UI/FocusRing", {0, 0}, {100, 100})->gameObject();
+  focus->ring->SetActive(false);
+  focus->pointerEvents = scenes.EventSystem;
+}
+
 void BuildUiLayer(engine::World& world) {
   GameObject& owner = *world.CreateObject("ScenesManager");
   auto* scenes = owner.AddComponent<ScenesManager>();
@@ -178,6 +189,7 @@ void BuildUiLayer(engine::World& world) {
   MenuController& menu = BuildMenus(world, ui, roots);
   speech.shownWith = menu.IngameUI;
   BuildDialogue(world, ui, roots, speech);
+  BuildFocus(world, ui, roots, *scenes);
   BuildFade(ui, *scenes, roots);
   BuildNotices(world, ui);
 }

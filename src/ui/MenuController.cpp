@@ -157,7 +157,6 @@ void MenuController::Update() {
   if (InMenuScene(scene)) {
     if (data && data->developmentMode == DevelopmentMode::Release)
       PhraseStep(build::kUnlockPhrase, &MenuController::UnlockEverything);
-    MainMenuKeys();
     if (isChangePage) ChangePageAnimation(changeDest);
   } else if (scene == "PlayScene") {
     PhraseStep(build::kWinPhrase, &MenuController::WinLevel);
@@ -190,31 +189,10 @@ void MenuController::WinLevel() {
   if (TaskManager::instance) TaskManager::instance->StopTask(true);
 }
 
-void MenuController::MainMenuKeys() {
-  if (!mainSceneGroup || mainSceneGroup->alpha <= 0.0f) return;
-  const engine::Input& input = world().input;
-  using engine::KeyCode;
-  if (input.GetKeyDown(KeyCode::DownArrow) || input.GetKeyDown(KeyCode::S)) CheckNowMode(std::min(NowMode() + 1, 3));
-  if (input.GetKeyDown(KeyCode::UpArrow) || input.GetKeyDown(KeyCode::W)) CheckNowMode(std::max(NowMode() - 1, 0));
-  if (input.GetKeyDown(KeyCode::Space)) OnChooseNowMode();
-}
-
+// Escape in play belongs to the menus' focus (it backs out of the pause menu and the windows over
+// it); T leaves for the level map.
 void MenuController::PlaySceneKeys() {
-  const engine::Input& input = world().input;
-  if (input.GetKeyDown(engine::KeyCode::Escape)) {
-    const bool helpOpen = HelpInfoUi && HelpInfoUi->activeSelf();
-    const bool optionsOpen = optionsSceneGroup_NoBloom && optionsSceneGroup_NoBloom->alpha == 1.0f;
-    if (helpOpen || optionsOpen) return;
-    // After this frame's updates: the player control pauses on Escape while the game runs, and
-    // must still find it paused in this frame, or the one press would resume and pause again.
-    if (PlayState::instance && PlayState::instance->isGamePause) {
-      engine::Handle<MenuController> self(this);
-      Invoke("PauseCancel", 0.0f, [self] {
-        if (self) self->PauseCancel();
-      });
-    }
-  }
-  if (input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
+  if (world().input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
 }
 
 // ---- Main menu ----

@@ -149,6 +149,8 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void ToLevelmapPanel();
   void LoadLevelmapUI();
   void ChangeLevelMapPage(bool isNext);
+  // Shows the page at once, without the slide.
+  void ShowLevelMapPage(int32_t page);
   void ChangePageAnimation(float dest);
   void ShowLevelContent(bool isShow, bool needSound);
   // Leaves play, or the end panel, for the level map.
@@ -169,7 +171,9 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void OnMusicValueChange();
   void OnSoundValueChange();
   void OnCameraValueChange(float value);
-  void OnLanguageValueChange();
+  void OnLanguageValueChange() { ChangeLanguage(1); }
+  // The next language (`step` 1) or the one before (-1), in the order of `Language`.
+  void ChangeLanguage(int32_t step);
   void OnKeyValueChange(std::string_view str);
   void SetKeyDefault();
   void SetKey(ControlKeys CK, engine::Handle<engine::Button> keybutton);
@@ -240,7 +244,6 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void PhraseStep(std::string_view phrase, void (MenuController::*onMatch)());
   void UnlockEverything();
   void WinLevel();
-  void MainMenuKeys();
   void PlaySceneKeys();
   void OpenQuestionnaireAddress() const;
   // Shows the given groups and hides the other ones of the ten.
@@ -253,6 +256,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Routine HideLockedLevelText();
   void ShowResultFigures();
   void RefreshHelpKeys();
+  void MarkLevelMapPage(int32_t page);
 
   int32_t _nowMode = 0;
 };

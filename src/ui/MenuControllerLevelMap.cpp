@@ -118,12 +118,25 @@ void MenuController::ChangeLevelMapPage(bool isNext) {
   if (target < 0 || target >= pages) return;
   currentLevelPage = target;
   changeDest = -kPageStride * static_cast<float>(target);
-  if (pagesDotContent) {
-    const std::vector<engine::GameObject*> dots = pagesDotContent->children();
-    for (size_t i = 0; i < dots.size(); ++i)
-      SetImageColour(*dots[i], engine::Colour(1.0f, 1.0f, 1.0f, static_cast<int32_t>(i) == target ? 1.0f : 0.2f));
-  }
+  MarkLevelMapPage(target);
   isChangePage = true;
+}
+
+void MenuController::ShowLevelMapPage(int32_t page) {
+  const int32_t pages = DataManager::instance ? DataManager::instance->LevelPages : 0;
+  if (page < 0 || page >= pages) return;
+  currentLevelPage = page;
+  changeDest = -kPageStride * static_cast<float>(page);
+  if (pagesContent) pagesContent->SetLocalPosition({changeDest, 0.0f, 0.0f});
+  MarkLevelMapPage(page);
+  isChangePage = false;
+}
+
+void MenuController::MarkLevelMapPage(int32_t page) {
+  if (!pagesDotContent) return;
+  const std::vector<engine::GameObject*> dots = pagesDotContent->children();
+  for (size_t i = 0; i < dots.size(); ++i)
+    SetImageColour(*dots[i], engine::Colour(1.0f, 1.0f, 1.0f, static_cast<int32_t>(i) == page ? 1.0f : 0.2f));
 }
 
 void MenuController::ChangePageAnimation(float dest) {

@@ -98,10 +98,10 @@ void MenuController::OnCameraValueChange(float value) {
   engine::Preferences::Flush();
 }
 
-void MenuController::OnLanguageValueChange() {
+void MenuController::ChangeLanguage(int32_t step) {
   DataManager* data = DataManager::instance.get();
   if (!data) return;
-  data->languageValue = static_cast<Language>((static_cast<int32_t>(data->languageValue) + 1) % 3);
+  data->languageValue = static_cast<Language>(((static_cast<int32_t>(data->languageValue) + step) % 3 + 3) % 3);
   const std::string name(ToString(data->languageValue));
   engine::Preferences::SetString(data->langValuePref, name);
   engine::Preferences::Flush();
@@ -143,6 +143,8 @@ void MenuController::SetKey(ControlKeys CK, engine::Handle<engine::Button> keybu
 engine::Routine MenuController::KeySettings(ControlKeys CK, engine::Handle<engine::Button> keybutton) {
   isSettingControlButton = true;
   SetKeyButtonColour(keybutton, true);
+  // The key that chose the row (Return, Space) is not taken as its new key.
+  co_await engine::NextFrame();
   while (true) {
     const engine::Input& input = world().input;
     if (!isSettingControlButton) {

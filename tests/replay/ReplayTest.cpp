@@ -86,9 +86,21 @@ TEST(ReplayTokens, ReadsClicksOnWidgetsAndTypedText) {
   EXPECT_EQ((*tokens)[2].text, "PauseButton");
 }
 
+TEST(ReplayTokens, ReadsControllerButtonsByName) {
+  std::string error;
+  auto tokens = ParseReplayTokens("pad:A pad:Start,pad:DpadUp pad:LeftStickRight pad:RightTrigger", error);
+  ASSERT_TRUE(tokens) << error;
+  ASSERT_EQ(tokens->size(), 5u);
+  EXPECT_EQ((*tokens)[0].kind, ReplayToken::Kind::Pad);
+  const engine::PadButton expected[] = {engine::PadButton::A, engine::PadButton::Start, engine::PadButton::DpadUp,
+                                        engine::PadButton::LeftStickRight, engine::PadButton::RightTrigger};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ((*tokens)[i].button, expected[i]) << i;
+}
+
 TEST(ReplayTokens, RefusesWhatItDoesNotKnow) {
   for (const char* bad : {"x", "+w", "Select", "wait:", "wait:-1", "wait:abc", "wait:1s", "wait:nan", "wait:99999",
-                          "key:", "key:Spacebar", "key:None", "+x select jump", "click:", "text:", "text:\xff"}) {
+                          "key:", "key:Spacebar", "key:None", "+x select jump", "click:", "text:", "text:\xff", "pad:",
+                          "pad:a", "pad:Space", "pad:DpadNorth"}) {
     std::string error;
     EXPECT_FALSE(ParseReplayTokens(bad, error)) << bad;
     EXPECT_NE(error.find("bad token"), std::string::npos) << bad << ": " << error;

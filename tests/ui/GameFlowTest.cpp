@@ -170,8 +170,6 @@ TEST_F(GameFlowTest, OptionsFromThePauseMenuReturnToIt) {
   EXPECT_TRUE(Shown(menu->optionsSceneGroup) && Shown(menu->optionsSceneGroup_NoBloom));
   EXPECT_FALSE(Shown(menu->playSceneGroup));
   EXPECT_TRUE(Log::Contains("ToOptionPanel called"));
-  Key(KeyCode::Escape);  // ignored while the options are open
-  EXPECT_TRUE(Paused());
   Click("optionsConfirmButton");
   EXPECT_TRUE(Shown(menu->playSceneGroup));
   EXPECT_TRUE(Active(menu->LevelPauseUi));
@@ -182,17 +180,34 @@ TEST_F(GameFlowTest, OptionsFromThePauseMenuReturnToIt) {
   EXPECT_TRUE(ControlShown("Button W"));
 }
 
-TEST_F(GameFlowTest, TheHelpWindowLeavesTheGamePausedAndEscapeAlone) {
+// Escape backs out of one window at a time: the options, then the pause menu.
+TEST_F(GameFlowTest, EscapeLeavesTheOptionsForThePauseMenuAndThenResumes) {
+  PlayLevel(2);
+  Click("PauseButton");
+  Click("pauseOptionsButton");
+  Key(KeyCode::Escape);
+  EXPECT_TRUE(Shown(menu->playSceneGroup));
+  EXPECT_FALSE(Shown(menu->optionsSceneGroup));
+  EXPECT_TRUE(Active(menu->LevelPauseUi));
+  EXPECT_TRUE(Paused());
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(Paused());
+  EXPECT_FALSE(Active(menu->LevelPauseUi));
+}
+
+TEST_F(GameFlowTest, TheHelpWindowLeavesTheGamePausedAndEscapeClosesOnlyIt) {
   PlayLevel(2);
   Click("PauseButton");
   Click("pauseHelpInfoButton");
   EXPECT_TRUE(Active(menu->HelpInfoUi));
   Key(KeyCode::Escape);
-  EXPECT_TRUE(Paused());
-  Click("closeHelpInfoButton");
   EXPECT_FALSE(Active(menu->HelpInfoUi));
   EXPECT_TRUE(Paused());
   EXPECT_FALSE(Active(menu->IngameUI));
+  Click("pauseHelpInfoButton");
+  Click("closeHelpInfoButton");
+  EXPECT_FALSE(Active(menu->HelpInfoUi));
+  EXPECT_TRUE(Paused());
 }
 
 TEST_F(GameFlowTest, LeavingPlayForTheMenusAndTheLevelMap) {

@@ -116,8 +116,24 @@ TEST_F(ScriptedLaunchTest, AWinThatCannotBeSavedIsToldOnTheResultScreenInThePlay
   EXPECT_EQ(TextOf(report, "noticeOkButtonLabel"), "確定");
 }
 
+// Keys only, then controller buttons only: the main menu, the level map, the description of the
+// first level not won yet and the level itself, won by its phrase. The second run finds level 1
+// won and opens level 2.
+TEST_F(ScriptedLaunchTest, KeysAloneOrControllerButtonsAloneOpenTheNextLevelFromLaunch) {
+  const std::string win = " wait:2.5 text:" + std::string(build::kWinPhrase) + " wait:1";
+  int level = 1;
+  for (const std::string& inputs : {"key:Return wait:1.6 key:Return key:Return" + win, "pad:A wait:1.6 pad:A pad:A" + win}) {
+    const Outcome run = Play("--ui-json --inputs '" + inputs + "'");
+    ASSERT_EQ(run.status, 0) << inputs << ": " << run.err;
+    const json report = json::parse(run.out);
+    EXPECT_EQ(report["scene"], "PlayScene") << inputs;
+    EXPECT_EQ(report["level"], level++) << inputs;
+    EXPECT_EQ(report["result"], "won") << inputs;
+  }
+}
+
 TEST_F(ScriptedLaunchTest, BadScriptsAreRefused) {
-  for (const char* arguments : {"--inputs 'jump'", "--inputs 'click:'", "--inputs x --inputs-file y",
+  for (const char* arguments : {"--inputs 'jump'", "--inputs 'click:'", "--inputs 'pad:Jump'", "--inputs x --inputs-file y",
                                 "--inputs-file /nonexistent/inputs"}) {
     const Outcome run = Play(arguments);
     EXPECT_EQ(run.status, 1) << arguments;

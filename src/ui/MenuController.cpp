@@ -183,7 +183,14 @@ void MenuController::UnlockEverything() {
   if (DataManager::instance) DataManager::instance->CheatUserData();
 }
 
+// Typed while paused, the phrase leaves the pause menu (and the options or help opened from it), so
+// the result comes up over the level.
 void MenuController::WinLevel() {
+  if (PlayState::instance && PlayState::instance->isGamePause) {
+    if (optionsSceneGroup_NoBloom && optionsSceneGroup_NoBloom->alpha > 0.0f) OptionsCancel();
+    ui::SetActive(HelpInfoUi, false);
+    PauseCancel();
+  }
   if (TaskManager::instance) TaskManager::instance->StopTask(true);
 }
 
@@ -193,7 +200,7 @@ void MenuController::MainMenuKeys() {
   using engine::KeyCode;
   if (input.GetKeyDown(KeyCode::DownArrow) || input.GetKeyDown(KeyCode::S)) CheckNowMode(std::min(NowMode() + 1, 3));
   if (input.GetKeyDown(KeyCode::UpArrow) || input.GetKeyDown(KeyCode::W)) CheckNowMode(std::max(NowMode() - 1, 0));
-  if (input.GetKeyDown(KeyCode::Space)) OnChooseNowMode();
+  if (ui::ChooseKeyDown(input)) OnChooseNowMode();
 }
 
 void MenuController::PlaySceneKeys() {
@@ -212,6 +219,16 @@ void MenuController::PlaySceneKeys() {
     }
   }
   if (input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
+  if (RestartKeyDown()) RestartLevel();
+}
+
+// The bound restart key, while the level runs and the tutorial does not hold the keyboard.
+bool MenuController::RestartKeyDown() const {
+  const DataManager* data = DataManager::instance.get();
+  const PlayState* play = PlayState::instance.get();
+  const TaskManager* tasks = TaskManager::instance.get();
+  if (!data || !play || !tasks || !world().input.GetKeyDown(data->restartKey)) return false;
+  return !play->isGamePause && !tasks->isGameEnd && !play->KeyLocked(data->restartKey);
 }
 
 // ---- Main menu ----

@@ -215,11 +215,47 @@ TEST_F(GameFlowTest, LeavingPlayForTheMenusAndTheLevelMap) {
   EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
 }
 
+// The result comes up over the level, not under the pause menu or the options opened from it.
 TEST_F(GameFlowTest, TheWinPhraseWorksWhilePaused) {
   PlayLevel(2);
+  for (const char* openedFromPause : {"", "pauseOptionsButton", "pauseHelpInfoButton"}) {
+    SCOPED_TRACE(openedFromPause);
+    const int32_t level = data->currentLevel;
+    Click("PauseButton");
+    if (*openedFromPause) Click(openedFromPause);
+    Win();
+    EXPECT_TRUE(Active(menu->levelEndTextWin));
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(Active(menu->LevelPauseUi));
+    EXPECT_FALSE(Active(menu->HelpInfoUi));
+    EXPECT_FALSE(Shown(menu->optionsSceneGroup_NoBloom));
+    Click("nextLevelButton");
+    Wait(2.5f);
+    EXPECT_EQ(data->currentLevel, level + 1);
+    EXPECT_FALSE(Active(menu->LevelPauseUi)) << "nor over the next level";
+    EXPECT_TRUE(BoardShown());
+  }
+}
+
+TEST_F(GameFlowTest, TheRestartKeyStartsTheLevelAgainWhileItRuns) {
+  PlayLevel(2);
+  std::string error;
+  const auto pushes = ParseReplayTokens("+x +z select +x wait:1", error);
+  ASSERT_TRUE(pushes) << error;
+  for (const ReplayToken& token : *pushes) Apply(token);
+  ASSERT_EQ(PlayState::instance->stepCount, 1);
   Click("PauseButton");
-  Win();
-  EXPECT_TRUE(Active(menu->levelEndTextWin));
+  Key(KeyCode::R);
+  EXPECT_EQ(PlayState::instance->stepCount, 1) << "the pause menu has its own restart";
+  Click("pauseCancelButton");
+  data->restartKey = KeyCode::F5;
+  Key(KeyCode::R);
+  EXPECT_EQ(PlayState::instance->stepCount, 1) << "R is no longer bound";
+  Key(KeyCode::F5);
+  Wait(0.5f);
+  EXPECT_EQ(PlayState::instance->stepCount, 0);
+  EXPECT_TRUE(Active(menu->IngameUI));
+  EXPECT_FALSE(TaskManager::instance->isGameEnd);
 }
 
 TEST_F(GameFlowTest, TLeavesPlayForTheLevelMap) {

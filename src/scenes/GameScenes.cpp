@@ -7,6 +7,7 @@
 #include "events/EventManager.h"
 #include "mechanics/ButtonHandlers.h"
 #include "mechanics/ControlButtons.h"
+#include "mechanics/ControlKeyHints.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "mechanics/PlayState.h"
@@ -72,6 +73,18 @@ void BuildMainScene(engine::World& world, const GameConfig& config) {
   BuildBackdrop(world);
 }
 
+// Written over a blank key when the bound key has no picture; the hints fill it in.
+engine::Text* KeyNameLabel(engine::World& world, GameObject& control, float size) {
+  GameObject& label = *world.CreateObject("KeyName", &control);
+  auto* rect = label.AddComponent<engine::RectTransform>();
+  rect->size = glm::vec2(size);
+  auto* text = label.AddComponent<engine::Text>();
+  text->fontSize = 22.0f;
+  text->richText = false;
+  text->colour = {0.239f, 0.204f, 0.345f, 1.0f};  // the keys' ink
+  return text;
+}
+
 // The eight on-screen controls, in the order of their names: the six directions bottom left, select
 // and the step display bottom right. One handler serves them all, so the select key is seen once per
 // frame.
@@ -94,6 +107,7 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
       {"TutorialImages/Button_Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
   };
   std::vector<engine::Button*> buttons;
+  auto* hints = canvas.AddComponent<ControlKeyHints>();
   static_assert(std::size(controls) == kControlNames.size());
   for (size_t i = 0; i < kControlNames.size(); ++i) {
     const Control& control = controls[i];
@@ -102,9 +116,12 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
     rect->anchor = control.anchor;
     rect->anchoredPosition = control.position;
     rect->size = glm::vec2(control.size);
-    object.AddComponent<engine::Image>()->sprite = control.picture;
+    auto* picture = object.AddComponent<engine::Image>();
+    picture->sprite = control.picture;
     buttons.push_back(object.AddComponent<engine::Button>());
     controller.buttons.emplace_back(&object);
+    if (control.press && control.press != &ButtonHandlers::OnStepPressed)
+      hints->hints.push_back({kControlBindings[i], picture, KeyNameLabel(world, object, control.size)});
   }
   GameObject& select = *controller.buttons[6];
   auto* handlers = select.AddComponent<ButtonHandlers>();

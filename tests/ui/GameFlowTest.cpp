@@ -6,6 +6,8 @@
 #include "mechanics/CubeController.h"
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
+#include "platform/Widgets.h"
+#include "presentation/CameraPosition.h"
 #include "scenes/ScriptTokens.h"
 #include "ui/BuildSettings.h"
 #include "ui/StageMouseDetector.h"
@@ -235,6 +237,30 @@ TEST_F(GameFlowTest, TheWinPhraseWorksWhilePaused) {
     EXPECT_FALSE(Active(menu->LevelPauseUi)) << "nor over the next level";
     EXPECT_TRUE(BoardShown());
   }
+}
+
+// Each direction control shows the key that does what it does: the bound key, whatever the side the
+// camera looks from.
+TEST_F(GameFlowTest, TheDirectionControlsShowTheirBoundKeys) {
+  PlayLevel(2);
+  auto picture = [&](const char* control) { return world.Find(control)->GetComponent<engine::Image>()->sprite; };
+  auto name = [&](const char* control) {
+    return world.Find(control)->children().front()->GetComponent<engine::Text>()->text;
+  };
+  EXPECT_EQ(picture("Button W"), "Sprites/TextIcons/15");
+  EXPECT_EQ(picture("Button Q"), "Sprites/TextIcons/9");
+  EXPECT_EQ(name("Button W"), "");
+  Key(KeyCode::L);
+  Wait(0.5f);
+  EXPECT_EQ(CameraPosition::camDir, CameraPosition::Dir::right);
+  EXPECT_EQ(picture("Button D"), "Sprites/TextIcons/17");
+  data->upKey = KeyCode::UpArrow;
+  data->backKey = KeyCode::E;
+  world.Frame();
+  EXPECT_EQ(picture("Button W"), "Sprites/UI/KeyCap");
+  EXPECT_EQ(name("Button W"), "UpArrow");
+  EXPECT_EQ(picture("Button Q"), "Sprites/TextIcons/11");
+  EXPECT_EQ(name("Button Q"), "");
 }
 
 TEST_F(GameFlowTest, TheRestartKeyStartsTheLevelAgainWhileItRuns) {

@@ -1,7 +1,9 @@
 #include "mechanics/ControlKeyHints.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/DataManager.h"
 #include "presentation/KeyPictures.h"
@@ -9,6 +11,13 @@
 namespace {
 
 constexpr const char* kBlankKey = "Sprites/UI/KeyCap";
+
+// A name as large as the key takes it: a letter fills the key, "LeftShift" still fits in it.
+float NameSize(std::string_view name) {
+  if (name.size() <= 1) return 40.0f;
+  if (name.size() <= 3) return 26.0f;
+  return std::max(12.0f, 110.0f / static_cast<float>(name.size()));
+}
 
 }  // namespace
 
@@ -23,6 +32,8 @@ void ControlKeyHints::Update() {
     shown_[i] = key;
     const std::optional<std::string> sprite = key_pictures::Sprite(key);
     if (hint.picture) hint.picture->sprite = sprite.value_or(kBlankKey);
-    if (hint.name) hint.name->text = sprite ? std::string() : std::string(engine::KeyCodeName(key));
+    if (!hint.name) continue;
+    hint.name->text = sprite ? std::string() : std::string(engine::KeyCodeName(key));
+    hint.name->fontSize = NameSize(hint.name->text);
   }
 }

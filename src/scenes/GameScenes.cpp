@@ -156,6 +156,8 @@ void BuildPlayScene(engine::World& world) {
   BoardObjects board = BuildBoardObjects(world);
   GameObject& canvas = *world.CreateObject("PlayCanvas");
   auto& controller = *board.player->GetComponent<CubeController>();
+  // Beneath the controls, so its glow rings the control it sits on and the key the control shows.
+  tasks->tutorialImage = BuildTutorialImage(world, canvas);
   BuildControlButtons(world, canvas, controller);
   // The menus show the controls again through it after hiding them.
   auto* buttons = canvas.AddComponent<PlaySceneButtonManager>();
@@ -163,7 +165,6 @@ void BuildPlayScene(engine::World& world) {
                                          &buttons->buttonQ, &buttons->buttonE, &buttons->buttonSpace,
                                          &buttons->buttonSteps};
   for (size_t i = 0; i < controller.buttons.size() && i < std::size(slots); ++i) *slots[i] = controller.buttons[i];
-  tasks->tutorialImage = BuildTutorialImage(world, canvas);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ std::string ReplaceKeyTokens(std::string line) {
       {"W", ControlKeys::Up, engine::KeyCode::W},        {"A", ControlKeys::Left, engine::KeyCode::A},
       {"S", ControlKeys::Down, engine::KeyCode::S},      {"D", ControlKeys::Right, engine::KeyCode::D},
       {"Q", ControlKeys::Back, engine::KeyCode::Q},      {"E", ControlKeys::Front, engine::KeyCode::E},
-      {"Space bar", ControlKeys::Select, engine::KeyCode::Space}};
+      {"Space bar", ControlKeys::Select, engine::KeyCode::Space}, {"Left Alt", ControlKeys::ShowStep, engine::KeyCode::LeftAlt}};
   const DataManager* data = DataManager::instance.get();
   for (const Token& token : kTokens) {
     const engine::KeyCode key = data ? data->BoundKey(token.control) : token.defaultKey;

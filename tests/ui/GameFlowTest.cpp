@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue/DialogueManager.h"
 #include "scenes/ObjectManager.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/PlayState.h"
@@ -261,6 +262,25 @@ TEST_F(GameFlowTest, TheDirectionControlsShowTheirBoundKeys) {
   EXPECT_EQ(name("Button W"), "UpArrow");
   EXPECT_EQ(picture("Button Q"), "Sprites/TextIcons/11");
   EXPECT_EQ(name("Button Q"), "");
+}
+
+// Bound anew from the pause menu, the key the tutorial waits for is the one its line names.
+TEST_F(GameFlowTest, AKeyBoundDuringTheTutorialShowsInItsLineAndEndsItsStep) {
+  PlayLevel(1);
+  Wait(1.0f);
+  const DialogueManager& guide = *DialogueManager::instance;
+  ASSERT_NE(guide.currenLineMOK.find("[<sprite=15>]"), std::string::npos) << guide.currenLineMOK;
+  for (const char* button : {"PauseButton", "pauseOptionsButton", "controlButton", "UpButton"}) Click(button);
+  Key(KeyCode::I);
+  for (const char* button : {"controlConfirmButton", "optionsConfirmButton", "pauseCancelButton"}) Click(button);
+  Wait(1.0f);
+  EXPECT_NE(guide.currenLineMOK.find("[I]"), std::string::npos) << guide.currenLineMOK;
+  Key(KeyCode::W);
+  Wait(1.0f);
+  EXPECT_EQ(TaskManager::instance->tutorialIndex, 0);
+  Key(KeyCode::I);
+  Wait(1.0f);
+  EXPECT_EQ(TaskManager::instance->tutorialIndex, 1);
 }
 
 TEST_F(GameFlowTest, TheRestartKeyStartsTheLevelAgainWhileItRuns) {

@@ -394,6 +394,25 @@ TEST_F(PlayerControlTest, OrbitKeysTurnTheCameraOneSideAtATime) {
   EXPECT_EQ(rig.xAxis.value, 0.0f) << "nor do they act while paused";
 }
 
+// What the on-screen key hints rely on: seen from the camera, a key pushes the same way from every
+// side it looks from, so a turn of the camera leaves every hint true.
+TEST_F(PlayerControlTest, EachKeyPushesTheSameWayOnTheScreenFromEverySide) {
+  PlayBoard b(5, {});
+  for (const KeyMove& row : kKeyMoves) {
+    SCOPED_TRACE(engine::KeyCodeName(row.key));
+    std::vector<vec3> seen;
+    for (auto side : {CameraPosition::Dir::down, CameraPosition::Dir::right, CameraPosition::Dir::up,
+                      CameraPosition::Dir::left}) {
+      b.LookFrom(side);
+      b.world.Frame();  // the side is read from where the rig put the camera
+      ASSERT_EQ(CameraPosition::camDir, side);
+      const glm::quat view = b.board.camera->rotation();
+      seen.push_back(glm::inverse(view) * vec3(row.bySide[static_cast<size_t>(side)]));
+    }
+    for (const vec3& way : seen) EXPECT_NEAR(glm::length(way - seen.front()), 0.0f, 1e-3f);
+  }
+}
+
 // On the play scene the rig places the camera last, and the walls follow the side it looks from.
 TEST_F(PlayerControlTest, TheRigPlacesTheCameraAndTheNearWallHides) {
   PlayBoard b(5, {});

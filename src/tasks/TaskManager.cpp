@@ -632,10 +632,12 @@ void TaskManager::ShowTutorialImage(std::string_view buttonName) {
   highlight->anchoredPosition = control->second->anchoredPosition;
   highlight->size = control->second->size * 1.2f;
   tutorialImage->gameObject().SetActive(true);
+  highlighted_ = control->second;
   engine::Log::Info("Showing tutorial image for button: " + name);
 }
 
 void TaskManager::HideTutorialImage() {
+  highlighted_.reset();
   if (!tutorialImage) return;
   tutorialImage->gameObject().SetActive(false);
   engine::Log::Info("Hiding tutorial image");
@@ -673,6 +675,7 @@ engine::Routine TaskManager::WaitForButtonClick(std::string buttonName) {
       if (!clicked && !cue && AnyPress()) cue.emplace(PulseImage());
     }
     clickedControl_.clear();
+    KeepHighlightWithControl();
     if (cue && !cue->Resume()) cue.reset();
     // A held key repeats every frame; the step lets it act once.
     if (clicked) Play().allowKeycode = engine::KeyCode::None;
@@ -680,6 +683,13 @@ engine::Routine TaskManager::WaitForButtonClick(std::string buttonName) {
   }
   if (cue && tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
   if (cue) pulseRestScale_.reset();
+}
+
+// Hidden with the controls (while paused, for one), back with them.
+void TaskManager::KeepHighlightWithControl() {
+  if (!tutorialImage || !highlighted_) return;
+  const bool shown = highlighted_->gameObject().activeInHierarchy();
+  if (tutorialImage->gameObject().activeSelf() != shown) tutorialImage->gameObject().SetActive(shown);
 }
 
 bool TaskManager::AnyPress() const {

@@ -118,10 +118,12 @@ class TaskManager : public engine::Component, public DialogueListener {
   void ShowClock(engine::Text& text);
   // A key went down, or the pointer was let go, this frame.
   bool AnyPress() const;
+  void KeepHighlightWithControl();
   void ListenToControl(engine::GameObject& button, std::string_view name);
 
   std::optional<glm::vec3> pulseRestScale_;  // the highlight's own scale while a pulse runs
   std::string clickedControl_;                // the on-screen control clicked since the last look
+  engine::Handle<engine::RectTransform> highlighted_;  // the control the highlight lies on, if shown
   int32_t shownClockSeconds_ = -1;
   std::string shownClockText_;
 };

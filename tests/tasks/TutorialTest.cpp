@@ -217,6 +217,22 @@ TEST_F(TutorialTest, AWrongPressPulsesTheHighlightAgain) {
   EXPECT_EQ(tasks->tutorialIndex, 1);
 }
 
+// While paused the controls are hidden, and the highlight of the step with them.
+TEST_F(TutorialTest, TheHighlightGoesAndComesBackWithItsControl) {
+  StartLevelOne();
+  Run(0.6f);
+  engine::GameObject& w = Control("W").gameObject();
+  w.SetActive(false);
+  Run(0.1f);
+  EXPECT_FALSE(Highlight().activeSelf());
+  w.SetActive(true);
+  Run(0.1f);
+  EXPECT_TRUE(Highlight().activeSelf());
+  PressKeyOf("W");
+  Run(0.1f);
+  EXPECT_FALSE(Highlight().activeSelf()) << "the step is over";
+}
+
 TEST_F(TutorialTest, TheGuideKeepsToTheTutorialsLines) {
   StartLevelOne();
   Run(0.6f);

@@ -430,7 +430,7 @@ struct KeyBinding {
 };
 
 // In the order the defaults are stored.
-constexpr std::array<KeyBinding, 9> kKeyBindings = {{
+constexpr std::array<KeyBinding, 12> kKeyBindings = {{
     {ControlKeys::Up, &DataManager::upKey, &DataManager::upKeyPref, engine::KeyCode::W},
     {ControlKeys::Down, &DataManager::downKey, &DataManager::downKeyPref, engine::KeyCode::S},
     {ControlKeys::Left, &DataManager::leftKey, &DataManager::leftKeyPref, engine::KeyCode::A},
@@ -440,6 +440,9 @@ constexpr std::array<KeyBinding, 9> kKeyBindings = {{
     {ControlKeys::ShowStep, &DataManager::showStepKey, &DataManager::showStepKeyPref, engine::KeyCode::LeftAlt},
     {ControlKeys::Select, &DataManager::selectKey, &DataManager::selectKeyPref, engine::KeyCode::Space},
     {ControlKeys::Undo, &DataManager::undoKey, &DataManager::undoKeyPref, engine::KeyCode::Z},
+    {ControlKeys::Restart, &DataManager::restartKey, &DataManager::restartKeyPref, engine::KeyCode::R},
+    {ControlKeys::OrbitLeft, &DataManager::orbitLeftKey, &DataManager::orbitLeftKeyPref, engine::KeyCode::J},
+    {ControlKeys::OrbitRight, &DataManager::orbitRightKey, &DataManager::orbitRightKeyPref, engine::KeyCode::L},
 }};
 
 }  // namespace
@@ -514,6 +517,12 @@ void DataManager::KeyCodeToDefault() {
     engine::Preferences::SetString(this->*binding.pref, engine::KeyCodeName(binding.defaultKey));
   }
   engine::Preferences::Flush();
+}
+
+engine::KeyCode DataManager::BoundKey(ControlKeys CK) const {
+  for (const KeyBinding& binding : kKeyBindings)
+    if (binding.control == CK) return this->*binding.field;
+  return engine::KeyCode::None;
 }
 
 void DataManager::SetLanguage() {

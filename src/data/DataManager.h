@@ -137,6 +137,9 @@ class DataManager : public engine::Component {
   std::string showStepKeyPref = "ShowStepKey";
   std::string selectKeyPref = "SelectKey";
   std::string undoKeyPref = "UndoKey";
+  std::string restartKeyPref = "RestartKey";
+  std::string orbitLeftKeyPref = "OrbitLeftKey";
+  std::string orbitRightKeyPref = "OrbitRightKey";
 
   float musicValue = 100.0f;  // 0-100
   float soundValue = 100.0f;  // 0-100
@@ -153,6 +156,9 @@ class DataManager : public engine::Component {
   engine::KeyCode showStepKey = engine::KeyCode::LeftAlt;
   engine::KeyCode selectKey = engine::KeyCode::Space;
   engine::KeyCode undoKey = engine::KeyCode::Z;
+  engine::KeyCode restartKey = engine::KeyCode::R;
+  engine::KeyCode orbitLeftKey = engine::KeyCode::J;   // the camera goes round to the side on its left
+  engine::KeyCode orbitRightKey = engine::KeyCode::L;  // and on its right
 
   // Raised by PlayerPrefInit with the stored music and sound volumes, for the audio to apply.
   engine::Signal<float, float> volumesRead;
@@ -164,6 +170,8 @@ class DataManager : public engine::Component {
   void KeyCodeToDefault();
   // What a game controller presses: the keys bound to the controls it plays.
   engine::ControllerKeys ControllerKeysBound() const;
+  // The key a control is bound to; None for a value outside ControlKeys.
+  engine::KeyCode BoundKey(ControlKeys CK) const;
   void SetLanguage();
 
   // ---- Online level catalogue (cloud test mode) ----

@@ -139,6 +139,7 @@ void Input::BeginFrame() {
   padUp_.reset();
   text_.clear();
   scroll_ = 0.0f;
+  pointerMoved_ = false;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& touch : touches_) {
     touch.phase = TouchPhase::Stationary;
@@ -167,7 +168,11 @@ bool Input::Apply(const Event& event) {
     case EventKind::KeyDown: return ApplyKey(event.key, true);
     case EventKind::KeyUp: return ApplyKey(event.key, false);
     case EventKind::Text: text_ += event.text; return true;
-    case EventKind::Pointer: pointer_ = event.position; return true;
+    case EventKind::Pointer:
+      pointerMoved_ = pointerMoved_ || (pointerPlaced_ && event.position != pointer_);
+      pointerPlaced_ = true;
+      pointer_ = event.position;
+      return true;
     case EventKind::Touch: return ApplyTouch(event);
     case EventKind::Scroll: scroll_ += event.amount; return true;
     default: return true;

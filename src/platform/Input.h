@@ -146,6 +146,9 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   glm::vec2 mousePosition() const { return pointer_; }  // screen pixels, origin at the bottom left
+  // The mouse pointer moved this frame. The first position reported only places it: a pointer
+  // resting where the window opened has not moved.
+  bool pointerMoved() const { return pointerMoved_; }
   // The primary pointer went down this frame: mouse button 0, or the first touch began.
   bool PrimaryPointerDown() const;
 
@@ -198,6 +201,8 @@ class Input {
   InputDevice lastDevice_ = InputDevice::KeyboardAndPointer;
   std::string text_;
   glm::vec2 pointer_{0.0f};
+  bool pointerPlaced_ = false;
+  bool pointerMoved_ = false;
   float scroll_ = 0.0f;
   std::vector<Touch> touches_;
   int screenWidth_ = 1280;

@@ -104,6 +104,8 @@ bool ReplaySession::StartLevel() {
   data->MAX_STAGE_NUM = std::max(data->MAX_STAGE_NUM, options_.levelNumber);
   data->currentLevel = options_.levelNumber;
   scenes->ChangeScene(kPlayScene);
+  // The play panel in front, as the level map's Play leaves it, so the tokens find its widgets.
+  if (MenuController::instance) MenuController::instance->SetupUIGroups();
   return RunUntil(LevelStarted, kLevelStartLimitSeconds) && TakeSavedPlay();
 }
 

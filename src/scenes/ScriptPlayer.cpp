@@ -156,6 +156,12 @@ void ScriptPlayer::Type(const std::string& text) {
 bool ScriptPlayer::Click(const std::string& name, std::string& error) {
   std::vector<engine::GameObject*> named;
   for (engine::GameObject* root : world_.Roots()) CollectNamed(*root, name, named);
+  // Tokens end at a space, so a space in a widget's name is written as "_" ("Button_W").
+  if (named.empty() && name.find('_') != std::string::npos) {
+    std::string spaced = name;
+    std::replace(spaced.begin(), spaced.end(), '_', ' ');
+    for (engine::GameObject* root : world_.Roots()) CollectNamed(*root, spaced, named);
+  }
   if (named.empty()) {
     error = "no widget is named \"" + name + "\"";
     return false;

@@ -21,8 +21,9 @@ void UndoHistory::Update() {
   }
   KeepCountedPush();
   const DataManager* data = DataManager::instance.get();
-  const bool paused = PlayState::instance && PlayState::instance->isGamePause;
-  if (data && world().input.GetKeyDown(data->undoKey) && !paused) Undo();
+  const PlayState* state = PlayState::instance.get();
+  const bool held = state && (state->isGamePause || (data && state->KeyLocked(data->undoKey)));
+  if (data && world().input.GetKeyDown(data->undoKey) && !held) Undo();
 }
 
 bool UndoHistory::Undo() {

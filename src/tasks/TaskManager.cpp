@@ -598,6 +598,7 @@ engine::Routine TaskManager::Tutorial() {
   tutorialIndex = static_cast<int32_t>(kTutorialSteps.size());
   SayTutorialLine(kTutorialSteps.size());
   Play().forceKeyboardLock = false;
+  Play().allowKeycode = engine::KeyCode::None;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
   engine::Log::Info("Tutorial completed");
 }
@@ -609,7 +610,12 @@ void TaskManager::StopTutorial() {
   StopRoutine("Tutorial");
   if (tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
   pulseRestScale_.reset();
+  Play().allowKeycode = engine::KeyCode::None;
   HideTutorialImage();
+}
+
+void TaskManager::SayTutorialLineAgain() {
+  if (IsRoutineRunning("Tutorial")) SayTutorialLine(static_cast<size_t>(tutorialIndex));
 }
 
 // A missing line comes through as no line, which the lock keeps silent.
@@ -638,7 +644,16 @@ void TaskManager::InitializeButtonRects() {
       buttonRects.emplace(name, rect);
     else
       engine::Log::Warning(objectName + " not found");
+    if (button) ListenToControl(*button, name);
   }
+}
+
+void TaskManager::ListenToControl(engine::GameObject& button, std::string_view name) {
+  auto* widget = button.GetComponent<engine::Button>();
+  if (!widget) return;
+  widget->onClick.AddListener([self = engine::Handle<TaskManager>(this), name = std::string(name)] {
+    if (self) self->clickedControl_ = name;
+  });
 }
 
 void TaskManager::ShowTutorialImage(std::string_view buttonName) {
@@ -656,10 +671,12 @@ void TaskManager::ShowTutorialImage(std::string_view buttonName) {
   highlight->anchoredPosition = control->second->anchoredPosition;
   highlight->size = control->second->size * 1.2f;
   tutorialImage->gameObject().SetActive(true);
+  highlighted_ = control->second;
   engine::Log::Info("Showing tutorial image for button: " + name);
 }
 
 void TaskManager::HideTutorialImage() {
+  highlighted_.reset();
   if (!tutorialImage) return;
   tutorialImage->gameObject().SetActive(false);
   engine::Log::Info("Hiding tutorial image");
@@ -683,17 +700,51 @@ engine::Routine TaskManager::PulseImage() {
   pulseRestScale_.reset();
 }
 
-// Ends in the frame after the tap.
 engine::Routine TaskManager::WaitForButtonClick(std::string buttonName) {
+  const std::optional<ControlKeys> control = BindingOfControl(buttonName);
+  clickedControl_.clear();
+  std::optional<engine::StepRoutine> cue;
   bool clicked = false;
   while (!clicked) {
-    clicked = IsButtonClicked(buttonName);
+    // Looked up each frame: the player may bind the control anew from the pause menu.
+    const DataManager* data = DataManager::instance.get();
+    Play().allowKeycode = control && data ? data->BoundKey(*control) : engine::KeyCode::None;
+    if (!Play().isGamePause) {
+      clicked = IsButtonClicked(buttonName);
+      if (!clicked && !cue && AnyPress()) cue.emplace(PulseImage());
+    }
+    clickedControl_.clear();
+    KeepHighlightWithControl();
+    if (cue && !cue->Resume()) cue.reset();
+    // A held key repeats every frame; the step lets it act once.
+    if (clicked) Play().allowKeycode = engine::KeyCode::None;
     co_await engine::NextFrame();
   }
+  if (cue && tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
+  if (cue) pulseRestScale_.reset();
+}
+
+// Hidden with the controls (while paused, for one), back with them.
+void TaskManager::KeepHighlightWithControl() {
+  if (!tutorialImage || !highlighted_) return;
+  const bool shown = highlighted_->gameObject().activeInHierarchy();
+  if (tutorialImage->gameObject().activeSelf() != shown) tutorialImage->gameObject().SetActive(shown);
+}
+
+bool TaskManager::AnyPress() const {
+  const engine::Input& input = world().input;
+  bool mouseDown = false;
+  for (int button = 0; button < engine::kMouseButtons; ++button) mouseDown = mouseDown || input.GetMouseButtonDown(button);
+  const bool released = input.GetMouseButtonUp(0) ||
+                        (input.touchCount() > 0 && input.touches().front().phase == engine::TouchPhase::Ended);
+  return (input.anyKeyDown() && !mouseDown) || released;
 }
 
 bool TaskManager::IsButtonClicked(std::string_view buttonName) {
-  if (!world().input.PrimaryPointerDown()) return false;
+  const std::optional<ControlKeys> control = BindingOfControl(buttonName);
+  const DataManager* data = DataManager::instance.get();
+  const bool keyed = control && data && world().input.GetKeyDown(data->BoundKey(*control));
+  if (!keyed && clickedControl_ != buttonName) return false;
   engine::Log::Info("Button " + std::string(buttonName) + " clicked");
   return true;
 }

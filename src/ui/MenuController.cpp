@@ -185,14 +185,31 @@ void MenuController::UnlockEverything() {
   if (DataManager::instance) DataManager::instance->CheatUserData();
 }
 
+// Typed while paused, the phrase leaves the pause menu (and the options or help opened from it), so
+// the result comes up over the level.
 void MenuController::WinLevel() {
+  if (PlayState::instance && PlayState::instance->isGamePause) {
+    if (optionsSceneGroup_NoBloom && optionsSceneGroup_NoBloom->alpha > 0.0f) OptionsCancel();
+    ui::SetActive(HelpInfoUi, false);
+    PauseCancel();
+  }
   if (TaskManager::instance) TaskManager::instance->StopTask(true);
 }
 
 // Escape in play belongs to the menus' focus (it backs out of the pause menu and the windows over
-// it); T leaves for the level map.
+// it); T leaves for the level map, and the bound restart key starts the level again.
 void MenuController::PlaySceneKeys() {
   if (world().input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
+  if (RestartKeyDown()) RestartLevel();
+}
+
+// The bound restart key, while the level runs and the tutorial does not hold the keyboard.
+bool MenuController::RestartKeyDown() const {
+  const DataManager* data = DataManager::instance.get();
+  const PlayState* play = PlayState::instance.get();
+  const TaskManager* tasks = TaskManager::instance.get();
+  if (!data || !play || !tasks || !world().input.GetKeyDown(data->restartKey)) return false;
+  return !play->isGamePause && !tasks->isGameEnd && !play->KeyLocked(data->restartKey);
 }
 
 // ---- Main menu ----

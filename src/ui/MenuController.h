@@ -86,9 +86,11 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::Button> controlButton, controlConfirmButton, controlDefaultButton;
   engine::Handle<engine::GameObject> OptionPage, OptionPage_NoBloom, KeySettingPage, KeySettingPage_NoBloom;
   engine::Handle<engine::Button> UpButton, DownButton, LeftButton, RightButton, FrontButton, BackButton,
-      SelectButton, ShowStepButton;
-  engine::Handle<engine::Text> UpText, DownText, LeftText, RightText, FrontText, BackText, SelectText, ShowStepText;
-  engine::Handle<engine::Text> UpInfo, DownInfo, LeftInfo, RightInfo, FrontInfo, BackInfo, SelectInfo, ShowStepInfo;
+      SelectButton, ShowStepButton, UndoButton, RestartButton, OrbitLeftButton, OrbitRightButton;
+  engine::Handle<engine::Text> UpText, DownText, LeftText, RightText, FrontText, BackText, SelectText, ShowStepText,
+      UndoText, RestartText, OrbitLeftText, OrbitRightText;
+  engine::Handle<engine::Text> UpInfo, DownInfo, LeftInfo, RightInfo, FrontInfo, BackInfo, SelectInfo, ShowStepInfo,
+      UndoInfo, RestartInfo, OrbitLeftInfo, OrbitRightInfo;
   bool isSettingControlButton = false;
 
   // ---- Play-scene overlay and pause ----
@@ -236,7 +238,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
     engine::Handle<engine::Button> MenuController::*button;
     engine::Handle<engine::Text> MenuController::*label;
   };
-  static const std::array<KeyButton, 8> kKeyButtons;
+  static const std::array<KeyButton, 12> kKeyButtons;
 
   void BindControls();
   // Puts the play interface away and loads the empty backdrop.
@@ -245,6 +247,9 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void UnlockEverything();
   void WinLevel();
   void PlaySceneKeys();
+  bool RestartKeyDown() const;
+  // The guide's lines again, after their language or the keys they name changed.
+  void ReloadGuideLines();
   void OpenQuestionnaireAddress() const;
   // Shows the given groups and hides the other ones of the ten.
   void ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> shown);

@@ -174,13 +174,15 @@ void MenuController::SetHelpInfoWindow(bool isOpen) {
   if (!PlayState::instance || !PlayState::instance->isGamePause) SetIngameUIVisibility(true);
 }
 
-// In the order the text names them: the four pushes across and up, away and back, then the pick-up.
+// In the order the text names them: the four pushes across and up, away and back, the pick-up,
+// then the camera's turns, undo and restart.
 void MenuController::RefreshHelpKeys() {
   const DataManager* data = DataManager::instance.get();
   if (!helpText || !data) return;
   helpText->arguments.clear();
   for (engine::KeyCode key : {data->upKey, data->leftKey, data->downKey, data->rightKey, data->backKey, data->frontKey,
-                              data->selectKey})
+                              data->selectKey, data->orbitLeftKey, data->orbitRightKey, data->undoKey,
+                              data->restartKey})
     helpText->arguments.emplace_back(engine::KeyCodeName(key));
   helpText->Refresh();
 }

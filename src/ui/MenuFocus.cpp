@@ -287,8 +287,7 @@ void MenuFocus::Update() {
     }
   using engine::KeyCode;
   GameObject* target = focused_.get();
-  const bool submit = input.GetKeyDown(KeyCode::Return) || input.GetKeyDown(KeyCode::KeypadEnter) ||
-                      input.GetKeyDown(KeyCode::Space) || input.GetPadDown(engine::PadButton::A);
+  const bool submit = ui::ChooseKeyDown(input) || input.GetPadDown(engine::PadButton::A);
   if (submit && listed(target))
     if (engine::PointerHandler* handler = FocusHandler(*target)) {
       handler->OnSubmit(engine::UiRect(*target, ScreenSize(input)).Center());

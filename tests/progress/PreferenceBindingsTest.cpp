@@ -38,14 +38,16 @@ class PreferenceBindingsTest : public ProgressWorld {
     return data;
   }
 
-  static std::array<KeyCode, 9> Bindings(const DataManager& d) {
-    return {d.upKey, d.downKey, d.leftKey, d.rightKey, d.frontKey, d.backKey, d.showStepKey, d.selectKey, d.undoKey};
+  static std::array<KeyCode, 12> Bindings(const DataManager& d) {
+    return {d.upKey,       d.downKey,   d.leftKey,    d.rightKey,     d.frontKey,      d.backKey,
+            d.showStepKey, d.selectKey, d.undoKey,    d.restartKey,   d.orbitLeftKey,  d.orbitRightKey};
   }
-  static constexpr std::array<KeyCode, 9> kDefaults = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D,
-                                                       KeyCode::E, KeyCode::Q, KeyCode::LeftAlt, KeyCode::Space,
-                                                       KeyCode::Z};
-  static constexpr std::array<const char*, 9> kKeyPrefs = {"UpKey",    "DownKey",     "LeftKey",   "RightKey", "FrontKey",
-                                                           "BackKey",  "ShowStepKey", "SelectKey", "UndoKey"};
+  static constexpr std::array<KeyCode, 12> kDefaults = {KeyCode::W, KeyCode::S,       KeyCode::A,     KeyCode::D,
+                                                        KeyCode::E, KeyCode::Q,       KeyCode::LeftAlt, KeyCode::Space,
+                                                        KeyCode::Z, KeyCode::R,       KeyCode::J,     KeyCode::L};
+  static constexpr std::array<const char*, 12> kKeyPrefs = {
+      "UpKey",   "DownKey",     "LeftKey",   "RightKey", "FrontKey",   "BackKey",
+      "ShowStepKey", "SelectKey", "UndoKey", "RestartKey", "OrbitLeftKey", "OrbitRightKey"};
 };
 
 TEST_F(PreferenceBindingsTest, AnEmptyStoreGivesTheDefaultsAndStoresFewOfThem) {
@@ -189,10 +191,11 @@ TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   DataManager* data = StartGame();
   const ControlKeys controls[] = {ControlKeys::Up,   ControlKeys::Down,     ControlKeys::Left,  ControlKeys::Right,
                                   ControlKeys::Front, ControlKeys::Back, ControlKeys::ShowStep, ControlKeys::Select,
-                                  ControlKeys::Undo};
+                                  ControlKeys::Undo, ControlKeys::Restart, ControlKeys::OrbitLeft,
+                                  ControlKeys::OrbitRight};
   for (size_t i = 0; i < std::size(controls); ++i) {
     data->KeyCodeSave(controls[i], KeyCode::F5);
-    std::array<KeyCode, 9> expected = kDefaults;
+    std::array<KeyCode, 12> expected = kDefaults;
     expected[i] = KeyCode::F5;
     EXPECT_EQ(Bindings(*data), expected) << kKeyPrefs[i];
     EXPECT_EQ(Preferences::GetString(kKeyPrefs[i]), "F5");
@@ -200,9 +203,9 @@ TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   }
 }
 
-TEST_F(PreferenceBindingsTest, AControlOutsideTheNineBindsNothing) {
+TEST_F(PreferenceBindingsTest, AControlOutsideTheTwelveBindsNothing) {
   DataManager* data = StartGame();
-  for (int32_t ck : {-1, 9, 100}) {
+  for (int32_t ck : {-1, 12, 100}) {
     data->KeyCodeSave(static_cast<ControlKeys>(ck), KeyCode::F1);
     EXPECT_EQ(Bindings(*data), kDefaults) << ck;
   }
@@ -212,7 +215,25 @@ TEST_F(PreferenceBindingsTest, AControlOutsideTheNineBindsNothing) {
   }
 }
 
-TEST_F(PreferenceBindingsTest, DefaultsRestoreAndStoreAllEight) {
+// A preference file written before the newer controls existed keeps its keys and gives the newer
+// controls their defaults.
+TEST_F(PreferenceBindingsTest, AnOlderStoreKeepsItsKeysAndTheNewerControlsTakeTheirDefaults) {
+  Preferences::SetString("UpKey", "I");
+  Preferences::SetString("UndoKey", "U");
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->upKey, KeyCode::I);
+  EXPECT_EQ(data->undoKey, KeyCode::U);
+  EXPECT_EQ(data->restartKey, KeyCode::R);
+  EXPECT_EQ(data->orbitLeftKey, KeyCode::J);
+  EXPECT_EQ(data->orbitRightKey, KeyCode::L);
+  EXPECT_EQ(data->BoundKey(ControlKeys::OrbitRight), KeyCode::L);
+  EXPECT_EQ(data->BoundKey(static_cast<ControlKeys>(12)), KeyCode::None);
+  EXPECT_FALSE(Preferences::HasKey("RestartKey")) << "nothing is written until it changes";
+}
+
+TEST_F(PreferenceBindingsTest, DefaultsRestoreAndStoreEveryControl) {
   DataManager* data = StartGame();
   data->upKey = data->selectKey = data->showStepKey = KeyCode::F1;
   data->KeyCodeToDefault();

@@ -361,6 +361,43 @@ TEST_F(ReplayTest, TheFirstLevelRunsTheTutorial) {
   EXPECT_EQ(std::find(other.begin(), other.end(), "Tutorial started"), other.end());
 }
 
+// The tutorial's first step names W: a click on the level's title (on no control), another key or
+// another control leaves it waiting; W, or the on-screen W button, ends it and moves the cursor up.
+TEST_F(ReplayTest, TheTutorialStepEndsOnlyByTheControlItNames) {
+  struct Case {
+    const char* inputs;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"wait:1 click:ingameLevelText wait:1", false},
+      {"wait:1 key:D key:Space click:Button_S wait:1", false},
+      {"wait:1 key:W wait:1", true},
+      {"wait:1 click:Button_W wait:1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputs);
+    ReplayOptions options;
+    options.levelNumber = 1;
+    options.trace = true;
+    const Outcome run = Play("finish", c.inputs, options);
+    ASSERT_EQ(run.status, kReplayDone) << run.err;
+    const json report = run.report();
+    const json& log = report["log"];
+    EXPECT_EQ(std::find(log.begin(), log.end(), "Button W clicked") != log.end(), c.ends);
+    EXPECT_EQ(std::find(log.begin(), log.end(), "Showing tutorial image for button: S") != log.end(), c.ends);
+    EXPECT_EQ(report["cursor"], json(c.ends ? std::vector<int>{0, 1, 0} : std::vector<int>{0, 0, 0}));
+  }
+}
+
+TEST_F(ReplayTest, ClicksFindThePlayWidgets) {
+  const Outcome run = Play("finish", "click:PauseButton click:pauseCancelButton click:Button_D key:Space key:D");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  EXPECT_EQ(run.report()["result"], "won");
+  const Outcome missing = Play("finish", "click:levelConfirmButton");
+  EXPECT_EQ(missing.status, kReplayBadArguments);
+  EXPECT_NE(missing.err.find("the widget \"levelConfirmButton\" is not on the screen"), std::string::npos) << missing.err;
+}
+
 TEST_F(ReplayTest, KeysGoThroughTheKeyboardRoutine) {
   // The camera starts on the -z side, where D steps toward +x.
   const Outcome run = Play("finish", "key:D key:Space key:D");

@@ -219,8 +219,8 @@ TEST_F(WindowSmokeTest, AFrameCountRunStopsOnATerminationSignalAndWritesItsResul
   };
   const fs::path shot = rootDir() / "stopped.png";
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, "--frames 1000000", configDir() / "window.json"},
-      {"SIGINT", SIGINT, "--screenshot " + shot.string() + " --frames 1000000 --size 320x200", shot},
+      {"SIGTERM", SIGTERM, "--verbose --frames 1000000", configDir() / "window.json"},
+      {"SIGINT", SIGINT, "--verbose --screenshot " + shot.string() + " --frames 1000000 --size 320x200", shot},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +239,8 @@ TEST_F(WindowSmokeTest, AFrameCountRunStopsOnATerminationSignalAndWritesItsResul
       ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    // Signalled once the game has started its frames: the main menu's first lines are logged.
+    // Signalled once the game has started its frames: the main menu's first lines are logged (on the
+    // terminal only when verbose).
     for (int i = 0; i < 1200 && Output().find("=== Loading User Data ===") == std::string::npos; ++i) ::usleep(50000);
     ASSERT_NE(Output().find("=== Loading User Data ==="), std::string::npos) << Output();
     ::kill(child, c.signal);

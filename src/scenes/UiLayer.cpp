@@ -93,7 +93,8 @@ void BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   GameObject& owner = *world.CreateObject("MenuController");
   auto* menu = owner.AddComponent<MenuController>();
   menu->gameBackground = ui.Container("gameBackground", *roots.backdrop).AddComponent<engine::Image>();
-  menu->gameBackground->sprite = "Sprites/Background/Meadow_blur";
+  menu->menuBackground = "Sprites/Background/Meadow_blur";
+  menu->gameBackground->sprite = menu->menuBackground;
   BuildGroups(ui, *menu, roots);
   menu->Volumes = world.CreateObject("Volumes", &owner);
   AddScreenLooks(*menu->Volumes);
@@ -111,8 +112,11 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
 
   GameObject& panel = ui.Container("DialoguePanel", *roots.canvasNoBloom, false);
   dialogue->animator = panel.AddComponent<engine::Animator>();
-  dialogue->leftSticker = ui.Picture("LeftSticker", panel, "", {-620, -60}, {480, 680});
-  dialogue->rightSticker = ui.Picture("RightSticker", panel, "", {620, -60}, {480, 680});
+  // The first speaker stands on the left; the right side shows the second or the third.
+  dialogue->leftSticker = ui.Picture("LeftSticker", panel, "Sprites/Portraits/Mok", {-620, -30}, {480, 480});
+  dialogue->rightSticker = ui.Picture("RightSticker", panel, "Sprites/Portraits/Ivy", {620, -30}, {480, 480});
+  dialogue->imageKiri = "Sprites/Portraits/Ivy";
+  dialogue->imageDoran = "Sprites/Portraits/Bram";
   dialogue->leftSticker->gameObject().SetActive(false);
   dialogue->rightSticker->gameObject().SetActive(false);
   dialogue->nameText = ui.Label("NameText", panel, "", {-560, -270}, {400, 60}, 38);

@@ -110,6 +110,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::VideoPlayer> videoPlayer;
   engine::Handle<engine::Image> gameBackground;
   std::string levelBlurBackground;  // picture for gameBackground while a level is played
+  std::string menuBackground;       // picture for gameBackground behind the menus
 
   void Awake() override;
   void Start() override;
@@ -204,6 +205,8 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::Image> GameBackground() const override { return gameBackground; }
   void SetLevelBlurBackground(std::string picture) override { levelBlurBackground = std::move(picture); }
   void SetBackgroundImage(std::string_view sprite);
+  // The background the level plays on, behind its description and then in play.
+  void ShowLevelBackground(int32_t level);
 
  private:
   struct KeyButton {

@@ -102,12 +102,14 @@ void MenuController::LeavePlay() {
   ui::SetActive(LevelPauseUi, false);
   ui::SetActive(LevelPauseUi_Bloom, false);
   ui::SetActive(IngameUI, false);
+  SetBackgroundImage(menuBackground);
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
 }
 
 void MenuController::ToEndPanel() {
   MoveVolumes(2.0f);
   isShowVideo = true;
+  SetBackgroundImage(menuBackground);
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
   ui::PlaySound("mouseClick");
   ShowOnlyGroups({endSceneGroup.get(), endSceneGroup_NoBloom.get()});
@@ -160,4 +162,8 @@ void MenuController::ChangeBackgroundImage(bool reloadBackground) {
 
 void MenuController::SetBackgroundImage(std::string_view sprite) {
   if (gameBackground) gameBackground->sprite = std::string(sprite);
+}
+
+void MenuController::ShowLevelBackground(int32_t level) {
+  if (DialogueManager* dialogue = DialogueManager::instance.get()) dialogue->ShowLevelBackground(level);
 }

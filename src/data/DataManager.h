@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "data/AccessSettings.h"
 #include "data/Enums.h"
 #include "data/GameConfig.h"
 #include "data/LevelRecords.h"
@@ -130,6 +131,11 @@ class DataManager : public engine::Component {
   std::string showStepKeyPref = "ShowStepKey";
   std::string selectKeyPref = "SelectKey";
   std::string undoKeyPref = "UndoKey";
+  std::string fullScreenPref = "FullScreen";
+  std::string textSizePref = "TextSize";
+  std::string reducedMotionPref = "ReducedMotion";
+  std::string glowPref = "Glow";
+  std::string colourBlindLookPref = "ColourBlindLook";
 
   float musicValue = 100.0f;  // 0-100
   float soundValue = 100.0f;  // 0-100
@@ -147,8 +153,14 @@ class DataManager : public engine::Component {
   engine::KeyCode selectKey = engine::KeyCode::Space;
   engine::KeyCode undoKey = engine::KeyCode::Z;
 
+  AccessSettings access;
+  // The instance's settings, or the defaults without one.
+  static AccessSettings CurrentAccess() { return instance ? instance->access : AccessSettings{}; }
+
   // Raised by PlayerPrefInit with the stored music and sound volumes, for the audio to apply.
   engine::Signal<float, float> volumesRead;
+  // Raised with the settings when they are read and after every change, for the looks to follow.
+  engine::Signal<const AccessSettings&> accessChanged;
 
   void PlayerPrefInit();
   // Binds a control and stores the key's name; a value outside ControlKeys binds nothing. Controls
@@ -156,6 +168,8 @@ class DataManager : public engine::Component {
   void KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode);
   void KeyCodeToDefault();
   void SetLanguage();
+  // Takes, stores and applies the access settings: text size and glow go to the renderer at once.
+  void SetAccess(const AccessSettings& settings);
 
   // ---- Online level catalogue (cloud test mode) ----
 
@@ -171,6 +185,8 @@ class DataManager : public engine::Component {
 
  private:
   engine::Routine FinishStartUp();
+  AccessSettings ReadAccess() const;
+  void ApplyAccess(const AccessSettings& settings);
   void WarnSharedKeys() const;
   // Takes a save that was read as the current progress, except for the unlocked level.
   void AdoptSave(DataSave save);

@@ -17,6 +17,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/BoardObjects.h"
+#include "scenes/GameTemplates.h"
 #include "scenes/UiLayer.h"
 #include "tasks/TaskManager.h"
 #include "ui/AdManager.h"
@@ -43,6 +44,7 @@ void BuildServices(engine::World& world, const GameConfig& config) {
   data->developmentMode = config.developmentMode;
   data->levelServer = config.levelServer;
   data->MAX_STAGE_NUM = CountShippedLevels(config.developmentMode);
+  data->accessChanged.AddListener([](const AccessSettings& settings) { ShowColourBlindLook(settings.colourBlindLook); });
 
   GameObject& sound = PersistentObject(world, "AudioManager");
   auto* audio = sound.AddComponent<AudioManager>();

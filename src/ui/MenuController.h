@@ -73,6 +73,9 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   // ---- Options and key settings ----
   engine::Handle<engine::Slider> musicSlider, soundSlider, cameraSlider;
   engine::Handle<engine::Button> langButton, optionsConfirmButton;
+  // Each shows its setting's value and steps it on a click.
+  engine::Handle<engine::Button> fullScreenButton, textSizeButton, reducedMotionButton, glowButton,
+      colourBlindButton;
   engine::Handle<engine::Button> controlButton, controlConfirmButton, controlDefaultButton;
   engine::Handle<engine::GameObject> OptionPage, OptionPage_NoBloom, KeySettingPage, KeySettingPage_NoBloom;
   engine::Handle<engine::Button> UpButton, DownButton, LeftButton, RightButton, FrontButton, BackButton,
@@ -156,6 +159,14 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Routine KeySettings(ControlKeys CK, engine::Handle<engine::Button> keybutton);
   // Each key button's label names the key its control is bound to.
   void RefreshKeyTexts();
+  // The access settings: each click steps one and keeps it.
+  void OnFullScreenChange();
+  void OnTextSizeChange();
+  void OnReducedMotionChange();
+  void OnGlowChange();
+  void OnColourBlindChange();
+  // Each access button's label shows its setting's value.
+  void RefreshAccessTexts();
 
   // ---- Play-scene overlay and pause ----
   void ToPlayPanel(bool forcePW);

@@ -169,9 +169,9 @@ void Portal(GameObject& look, const Paint& p, int pair) {
   disc.AddComponent<MaskShaderOrder>();
   for (size_t f : {0, 1, 4, 5})
     for (int i = 0; i < pair; ++i) {
-      float along = (i - (pair - 1) / 2.0f) * 0.16f;
-      vec3 at = kFaces[f] * 0.46f + vec3(0, 0.22f, 0) + (f < 2 ? vec3(0, 0, along) : vec3(along, 0, 0));
-      AddPart(look, "Pip", MeshKind::Sphere, p.main, at, vec3(0.11f));
+      float along = (i - (pair - 1) / 2.0f) * 0.18f;
+      vec3 at = kFaces[f] * 0.46f + vec3(0, 0.2f, 0) + (f < 2 ? vec3(0, 0, along) : vec3(along, 0, 0));
+      AddPart(look, "Pip", MeshKind::Sphere, p.main, at, vec3(0.15f));
     }
 }
 
@@ -200,9 +200,9 @@ const KindLook kLooks[] = {
     {CubeType::Wood, {{0.55f, 0.35f, 0.17f, 1}, {0.6f, 0.42f, 0.25f, 1}}, {{0.3f, 0.18f, 0.07f, 1}, {0.1f, 0.06f, 0.02f, 1}}, Wood},
     {CubeType::Soil, {{0.45f, 0.32f, 0.2f, 1}, {0.36f, 0.3f, 0.24f, 1}}, {{0.28f, 0.2f, 0.11f, 1}, {0.8f, 0.75f, 0.7f, 1}}, Soil},
     {CubeType::Obastacle, {{0.32f, 0.33f, 0.38f, 1}, {0.3f, 0.3f, 0.3f, 1}}, {{0.12f, 0.12f, 0.14f, 1}, {0.95f, 0.95f, 0.95f, 1}}, Obastacle},
-    {CubeType::Blockwood, {{0.5f, 0.3f, 0.12f, 1}, {0.55f, 0.4f, 0.25f, 1}}, {{0.2f, 0.2f, 0.22f, 1}, {0.05f, 0.05f, 0.05f, 1}}, Blockwood},
+    {CubeType::Blockwood, {{0.5f, 0.3f, 0.12f, 1}, {0.85f, 0.8f, 0.7f, 1}}, {{0.2f, 0.2f, 0.22f, 1}, {0.05f, 0.05f, 0.05f, 1}}, Blockwood},
     {CubeType::Grimy, {{0.45f, 0.5f, 0.18f, 1}, {0.8f, 0.47f, 0.65f, 1}}, {{0.3f, 0.35f, 0.1f, 1}, {0.25f, 0.1f, 0.2f, 1}}, Grimy},
-    {CubeType::LaserTrap, {{0.15f, 0.15f, 0.17f, 1}, {0.1f, 0.1f, 0.1f, 1}}, {{0.95f, 0.1f, 0.1f, 1}, {0.94f, 0.89f, 0.26f, 1}}, LaserTrap},
+    {CubeType::LaserTrap, {{0.15f, 0.15f, 0.17f, 1}, {0.6f, 0.6f, 0.6f, 1}}, {{0.95f, 0.1f, 0.1f, 1}, {0.05f, 0.05f, 0.05f, 1}}, LaserTrap},
     {CubeType::TestCube, {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.95f, 0.95f, 1}}, {{0.9f, 0.1f, 0.8f, 1}, {0.1f, 0.1f, 0.1f, 1}}, TestCube},
     {CubeType::FireNew, {{1.0f, 0.45f, 0.05f, 1}, {0.84f, 0.37f, 0.0f, 1}}, {{1.0f, 0.9f, 0.3f, 1}, {1.0f, 1.0f, 0.7f, 1}}, FireNew},
     {CubeType::WaterNew, {{0.3f, 0.75f, 0.95f, 0.55f}, {0.34f, 0.71f, 0.91f, 0.55f}}, {{0.05f, 0.3f, 0.7f, 1}, {0.0f, 0.2f, 0.4f, 1}}, WaterNew},
@@ -214,13 +214,14 @@ struct PortalLook {
   Colours accent;
 };
 
-// The pairs differ by their number of pips as well as by their colour.
+// The pairs differ by their number of pips as well as by their colour; in the colour-blind look
+// their gates also step from dark to light, with the disc the other way round.
 const PortalLook kPortalLooks[] = {
-    {{{0.65f, 0.3f, 0.95f, 1}, {0.8f, 0.47f, 0.65f, 1}}, {{0.85f, 0.7f, 1.0f, 1}, {0.3f, 0.15f, 0.25f, 1}}},
-    {{{0.1f, 0.8f, 0.75f, 1}, {0.34f, 0.71f, 0.91f, 1}}, {{0.6f, 1.0f, 0.95f, 1}, {0.05f, 0.2f, 0.3f, 1}}},
-    {{{1.0f, 0.55f, 0.1f, 1}, {0.9f, 0.62f, 0.0f, 1}}, {{1.0f, 0.85f, 0.6f, 1}, {0.3f, 0.2f, 0.0f, 1}}},
-    {{{1.0f, 0.4f, 0.7f, 1}, {0.94f, 0.89f, 0.26f, 1}}, {{1.0f, 0.8f, 0.9f, 1}, {0.3f, 0.28f, 0.05f, 1}}},
-    {{{0.6f, 0.95f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}}, {{0.9f, 1.0f, 0.7f, 1}, {0.15f, 0.15f, 0.15f, 1}}},
+    {{{0.65f, 0.3f, 0.95f, 1}, {0.35f, 0.1f, 0.3f, 1}}, {{0.85f, 0.7f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}}},
+    {{{0.1f, 0.8f, 0.75f, 1}, {0.2f, 0.55f, 0.8f, 1}}, {{0.6f, 1.0f, 0.95f, 1}, {0.55f, 0.6f, 0.65f, 1}}},
+    {{{1.0f, 0.55f, 0.1f, 1}, {0.9f, 0.62f, 0.0f, 1}}, {{1.0f, 0.85f, 0.6f, 1}, {0.15f, 0.1f, 0.0f, 1}}},
+    {{{1.0f, 0.4f, 0.7f, 1}, {0.94f, 0.89f, 0.26f, 1}}, {{1.0f, 0.8f, 0.9f, 1}, {0.5f, 0.45f, 0.3f, 1}}},
+    {{{0.6f, 0.95f, 0.2f, 1}, {1.0f, 1.0f, 1.0f, 1}}, {{0.9f, 1.0f, 0.7f, 1}, {0.0f, 0.0f, 0.0f, 1}}},
 };
 
 // Every material of the kinds' looks, with its two colours; looks share their materials with every

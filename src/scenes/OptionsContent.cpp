@@ -28,11 +28,11 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
   constexpr float kRowStep = 76;
   float y = 300;
   for (const Row& row : rows) {
-    ui.Ink(ui.Label(std::string(row.name) + "Label", page, row.key, {-340, y}, {440, 70}, 38));
+    ui.Ink(ui.Label(std::string(row.name) + "Label", page, row.key, {-320, y}, {600, 70}, 38));
     menu.*row.slider = ui.Slider(row.name, page, {240, y}, row.minValue, row.maxValue);
     y -= kRowStep;
   }
-  ui.Ink(ui.Label("LanguageLabel", page, "options.language", {-340, y}, {440, 70}, 38));
+  ui.Ink(ui.Label("LanguageLabel", page, "options.language", {-320, y}, {600, 70}, 38));
   menu.langButton = ui.Button("langButton", page, "options.languageName", {240, y}, {400, 70});
   // The settings for comfort and legibility: each button shows its value (written by the menus).
   struct Setting {
@@ -48,7 +48,7 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
   for (const Setting& setting : settings) {
     y -= kRowStep;
     const std::string name = setting.name;
-    ui.Ink(ui.Label(name + "Label", page, setting.key, {-340, y}, {440, 70}, 38));
+    ui.Ink(ui.Label(name + "Label", page, setting.key, {-320, y}, {600, 70}, 38));
     menu.*setting.button = ui.Button(name, page, "options.off", {240, y}, {400, 70});
   }
   menu.controlButton = ui.Button("controlButton", page, "options.controls", {-220, -440}, {380, 90});

@@ -215,11 +215,12 @@ struct PortalLook {
 };
 
 // The pairs differ by their number of pips as well as by their colour; in the colour-blind look
-// their gates also step from dark to light, with the disc the other way round.
+// their gates also step in lightness (all well above the dark frame, so the pips show), and
+// their discs with them the other way round.
 const PortalLook kPortalLooks[] = {
-    {{{0.65f, 0.3f, 0.95f, 1}, {0.35f, 0.1f, 0.3f, 1}}, {{0.85f, 0.7f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}}},
-    {{{0.1f, 0.8f, 0.75f, 1}, {0.2f, 0.55f, 0.8f, 1}}, {{0.6f, 1.0f, 0.95f, 1}, {0.55f, 0.6f, 0.65f, 1}}},
-    {{{1.0f, 0.55f, 0.1f, 1}, {0.9f, 0.62f, 0.0f, 1}}, {{1.0f, 0.85f, 0.6f, 1}, {0.15f, 0.1f, 0.0f, 1}}},
+    {{{0.65f, 0.3f, 0.95f, 1}, {0.55f, 0.25f, 0.5f, 1}}, {{0.85f, 0.7f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}}},
+    {{{0.1f, 0.8f, 0.75f, 1}, {0.3f, 0.62f, 0.85f, 1}}, {{0.6f, 1.0f, 0.95f, 1}, {0.55f, 0.6f, 0.65f, 1}}},
+    {{{1.0f, 0.55f, 0.1f, 1}, {0.95f, 0.75f, 0.2f, 1}}, {{1.0f, 0.85f, 0.6f, 1}, {0.15f, 0.1f, 0.0f, 1}}},
     {{{1.0f, 0.4f, 0.7f, 1}, {0.94f, 0.89f, 0.26f, 1}}, {{1.0f, 0.8f, 0.9f, 1}, {0.5f, 0.45f, 0.3f, 1}}},
     {{{0.6f, 0.95f, 0.2f, 1}, {1.0f, 1.0f, 1.0f, 1}}, {{0.9f, 1.0f, 0.7f, 1}, {0.0f, 0.0f, 0.0f, 1}}},
 };

@@ -119,10 +119,12 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   dialogue->imageDoran = "Sprites/Portraits/Bram";
   dialogue->leftSticker->gameObject().SetActive(false);
   dialogue->rightSticker->gameObject().SetActive(false);
-  dialogue->nameText = ui.Label("NameText", panel, "", {-560, -270}, {400, 60}, 38);
-  dialogue->dialogueTextPro = ui.Label("DialogueText", panel, "", {0, -400}, {1400, 180}, 36);
-  dialogue->continueButton = ui.Button("ContinueButton", panel, "dialogue.continue", {780, -470}, {240, 80});
-  dialogue->skipButton = ui.Button("SkipButton", panel, "dialogue.skip", {520, -470}, {200, 80});
+  // The words sit on a light box of their own, readable over any background or menu.
+  ui.Picture("DialogueBack", panel, "Sprites/UI/Panel", {0, -390}, {1800, 260});
+  dialogue->nameText = UiBuilder::Ink(ui.Label("NameText", panel, "", {-620, -300}, {400, 60}, 38));
+  dialogue->dialogueTextPro = UiBuilder::Ink(ui.Label("DialogueText", panel, "", {-80, -380}, {1300, 150}, 36));
+  dialogue->continueButton = ui.Button("ContinueButton", panel, "dialogue.continue", {760, -448}, {240, 80});
+  dialogue->skipButton = ui.Button("SkipButton", panel, "dialogue.skip", {740, -340}, {200, 80});
 
   auto* black = ui.Container("BlackScreen", *roots.canvasNoBloom, false).AddComponent<engine::Image>();
   black->colour = {0.0f, 0.0f, 0.0f, 0.0f};

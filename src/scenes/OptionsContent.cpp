@@ -37,19 +37,20 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
   // The settings for comfort and legibility: each button shows its value (written by the menus).
   struct Setting {
     const char* name;
+    const char* label;
     const char* key;
     engine::Handle<engine::Button> MenuController::*button;
   };
-  const Setting settings[] = {{"fullScreenButton", "options.fullScreen", &MenuController::fullScreenButton},
-                              {"textSizeButton", "options.textSize", &MenuController::textSizeButton},
-                              {"reducedMotionButton", "options.reducedMotion", &MenuController::reducedMotionButton},
-                              {"glowButton", "options.glow", &MenuController::glowButton},
-                              {"colourBlindButton", "options.colourBlind", &MenuController::colourBlindButton}};
+  const Setting settings[] = {
+      {"fullScreenButton", "FullScreenLabel", "options.fullScreen", &MenuController::fullScreenButton},
+      {"textSizeButton", "TextSizeLabel", "options.textSize", &MenuController::textSizeButton},
+      {"reducedMotionButton", "ReducedMotionLabel", "options.reducedMotion", &MenuController::reducedMotionButton},
+      {"glowButton", "GlowLabel", "options.glow", &MenuController::glowButton},
+      {"colourBlindButton", "ColourBlindLabel", "options.colourBlind", &MenuController::colourBlindButton}};
   for (const Setting& setting : settings) {
     y -= kRowStep;
-    const std::string name = setting.name;
-    ui.Ink(ui.Label(name + "Label", page, setting.key, {-320, y}, {600, 70}, 38));
-    menu.*setting.button = ui.Button(name, page, "options.off", {240, y}, {400, 70});
+    ui.Ink(ui.Label(setting.label, page, setting.key, {-320, y}, {600, 70}, 38));
+    menu.*setting.button = ui.Button(setting.name, page, "options.off", {240, y}, {400, 70});
   }
   menu.controlButton = ui.Button("controlButton", page, "options.controls", {-220, -440}, {380, 90});
   menu.optionsConfirmButton = ui.Button("optionsConfirmButton", page, "options.confirm", {220, -440}, {380, 90});

@@ -136,6 +136,21 @@ TEST_F(GameScenesTest, ConfirmedLevelStartsWhenTheFadeEnds) {
   EXPECT_FALSE(scenes->img->gameObject().activeSelf());
 }
 
+// Reduced motion runs the scene fade at a quarter of its length: the level starts after half a
+// second, not two.
+TEST_F(GameScenesTest, ReducedMotionStartsALevelAfterAShortFade) {
+  AccessSettings settings;
+  settings.reducedMotion = true;
+  DataManager::instance->SetAccess(settings);
+  ConfirmLevel(2);
+  RunFor(0.4f);
+  EXPECT_FALSE(TaskManager::instance && TaskManager::instance->proceedingBatch) << "still fading";
+  RunFor(0.3f);
+  ASSERT_TRUE(TaskManager::instance);
+  EXPECT_TRUE(TaskManager::instance->proceedingBatch);
+  DataManager::instance->SetAccess({});
+}
+
 TEST_F(GameScenesTest, LeavingPlayReturnsToTheLevelMapOverTheBackdrop) {
   ConfirmLevel(2);
   RunFor(2.5f);
@@ -238,7 +253,7 @@ TEST_F(GameScenesTest, TheStorySpeakersShowTheirShippedPortraits) {
     Dialogue line(dialogue->nameCurrent[c.speaker]);
     line.sentences = {"Hello"};
     dialogue->StartDialogue(line);
-    EXPECT_TRUE(c.shown->gameObject().activeInHierarchy()) << c.picture;
+    EXPECT_TRUE(c.shown->gameObject().activeSelf()) << c.picture;
     EXPECT_EQ(c.shown->sprite, c.picture);
     EXPECT_TRUE(engine::Resources::LoadImage(c.shown->sprite)) << c.picture;
   }

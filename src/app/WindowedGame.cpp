@@ -204,11 +204,20 @@ class Session {
     if (!firstFrameMs_) firstFrameMs_ = std::chrono::duration<double, std::milli>(end - options_.processStart).count();
     if (counting_) frameMs_.push_back(std::chrono::duration<double, std::milli>(end - frameStart_).count());
     Pace();
+    if (const DataManager* data = DataManager::instance.get()) FollowFullScreenSetting(data->access.fullScreen);
     if (!window_.PumpEvents(world_.input)) engine::Application::Quit();
     frameStart_ = Clock::now();
   }
 
   bool Scripted() const { return options_.screenshot || options_.frameStats || options_.frames; }
+
+  // The window takes the setting when it changes (and at start, when it is on); F11 in between
+  // switches the window alone. A run given its size keeps the window as asked.
+  void FollowFullScreenSetting(bool wanted) {
+    if (options_.size || wanted == fullScreenSetting_) return;
+    fullScreenSetting_ = wanted;
+    window_.SetFullscreen(wanted);
+  }
 
   void Pace() {
     window_.SetVSync(engine::Application::IsVSync() && !Scripted());
@@ -225,6 +234,7 @@ class Session {
   Clock::time_point frameStart_ = Clock::now();
   std::vector<double> frameMs_;
   std::optional<double> firstFrameMs_;
+  bool fullScreenSetting_ = false;
 };
 
 engine::WindowSettings SettingsFor(const WindowedOptions& options) {

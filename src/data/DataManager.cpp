@@ -18,7 +18,9 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Preferences.h"
+#include "platform/Render.h"
 #include "platform/Resources.h"
+#include "platform/Widgets.h"
 
 engine::Handle<DataManager> DataManager::instance;
 
@@ -475,6 +477,38 @@ void DataManager::PlayerPrefInit() {
   }
   KeyCodeSave(ControlKeys::Select, engine::KeyCode::Space);
   SetLanguage();
+  ApplyAccess(ReadAccess());
+}
+
+// Preference files from before these settings lack the keys: each takes its default.
+AccessSettings DataManager::ReadAccess() const {
+  using engine::Preferences;
+  AccessSettings read;
+  read.fullScreen = Preferences::GetInt(fullScreenPref, 0, 0, 1) != 0;
+  read.textSize = AccessSettings::KnownTextSize(Preferences::GetInt(textSizePref, read.textSize));
+  read.reducedMotion = Preferences::GetInt(reducedMotionPref, 0, 0, 1) != 0;
+  read.glow = Preferences::GetInt(glowPref, 1, 0, 1) != 0;
+  read.colourBlindLook = Preferences::GetInt(colourBlindLookPref, 0, 0, 1) != 0;
+  return read;
+}
+
+void DataManager::SetAccess(const AccessSettings& settings) {
+  using engine::Preferences;
+  Preferences::SetInt(fullScreenPref, settings.fullScreen ? 1 : 0);
+  Preferences::SetInt(textSizePref, AccessSettings::KnownTextSize(settings.textSize));
+  Preferences::SetInt(reducedMotionPref, settings.reducedMotion ? 1 : 0);
+  Preferences::SetInt(glowPref, settings.glow ? 1 : 0);
+  Preferences::SetInt(colourBlindLookPref, settings.colourBlindLook ? 1 : 0);
+  Preferences::Flush();
+  ApplyAccess(settings);
+}
+
+void DataManager::ApplyAccess(const AccessSettings& settings) {
+  access = settings;
+  access.textSize = AccessSettings::KnownTextSize(settings.textSize);
+  engine::Text::sizeScale = static_cast<float>(access.textSize) / 100.0f;
+  engine::ScreenEffects::glowShown = access.glow;
+  accessChanged.Invoke(access);
 }
 
 void DataManager::KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode) {

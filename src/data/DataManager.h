@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "data/AccessSettings.h"
 #include "data/Enums.h"
 #include "data/GameConfig.h"
 #include "data/LevelRecords.h"
@@ -140,6 +141,11 @@ class DataManager : public engine::Component {
   std::string restartKeyPref = "RestartKey";
   std::string orbitLeftKeyPref = "OrbitLeftKey";
   std::string orbitRightKeyPref = "OrbitRightKey";
+  std::string fullScreenPref = "FullScreen";
+  std::string textSizePref = "TextSize";
+  std::string reducedMotionPref = "ReducedMotion";
+  std::string glowPref = "Glow";
+  std::string colourBlindLookPref = "ColourBlindLook";
 
   float musicValue = 100.0f;  // 0-100
   float soundValue = 100.0f;  // 0-100
@@ -160,8 +166,14 @@ class DataManager : public engine::Component {
   engine::KeyCode orbitLeftKey = engine::KeyCode::J;   // the camera goes round to the side on its left
   engine::KeyCode orbitRightKey = engine::KeyCode::L;  // and on its right
 
+  AccessSettings access;
+  // The instance's settings, or the defaults without one.
+  static AccessSettings CurrentAccess() { return instance ? instance->access : AccessSettings{}; }
+
   // Raised by PlayerPrefInit with the stored music and sound volumes, for the audio to apply.
   engine::Signal<float, float> volumesRead;
+  // Raised with the settings when they are read and after every change, for the looks to follow.
+  engine::Signal<const AccessSettings&> accessChanged;
 
   void PlayerPrefInit();
   // Binds a control and stores the key's name; a value outside ControlKeys binds nothing. Controls
@@ -173,6 +185,8 @@ class DataManager : public engine::Component {
   // The key a control is bound to; None for a value outside ControlKeys.
   engine::KeyCode BoundKey(ControlKeys CK) const;
   void SetLanguage();
+  // Takes, stores and applies the access settings: text size and glow go to the renderer at once.
+  void SetAccess(const AccessSettings& settings);
 
   // ---- Online level catalogue (cloud test mode) ----
 
@@ -195,6 +209,8 @@ class DataManager : public engine::Component {
 
  private:
   engine::Routine FinishStartUp();
+  AccessSettings ReadAccess() const;
+  void ApplyAccess(const AccessSettings& settings);
   void WarnSharedKeys() const;
   // Takes a save that was read as the current progress, except for the unlocked level.
   void AdoptSave(DataSave save);

@@ -238,18 +238,7 @@ bool DialogueManager::TxtToDialogue(std::string_view loadLevel) {
     }
   }
 
-  std::string background;
-  for (const LevelBackground& entry : levelBackgrounds) {
-    if (entry.level > level) break;
-    background = entry.name;
-  }
-  const std::string blur = std::string(kBackgroundFolder) + background + "_blur";
-  if (engine::Resources::LoadImage(blur)) {
-    if (LevelBackdrop::instance) LevelBackdrop::instance->SetLevelBlurBackground(blur);
-    SetBackground(blur);
-  } else if (!background.empty()) {
-    engine::Log::Warning("background image " + blur + " not found");
-  }
+  ShowLevelBackground(level);
 
   if (dialogues.empty()) return false;
   nameCurrent = {};
@@ -328,7 +317,28 @@ void DialogueManager::GetIngameLines(int32_t level) {
   }
 }
 
+std::string DialogueManager::LevelBlurBackground(int32_t level) const {
+  std::string background;
+  for (const LevelBackground& entry : levelBackgrounds) {
+    if (entry.level > level) break;
+    background = entry.name;
+  }
+  if (background.empty()) return {};
+  const std::string blur = std::string(kBackgroundFolder) + background + "_blur";
+  if (engine::Resources::LoadImage(blur)) return blur;
+  engine::Log::Warning("background image " + blur + " not found");
+  return {};
+}
+
+void DialogueManager::ShowLevelBackground(int32_t level) {
+  const std::string blur = LevelBlurBackground(level);
+  if (blur.empty()) return;
+  if (LevelBackdrop::instance) LevelBackdrop::instance->SetLevelBlurBackground(blur);
+  SetBackground(blur);
+}
+
 void DialogueManager::InitDialogue(std::string_view) {
+  ShowLevelBackground(CurrentLevel());
   lineRandomCount = 0;
   lineSpecificIndex = 0;
   GetIngameLines(CurrentLevel());

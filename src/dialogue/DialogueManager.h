@@ -69,6 +69,12 @@ class DialogueManager : public engine::Component {
   bool TxtToDialogue(std::string_view loadLevel);
   void GetIngameLines(int32_t level);
   void InitDialogue(std::string_view levelDialogue);
+  // The softened picture of the background the scripts give `level` (that of the last level at or
+  // before it that names one); empty when none does or its picture is missing.
+  std::string LevelBlurBackground(int32_t level) const;
+  // Shows that picture behind the level and keeps it for the end of a story scene; a level
+  // without one keeps the background shown.
+  void ShowLevelBackground(int32_t level);
 
   // ---- Story scenes ----
   // The routines below belong to this component: start them with this component's StartRoutine.

@@ -205,8 +205,9 @@ void Cube::DestroyAllMesh() {
   }
 }
 
+// With reduced motion the cube stops without a bounce; the routines keep their length all the same.
 engine::Routine Cube::PunchPosition() {
-  if (auto punch = PunchOf(lastDirection); punch && prototypeMoveCube)
+  if (auto punch = PunchOf(lastDirection); punch && prototypeMoveCube && !DataManager::CurrentAccess().reducedMotion)
     world().tweens.PunchPosition(*prototypeMoveCube, punch->axis, punch->amount,
                                  {engine::EaseNamed("easeInBounce"), 0.075f, 0.5f, {}});
   co_await engine::Seconds(0.5f);
@@ -215,7 +216,7 @@ engine::Routine Cube::PunchPosition() {
 }
 
 engine::Routine Cube::PunchScale() {
-  if (auto punch = PunchOf(lastDirection); punch && prototypeMoveCube)
+  if (auto punch = PunchOf(lastDirection); punch && prototypeMoveCube && !DataManager::CurrentAccess().reducedMotion)
     world().tweens.PunchScale(*prototypeMoveCube, punch->axis, punch->amount,
                               {engine::EaseNamed("easeInBounce"), 0.05f, 2.6f, {}});
   co_await engine::NextFrame();

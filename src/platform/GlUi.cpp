@@ -173,7 +173,7 @@ void GlUi::AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm
 }
 
 void GlUi::DrawText(const Text& text, const Node& node) {
-  const int pixels = std::max(4, static_cast<int>(std::lround(text.fontSize * scale_)));
+  const int pixels = std::max(4, static_cast<int>(std::lround(text.fontSize * Text::sizeScale * scale_)));
   const bool chinese = ChineseLanguage();
   const std::vector<TextAtom> atoms = FirstCharacters(SplitRichText(text.text, text.richText), text.maxVisibleCharacters);
   const float maxWidth = std::max(1.0f, node.rect.Size().x);

@@ -26,6 +26,12 @@ ScreenLook Mix(const ScreenLook& a, const ScreenLook& b, float t) {
 }  // namespace
 
 ScreenLook ScreenEffects::Current() const {
+  ScreenLook look = Placing();
+  if (!glowShown) look.bloomIntensity = 0.0f;
+  return look;
+}
+
+ScreenLook ScreenEffects::Placing() const {
   if (looks.empty()) return {};
   const float x = gameObject().localPosition().x;
   if (x <= looks.front().x) return looks.front().look;

@@ -81,9 +81,15 @@ class ScreenEffects : public Component {
     float x;
     ScreenLook look;
   };
+  // Off, nothing glows, whatever the looks say.
+  static inline bool glowShown = true;
+
   std::vector<Placed> looks;  // by increasing x
 
   ScreenLook Current() const;
+
+ private:
+  ScreenLook Placing() const;  // the look at the object's place
 };
 
 class LineRenderer : public Component {

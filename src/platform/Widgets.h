@@ -31,6 +31,9 @@ enum class TextAlignment { Left, Centre, Right };
 // plane, readable from -z, fontSize / 48 units high.
 class Text : public Component {
  public:
+  // The player's text size: every widget's text is drawn at fontSize times this.
+  static inline float sizeScale = 1.0f;
+
   TextAlignment alignment = TextAlignment::Centre;
   std::string text;
   Colour colour{1.0f};

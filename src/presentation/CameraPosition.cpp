@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "data/DataManager.h"
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
 #include "platform/World.h"
@@ -39,7 +40,8 @@ CameraPosition::WallInputs CameraPosition::WallInputsNow() const {
 
 void CameraPosition::LateUpdate() {
   if (!objectFollowed || RigPlacesNext()) return;
-  const float s = std::clamp(smoothSpeed, 0.0f, 1.0f);
+  // Reduced motion: the viewer keeps its place by the followed object instead of swinging after it.
+  const float s = DataManager::CurrentAccess().reducedMotion ? 1.0f : std::clamp(smoothSpeed, 0.0f, 1.0f);
   const engine::Vec3 current = gameObject().position();
   const engine::Vec3 target = objectFollowed->position() + offset;
   gameObject().SetPosition(current + (target - current) * s);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -168,48 +169,84 @@ void Portal(GameObject& look, const Paint& p, int pair) {
   disc.AddComponent<MaskShaderOrder>();
   for (size_t f : {0, 1, 4, 5})
     for (int i = 0; i < pair; ++i) {
-      float along = (i - (pair - 1) / 2.0f) * 0.16f;
-      vec3 at = kFaces[f] * 0.46f + vec3(0, 0.22f, 0) + (f < 2 ? vec3(0, 0, along) : vec3(along, 0, 0));
-      AddPart(look, "Pip", MeshKind::Sphere, p.main, at, vec3(0.11f));
+      float along = (i - (pair - 1) / 2.0f) * 0.18f;
+      vec3 at = kFaces[f] * 0.46f + vec3(0, 0.2f, 0) + (f < 2 ? vec3(0, 0, along) : vec3(along, 0, 0));
+      AddPart(look, "Pip", MeshKind::Sphere, p.main, at, vec3(0.15f));
     }
 }
 
+// A pair of colours: the usual one, and the one of the colour-blind look, drawn from a palette
+// that stays apart under the common colour-vision deficiencies, with the body and its marks far
+// apart in lightness so the marks read in grey too.
+struct Colours {
+  vec4 usual;
+  vec4 colourBlind;
+};
+
 struct KindLook {
   CubeType kind;
-  vec4 main;
-  vec4 accent;
+  Colours main;
+  Colours accent;
   void (*build)(GameObject&, const Paint&);
 };
 
 const KindLook kLooks[] = {
-    {CubeType::Gold, {0.98f, 0.78f, 0.15f, 1}, {1.0f, 0.95f, 0.6f, 1}, Gold},
-    {CubeType::LimitGoldM, {0.95f, 0.6f, 0.1f, 1}, {0.35f, 0.2f, 0.05f, 1}, LimitGoldM},
-    {CubeType::LimitGoldCM, {0.55f, 0.5f, 0.4f, 1}, {0.8f, 0.7f, 0.3f, 1}, LimitGoldCM},
-    {CubeType::FinishingPoint, {0.2f, 0.85f, 0.35f, 1}, {0.6f, 1.0f, 0.7f, 0.6f}, FinishingPoint},
-    {CubeType::Fire, {0.95f, 0.25f, 0.1f, 1}, {1.0f, 0.85f, 0.2f, 1}, Fire},
-    {CubeType::Water, {0.15f, 0.45f, 0.95f, 1}, {0.6f, 0.85f, 1.0f, 1}, Water},
-    {CubeType::Wood, {0.55f, 0.35f, 0.17f, 1}, {0.3f, 0.18f, 0.07f, 1}, Wood},
-    {CubeType::Soil, {0.45f, 0.32f, 0.2f, 1}, {0.28f, 0.2f, 0.11f, 1}, Soil},
-    {CubeType::Obastacle, {0.32f, 0.33f, 0.38f, 1}, {0.12f, 0.12f, 0.14f, 1}, Obastacle},
-    {CubeType::Blockwood, {0.5f, 0.3f, 0.12f, 1}, {0.2f, 0.2f, 0.22f, 1}, Blockwood},
-    {CubeType::Grimy, {0.45f, 0.5f, 0.18f, 1}, {0.3f, 0.35f, 0.1f, 1}, Grimy},
-    {CubeType::LaserTrap, {0.15f, 0.15f, 0.17f, 1}, {0.95f, 0.1f, 0.1f, 1}, LaserTrap},
-    {CubeType::TestCube, {0.95f, 0.95f, 0.95f, 1}, {0.9f, 0.1f, 0.8f, 1}, TestCube},
-    {CubeType::FireNew, {1.0f, 0.45f, 0.05f, 1}, {1.0f, 0.9f, 0.3f, 1}, FireNew},
-    {CubeType::WaterNew, {0.3f, 0.75f, 0.95f, 0.55f}, {0.05f, 0.3f, 0.7f, 1}, WaterNew},
-    {CubeType::WoodNew, {0.8f, 0.6f, 0.35f, 1}, {0.5f, 0.32f, 0.15f, 1}, WoodNew},
+    {CubeType::Gold, {{0.98f, 0.78f, 0.15f, 1}, {0.94f, 0.89f, 0.26f, 1}}, {{1.0f, 0.95f, 0.6f, 1}, {0.2f, 0.18f, 0.05f, 1}}, Gold},
+    {CubeType::LimitGoldM, {{0.95f, 0.6f, 0.1f, 1}, {0.9f, 0.62f, 0.0f, 1}}, {{0.35f, 0.2f, 0.05f, 1}, {1.0f, 1.0f, 1.0f, 1}}, LimitGoldM},
+    {CubeType::LimitGoldCM, {{0.55f, 0.5f, 0.4f, 1}, {0.45f, 0.45f, 0.45f, 1}}, {{0.8f, 0.7f, 0.3f, 1}, {0.95f, 0.95f, 0.95f, 1}}, LimitGoldCM},
+    {CubeType::FinishingPoint, {{0.2f, 0.85f, 0.35f, 1}, {0.0f, 0.62f, 0.45f, 1}}, {{0.6f, 1.0f, 0.7f, 0.6f}, {0.9f, 1.0f, 0.95f, 0.7f}}, FinishingPoint},
+    {CubeType::Fire, {{0.95f, 0.25f, 0.1f, 1}, {0.84f, 0.37f, 0.0f, 1}}, {{1.0f, 0.85f, 0.2f, 1}, {1.0f, 1.0f, 0.7f, 1}}, Fire},
+    {CubeType::Water, {{0.15f, 0.45f, 0.95f, 1}, {0.0f, 0.45f, 0.7f, 1}}, {{0.6f, 0.85f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}}, Water},
+    {CubeType::Wood, {{0.55f, 0.35f, 0.17f, 1}, {0.6f, 0.42f, 0.25f, 1}}, {{0.3f, 0.18f, 0.07f, 1}, {0.1f, 0.06f, 0.02f, 1}}, Wood},
+    {CubeType::Soil, {{0.45f, 0.32f, 0.2f, 1}, {0.36f, 0.3f, 0.24f, 1}}, {{0.28f, 0.2f, 0.11f, 1}, {0.8f, 0.75f, 0.7f, 1}}, Soil},
+    {CubeType::Obastacle, {{0.32f, 0.33f, 0.38f, 1}, {0.3f, 0.3f, 0.3f, 1}}, {{0.12f, 0.12f, 0.14f, 1}, {0.95f, 0.95f, 0.95f, 1}}, Obastacle},
+    {CubeType::Blockwood, {{0.5f, 0.3f, 0.12f, 1}, {0.85f, 0.8f, 0.7f, 1}}, {{0.2f, 0.2f, 0.22f, 1}, {0.05f, 0.05f, 0.05f, 1}}, Blockwood},
+    {CubeType::Grimy, {{0.45f, 0.5f, 0.18f, 1}, {0.8f, 0.47f, 0.65f, 1}}, {{0.3f, 0.35f, 0.1f, 1}, {0.25f, 0.1f, 0.2f, 1}}, Grimy},
+    {CubeType::LaserTrap, {{0.15f, 0.15f, 0.17f, 1}, {0.6f, 0.6f, 0.6f, 1}}, {{0.95f, 0.1f, 0.1f, 1}, {0.05f, 0.05f, 0.05f, 1}}, LaserTrap},
+    {CubeType::TestCube, {{0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.95f, 0.95f, 1}}, {{0.9f, 0.1f, 0.8f, 1}, {0.1f, 0.1f, 0.1f, 1}}, TestCube},
+    {CubeType::FireNew, {{1.0f, 0.45f, 0.05f, 1}, {0.84f, 0.37f, 0.0f, 1}}, {{1.0f, 0.9f, 0.3f, 1}, {1.0f, 1.0f, 0.7f, 1}}, FireNew},
+    {CubeType::WaterNew, {{0.3f, 0.75f, 0.95f, 0.55f}, {0.34f, 0.71f, 0.91f, 0.55f}}, {{0.05f, 0.3f, 0.7f, 1}, {0.0f, 0.2f, 0.4f, 1}}, WaterNew},
+    {CubeType::WoodNew, {{0.8f, 0.6f, 0.35f, 1}, {0.85f, 0.72f, 0.5f, 1}}, {{0.5f, 0.32f, 0.15f, 1}, {0.2f, 0.12f, 0.05f, 1}}, WoodNew},
 };
 
 struct PortalLook {
-  vec4 main;
-  vec4 accent;
+  Colours main;
+  Colours accent;
 };
 
+// The pairs differ by their number of pips as well as by their colour; in the colour-blind look
+// their gates also step in lightness (all well above the dark frame, so the pips show), and
+// their discs with them the other way round.
 const PortalLook kPortalLooks[] = {
-    {{0.65f, 0.3f, 0.95f, 1}, {0.85f, 0.7f, 1.0f, 1}},  {{0.1f, 0.8f, 0.75f, 1}, {0.6f, 1.0f, 0.95f, 1}},
-    {{1.0f, 0.55f, 0.1f, 1}, {1.0f, 0.85f, 0.6f, 1}},   {{1.0f, 0.4f, 0.7f, 1}, {1.0f, 0.8f, 0.9f, 1}},
-    {{0.6f, 0.95f, 0.2f, 1}, {0.9f, 1.0f, 0.7f, 1}},
+    {{{0.65f, 0.3f, 0.95f, 1}, {0.55f, 0.25f, 0.5f, 1}}, {{0.85f, 0.7f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}}},
+    {{{0.1f, 0.8f, 0.75f, 1}, {0.3f, 0.62f, 0.85f, 1}}, {{0.6f, 1.0f, 0.95f, 1}, {0.55f, 0.6f, 0.65f, 1}}},
+    {{{1.0f, 0.55f, 0.1f, 1}, {0.95f, 0.75f, 0.2f, 1}}, {{1.0f, 0.85f, 0.6f, 1}, {0.15f, 0.1f, 0.0f, 1}}},
+    {{{1.0f, 0.4f, 0.7f, 1}, {0.94f, 0.89f, 0.26f, 1}}, {{1.0f, 0.8f, 0.9f, 1}, {0.5f, 0.45f, 0.3f, 1}}},
+    {{{0.6f, 0.95f, 0.2f, 1}, {1.0f, 1.0f, 1.0f, 1}}, {{0.9f, 1.0f, 0.7f, 1}, {0.0f, 0.0f, 0.0f, 1}}},
 };
+
+// Every material of the kinds' looks, with its two colours; looks share their materials with every
+// copy, so recolouring them recolours the board.
+struct Recolourable {
+  MaterialRef material;
+  Colours colours;
+};
+
+std::vector<Recolourable>& KindMaterials() {
+  static std::vector<Recolourable> materials;
+  return materials;
+}
+
+// The look chosen last; the templates are made afresh with every board and keep it.
+bool colourBlindShown = false;
+
+vec4 Shown(const Colours& colours) { return colourBlindShown ? colours.colourBlind : colours.usual; }
+
+MaterialRef KindMaterial(const Colours& colours) {
+  MaterialRef material = MakeMaterial(Shown(colours));
+  KindMaterials().push_back({material, colours});
+  return material;
+}
 
 void RegisterLook(std::string path, Paint paint, std::function<void(GameObject&, const Paint&)> build) {
   engine::Resources::RegisterTemplate(std::move(path), [paint, build](GameObject& root) {
@@ -251,15 +288,21 @@ const WallMaterials& WallBaseMaterials() {
   return pair;
 }
 
+void ShowColourBlindLook(bool shown) {
+  colourBlindShown = shown;
+  for (const Recolourable& entry : KindMaterials()) entry.material->color = Shown(entry.colours);
+}
+
 std::string WallTemplatePath(int edge) { return fmt::format("Board/Wall_{}", edge); }
 
 void RegisterGameTemplates() {
+  KindMaterials().clear();
   for (const KindLook& look : kLooks)
     RegisterLook("PrototypeCubes/" + std::string(ToString(look.kind)),
-                 {MakeMaterial(look.main), MakeMaterial(look.accent)}, look.build);
+                 {KindMaterial(look.main), KindMaterial(look.accent)}, look.build);
   for (int pair = 1; pair <= 5; ++pair) {
     const PortalLook& look = kPortalLooks[pair - 1];
-    RegisterLook(fmt::format("PrototypeCubes/Portal_{}", pair), {MakeMaterial(look.main), MakeMaterial(look.accent)},
+    RegisterLook(fmt::format("PrototypeCubes/Portal_{}", pair), {KindMaterial(look.main), KindMaterial(look.accent)},
                  [pair](GameObject& root, const Paint& paint) { Portal(root, paint, pair); });
   }
   engine::Resources::RegisterTemplate(kCubeTemplatePath, BuildCube);

@@ -18,6 +18,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/BoardObjects.h"
+#include "scenes/GameTemplates.h"
 #include "scenes/UiLayer.h"
 #include "tasks/TaskManager.h"
 #include "ui/AdManager.h"
@@ -44,6 +45,7 @@ void BuildServices(engine::World& world, const GameConfig& config) {
   data->developmentMode = config.developmentMode;
   data->levelServer = config.levelServer;
   data->MAX_STAGE_NUM = CountShippedLevels(config.developmentMode);
+  data->accessChanged.AddListener([](const AccessSettings& settings) { ShowColourBlindLook(settings.colourBlindLook); });
 
   GameObject& sound = PersistentObject(world, "AudioManager");
   auto* audio = sound.AddComponent<AudioManager>();

@@ -21,3 +21,6 @@ const WallMaterials& WallBaseMaterials();
 // Registers every template of the game: the cube, the look of each cube kind ("PrototypeCubes/<kind>",
 // portals "PrototypeCubes/Portal_1" to "_5") and the walls. Calling it again changes nothing.
 void RegisterGameTemplates();
+// Recolours every kind's look, on the board and in the templates, for the colour-blind look (true)
+// or the usual one.
+void ShowColourBlindLook(bool shown);

@@ -13,10 +13,10 @@ namespace {
 void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
   GameObject& page = ui.Container("OptionPage", menu.optionsSceneGroup->gameObject());
   menu.OptionPage = &page;
-  ui.Picture("OptionsBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 900});
+  ui.Picture("OptionsBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 1000});
   GameObject& top = ui.Container("OptionPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject());
   menu.OptionPage_NoBloom = &top;
-  ui.Ink(ui.Label("OptionsTitle", top, "options.title", {0, 350}, {800, 110}, 72));
+  ui.Ink(ui.Label("OptionsTitle", top, "options.title", {0, 390}, {800, 110}, 72));
   struct Row {
     const char* name;
     const char* key;
@@ -27,16 +27,35 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
                       {"soundSlider", "options.sound", &MenuController::soundSlider, 0, 100},
                       {"cameraSlider", "options.camera", &MenuController::cameraSlider, DataManager::kCameraLowest,
                        DataManager::kCameraHighest}};
-  float y = 240;
+  constexpr float kRowStep = 76;
+  float y = 300;
   for (const Row& row : rows) {
-    ui.Ink(ui.Label(std::string(row.name) + "Label", page, row.key, {-340, y}, {440, 70}, 38));
+    ui.Ink(ui.Label(std::string(row.name) + "Label", page, row.key, {-320, y}, {600, 70}, 38));
     menu.*row.slider = ui.Slider(row.name, page, {240, y}, row.minValue, row.maxValue);
-    y -= 120;
+    y -= kRowStep;
   }
-  ui.Ink(ui.Label("LanguageLabel", page, "options.language", {-340, y}, {440, 70}, 38));
-  menu.langButton = ui.Button("langButton", page, "options.languageName", {240, y}, {400, 80});
-  menu.controlButton = ui.Button("controlButton", page, "options.controls", {-220, -380}, {380, 90});
-  menu.optionsConfirmButton = ui.Button("optionsConfirmButton", page, "options.confirm", {220, -380}, {380, 90});
+  ui.Ink(ui.Label("LanguageLabel", page, "options.language", {-320, y}, {600, 70}, 38));
+  menu.langButton = ui.Button("langButton", page, "options.languageName", {240, y}, {400, 70});
+  // The settings for comfort and legibility: each button shows its value (written by the menus).
+  struct Setting {
+    const char* name;
+    const char* label;
+    const char* key;
+    engine::Handle<engine::Button> MenuController::*button;
+  };
+  const Setting settings[] = {
+      {"fullScreenButton", "FullScreenLabel", "options.fullScreen", &MenuController::fullScreenButton},
+      {"textSizeButton", "TextSizeLabel", "options.textSize", &MenuController::textSizeButton},
+      {"reducedMotionButton", "ReducedMotionLabel", "options.reducedMotion", &MenuController::reducedMotionButton},
+      {"glowButton", "GlowLabel", "options.glow", &MenuController::glowButton},
+      {"colourBlindButton", "ColourBlindLabel", "options.colourBlind", &MenuController::colourBlindButton}};
+  for (const Setting& setting : settings) {
+    y -= kRowStep;
+    ui.Ink(ui.Label(setting.label, page, setting.key, {-320, y}, {600, 70}, 38));
+    menu.*setting.button = ui.Button(setting.name, page, "options.off", {240, y}, {400, 70});
+  }
+  menu.controlButton = ui.Button("controlButton", page, "options.controls", {-220, -440}, {380, 90});
+  menu.optionsConfirmButton = ui.Button("optionsConfirmButton", page, "options.confirm", {220, -440}, {380, 90});
 }
 
 void BuildKeyPage(UiBuilder& ui, MenuController& menu) {

@@ -97,7 +97,8 @@ MenuController& BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& r
   GameObject& owner = *world.CreateObject("MenuController");
   auto* menu = owner.AddComponent<MenuController>();
   menu->gameBackground = ui.Container("gameBackground", *roots.backdrop).AddComponent<engine::Image>();
-  menu->gameBackground->sprite = "Sprites/Background/Meadow_blur";
+  menu->menuBackground = "Sprites/Background/Meadow_blur";
+  menu->gameBackground->sprite = menu->menuBackground;
   BuildGroups(ui, *menu, roots);
   menu->Volumes = world.CreateObject("Volumes", &owner);
   AddScreenLooks(*menu->Volumes);
@@ -134,14 +135,19 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots, Gu
 
   GameObject& panel = ui.Container("DialoguePanel", *roots.canvasNoBloom, false);
   dialogue->animator = panel.AddComponent<engine::Animator>();
-  dialogue->leftSticker = ui.Picture("LeftSticker", panel, "", {-620, -60}, {480, 680});
-  dialogue->rightSticker = ui.Picture("RightSticker", panel, "", {620, -60}, {480, 680});
+  // The first speaker stands on the left; the right side shows the second or the third.
+  dialogue->leftSticker = ui.Picture("LeftSticker", panel, "Sprites/Portraits/Mok", {-620, -30}, {480, 480});
+  dialogue->rightSticker = ui.Picture("RightSticker", panel, "Sprites/Portraits/Ivy", {620, -30}, {480, 480});
+  dialogue->imageKiri = "Sprites/Portraits/Ivy";
+  dialogue->imageDoran = "Sprites/Portraits/Bram";
   dialogue->leftSticker->gameObject().SetActive(false);
   dialogue->rightSticker->gameObject().SetActive(false);
-  dialogue->nameText = ui.Label("NameText", panel, "", {-560, -270}, {400, 60}, 38);
-  dialogue->dialogueTextPro = ui.Label("DialogueText", panel, "", {0, -400}, {1400, 180}, 36);
-  dialogue->continueButton = ui.Button("ContinueButton", panel, "dialogue.continue", {780, -470}, {240, 80});
-  dialogue->skipButton = ui.Button("SkipButton", panel, "dialogue.skip", {520, -470}, {200, 80});
+  // The words sit on a light box of their own, readable over any background or menu.
+  ui.Picture("DialogueBack", panel, "Sprites/UI/Panel", {0, -390}, {1800, 260});
+  dialogue->nameText = UiBuilder::Ink(ui.Label("NameText", panel, "", {-620, -300}, {400, 60}, 38));
+  dialogue->dialogueTextPro = UiBuilder::Ink(ui.Label("DialogueText", panel, "", {-80, -380}, {1300, 150}, 36));
+  dialogue->continueButton = ui.Button("ContinueButton", panel, "dialogue.continue", {760, -448}, {240, 80});
+  dialogue->skipButton = ui.Button("SkipButton", panel, "dialogue.skip", {740, -340}, {200, 80});
 
   auto* black = ui.Container("BlackScreen", *roots.canvasNoBloom, false).AddComponent<engine::Image>();
   black->colour = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -62,6 +62,7 @@ void MenuController::Start() {
     if (cameraSlider) cameraSlider->SetValueWithoutNotify(data->cameraValue);
   }
   RefreshKeyTexts();
+  RefreshAccessTexts();
 }
 
 void MenuController::BindControls() {
@@ -92,6 +93,11 @@ void MenuController::BindControls() {
       if (self) self->OnCameraValueChange(value);
     });
   click(langButton, on(&MenuController::OnLanguageValueChange));
+  click(fullScreenButton, on(&MenuController::OnFullScreenChange));
+  click(textSizeButton, on(&MenuController::OnTextSizeChange));
+  click(reducedMotionButton, on(&MenuController::OnReducedMotionChange));
+  click(glowButton, on(&MenuController::OnGlowChange));
+  click(colourBlindButton, on(&MenuController::OnColourBlindChange));
   click(optionsConfirmButton, on(&MenuController::OptionsCancel));
   click(nextPageButton, [self] {
     if (self) self->ChangeLevelMapPage(true);

@@ -83,6 +83,9 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   // ---- Options and key settings ----
   engine::Handle<engine::Slider> musicSlider, soundSlider, cameraSlider;
   engine::Handle<engine::Button> langButton, optionsConfirmButton;
+  // Each shows its setting's value and steps it on a click.
+  engine::Handle<engine::Button> fullScreenButton, textSizeButton, reducedMotionButton, glowButton,
+      colourBlindButton;
   engine::Handle<engine::Button> controlButton, controlConfirmButton, controlDefaultButton;
   engine::Handle<engine::GameObject> OptionPage, OptionPage_NoBloom, KeySettingPage, KeySettingPage_NoBloom;
   engine::Handle<engine::Button> UpButton, DownButton, LeftButton, RightButton, FrontButton, BackButton,
@@ -130,6 +133,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::VideoPlayer> videoPlayer;
   engine::Handle<engine::Image> gameBackground;
   std::string levelBlurBackground;  // picture for gameBackground while a level is played
+  std::string menuBackground;       // picture for gameBackground behind the menus
 
   void Awake() override;
   void Start() override;
@@ -182,6 +186,14 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Routine KeySettings(ControlKeys CK, engine::Handle<engine::Button> keybutton);
   // Each key button's label names the key its control is bound to.
   void RefreshKeyTexts();
+  // The access settings: each click steps one and keeps it.
+  void OnFullScreenChange();
+  void OnTextSizeChange();
+  void OnReducedMotionChange();
+  void OnGlowChange();
+  void OnColourBlindChange();
+  // Each access button's label shows its setting's value.
+  void RefreshAccessTexts();
 
   // ---- Play-scene overlay and pause ----
   void ToPlayPanel(bool forcePW);
@@ -231,6 +243,8 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::Image> GameBackground() const override { return gameBackground; }
   void SetLevelBlurBackground(std::string picture) override { levelBlurBackground = std::move(picture); }
   void SetBackgroundImage(std::string_view sprite);
+  // The background the level plays on, behind its description and then in play.
+  void ShowLevelBackground(int32_t level);
 
  private:
   struct KeyButton {

@@ -160,6 +160,7 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
     ui::SetActive(levelContentWindow, false);
     ui::SetActive(levelContentWindow_Bloom, false);
     ui::SetActive(levelMap, true);
+    SetBackgroundImage(menuBackground);
     SetRollDown(rollDown, false);
     SetRollDown(rollDownTitle, false);
     for (const auto& roll : {rollDown, rollDownTitle})
@@ -174,6 +175,7 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
   SetRollDown(rollDownTitle, true);
   const DataManager* data = DataManager::instance.get();
   const int32_t n = data ? data->currentLevel : 0;
+  ShowLevelBackground(n);
   if (levelText) levelText->text = engine::Localization::Format("levelmap.level", {std::to_string(n)});
   if (levelContents) {
     std::optional<std::string> line = DescriptionLine(n);

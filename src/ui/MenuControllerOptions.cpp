@@ -1,10 +1,12 @@
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
 #include "dialogue/DialogueManager.h"
 #include "platform/Localization.h"
+#include "platform/LocalizedText.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
@@ -41,7 +43,62 @@ std::string AsCharacter(engine::KeyCode code) {
   return {static_cast<char>(0xC0 | (n >> 6)), static_cast<char>(0x80 | (n & 0x3F))};
 }
 
+// The label of a button that shows a setting, from the tables so it follows the language.
+void ShowValue(const engine::Handle<engine::Button>& button, std::string key, std::vector<std::string> arguments = {}) {
+  if (!button) return;
+  for (engine::GameObject* child : button->gameObject().children())
+    if (auto* label = child->GetComponent<engine::LocalizedText>()) {
+      label->key = std::move(key);
+      label->arguments = std::move(arguments);
+      label->Refresh();
+      return;
+    }
+}
+
+const char* OnOff(bool on) { return on ? "options.on" : "options.off"; }
+
+// One setting stepped, kept and shown.
+void ChangeAccess(MenuController& menu, void (*step)(AccessSettings&)) {
+  ui::PlaySound("mouseClick");
+  DataManager* data = DataManager::instance.get();
+  if (!data) return;
+  AccessSettings changed = data->access;
+  step(changed);
+  data->SetAccess(changed);
+  menu.RefreshAccessTexts();
+}
+
 }  // namespace
+
+void MenuController::OnFullScreenChange() {
+  ChangeAccess(*this, [](AccessSettings& a) { a.fullScreen = !a.fullScreen; });
+}
+
+void MenuController::OnTextSizeChange() {
+  ChangeAccess(*this, [](AccessSettings& a) { a.textSize = a.NextTextSize(); });
+}
+
+void MenuController::OnReducedMotionChange() {
+  ChangeAccess(*this, [](AccessSettings& a) { a.reducedMotion = !a.reducedMotion; });
+}
+
+void MenuController::OnGlowChange() {
+  ChangeAccess(*this, [](AccessSettings& a) { a.glow = !a.glow; });
+}
+
+void MenuController::OnColourBlindChange() {
+  ChangeAccess(*this, [](AccessSettings& a) { a.colourBlindLook = !a.colourBlindLook; });
+}
+
+void MenuController::RefreshAccessTexts() {
+  const DataManager* data = DataManager::instance.get();
+  const AccessSettings shown = data ? data->access : AccessSettings{};
+  ShowValue(fullScreenButton, OnOff(shown.fullScreen));
+  ShowValue(textSizeButton, "options.textSizeValue", {std::to_string(shown.textSize)});
+  ShowValue(reducedMotionButton, OnOff(shown.reducedMotion));
+  ShowValue(glowButton, OnOff(shown.glow));
+  ShowValue(colourBlindButton, OnOff(shown.colourBlindLook));
+}
 
 void MenuController::ToOptionPanel() {
   engine::Log::Info("ToOptionPanel called");

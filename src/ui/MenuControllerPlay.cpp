@@ -23,6 +23,8 @@ void MenuController::ToPlayPanel(bool) {
   ShowLevelContent(false, false);
   const DataManager* data = DataManager::instance.get();
   if (!data || data->currentLevel < 1 || data->currentLevel > data->MAX_STAGE_NUM) return;
+  // The level's background stays up through the fade into play.
+  ShowLevelBackground(data->currentLevel);
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
   MoveVolumes(4.0f);
   SetupUIGroups();

@@ -148,12 +148,14 @@ void MenuController::LeavePlay() {
   ui::SetActive(LevelPauseUi, false);
   ui::SetActive(LevelPauseUi_Bloom, false);
   ui::SetActive(IngameUI, false);
+  SetBackgroundImage(menuBackground);
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
 }
 
 // The end panel stays until the player presses its button (PlayEndVideo).
 void MenuController::ToEndPanel() {
   MoveVolumes(2.0f);
+  SetBackgroundImage(menuBackground);
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
   ui::PlaySound("mouseClick");
   ShowOnlyGroups({endSceneGroup.get(), endSceneGroup_NoBloom.get()});
@@ -206,4 +208,8 @@ void MenuController::ChangeBackgroundImage(bool reloadBackground) {
 
 void MenuController::SetBackgroundImage(std::string_view sprite) {
   if (gameBackground) gameBackground->sprite = std::string(sprite);
+}
+
+void MenuController::ShowLevelBackground(int32_t level) {
+  if (DialogueManager* dialogue = DialogueManager::instance.get()) dialogue->ShowLevelBackground(level);
 }

@@ -1,5 +1,6 @@
 #include "ui/ScenesManager.h"
 
+#include "data/DataManager.h"
 #include "mechanics/PlayState.h"
 #include "platform/World.h"
 #include "ui/MenuController.h"
@@ -24,11 +25,13 @@ void ScenesManager::ChangeUIPanel(float time) { StartRoutine(FadeIn(time, false)
 engine::Routine ScenesManager::FadeIn(float time, bool isChangeScene) {
   const uint64_t fade = ++fadeOwner_;
   auto owns = [this, fade] { return fade == fadeOwner_; };
-  float t = time;
+  // A shortened fade runs through the whole curve, faster.
+  const float share = DataManager::CurrentAccess().FadeShare();
+  float t = time * share;
   ShowFadeImage(true);
   while (t > 0.0f) {
     t -= world().time.deltaTime;
-    if (img && owns()) img->colour = engine::Colour(0.0f, 0.0f, 0.0f, curve.Evaluate(t));
+    if (img && owns()) img->colour = engine::Colour(0.0f, 0.0f, 0.0f, curve.Evaluate(t / share));
     co_await engine::NextFrame();
   }
   if (isChangeScene) SceneChangeEndStep();

@@ -276,6 +276,49 @@ TEST_F(DialogueReadingTest, TheBackgroundOfALevelIsTheLastOneNamedUpToIt) {
   }
 }
 
+// The shipped scripts give the levels eight backgrounds; each level shows its own behind its
+// description and in play, and the menus go back to theirs.
+TEST_F(DialogueReadingTest, EachLevelIsDescribedAndPlayedOnItsOwnBackground) {
+  StartScene();
+  menu->menuBackground = "Menus/Background";
+  menu->gameBackground->sprite = menu->menuBackground;
+  struct Case {
+    int level;
+    std::string picture;
+  };
+  const Case cases[] = {{1, "Sprites/Background/Meadow_blur"},
+                        {5, "Sprites/Background/Forest_Path_blur"},
+                        {10, "Sprites/Background/Dusk_Lake_blur"},
+                        {28, "Sprites/Background/Night_Sky_blur"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    data->currentLevel = c.level;
+    menu->ShowLevelContent(true, false);
+    EXPECT_EQ(menu->gameBackground->sprite, c.picture) << "behind the description";
+    menu->ShowLevelContent(false, false);
+    EXPECT_EQ(menu->gameBackground->sprite, menu->menuBackground) << "the description closed";
+
+    dialogue->InitDialogue(std::to_string(c.level));
+    EXPECT_EQ(menu->gameBackground->sprite, c.picture) << "in play";
+    EXPECT_EQ(menu->levelBlurBackground, c.picture) << "kept for after a story scene";
+    menu->ReturnToLevelmapPanel();
+    EXPECT_EQ(menu->gameBackground->sprite, menu->menuBackground) << "back on the level map";
+  }
+}
+
+// A script that names a picture that is not there leaves the background shown, and says so.
+TEST_F(DialogueReadingTest, ALevelWhosePictureIsMissingKeepsTheBackgroundShown) {
+  UseOwnAssets();
+  WriteAsset("Dialogues/en/en_dialogue01.txt", "level,speaker,sentence\n1,#,#change_Nowhere\n");
+  StartScene();
+  menu->gameBackground->sprite = "shown";
+  engine::Log::Clear();
+  data->currentLevel = 1;
+  dialogue->InitDialogue("1");
+  EXPECT_EQ(menu->gameBackground->sprite, "shown");
+  EXPECT_TRUE(LogHas(LogLevel::Warning, "background image Sprites/Background/Nowhere_blur not found"));
+}
+
 TEST_F(DialogueReadingTest, TheBackgroundTableCoversTheFileOfTheLastLevel) {
   UseOwnAssets();
   WriteAsset("Dialogues/en/en_dialogue01.txt", "level,speaker,sentence\n1,#,#change_One\n");

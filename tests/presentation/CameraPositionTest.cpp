@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/DataManager.h"
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
 #include "platform/World.h"
@@ -151,6 +152,20 @@ TEST_F(CameraPositionTest, FollowStepCoversItsShareOfTheDistance) {
   cam->smoothSpeed = 3.0f;  // clamped to 1: there at once
   world.Frame();
   EXPECT_NEAR(viewer->position().x, 0.0f, 1e-5f);
+}
+
+// With reduced motion the viewer does not swing after the followed object: it is there at once.
+TEST_F(CameraPositionTest, WithReducedMotionTheViewerKeepsUpAtOnce) {
+  GameObject* owner = world.CreateObject("DataManager");
+  DataManager* data = owner->AddComponent<DataManager>();
+  world.Frame();  // it reads the preferences as it starts
+  data->access.reducedMotion = true;
+  cam->smoothSpeed = 0.125f;
+  viewer->SetPosition({8, 0, 0});
+  world.Frame();
+  EXPECT_NEAR(viewer->position().x, 0.0f, 1e-5f);
+  world.Destroy(owner);
+  world.Frame();
 }
 
 // The walls are worked out again only when what they stand on changes: a viewer holding still must

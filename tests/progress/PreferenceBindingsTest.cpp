@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Localization.h"
 #include "platform/Preferences.h"
+#include "platform/Render.h"
+#include "platform/Widgets.h"
 #include "presentation/AudioManager.h"
 #include "progress/ProgressWorld.h"
 
@@ -241,6 +244,81 @@ TEST_F(PreferenceBindingsTest, DefaultsRestoreAndStoreEveryControl) {
   Preferences::Reload();
   for (size_t i = 0; i < kKeyPrefs.size(); ++i)
     EXPECT_EQ(Preferences::GetString(kKeyPrefs[i]), engine::KeyCodeName(kDefaults[i]));
+}
+
+// ---- Access settings ----
+
+class AccessSettingsTest : public PreferenceBindingsTest {
+ protected:
+  // The renderer's text size and glow are process-wide: leave them as found.
+  void TearDown() override {
+    engine::Text::sizeScale = 1.0f;
+    engine::ScreenEffects::glowShown = true;
+    PreferenceBindingsTest::TearDown();
+  }
+};
+
+TEST_F(AccessSettingsTest, APreferenceFileFromBeforeThemGivesTheDefaultsAndStoresNone) {
+  std::ofstream(Preferences::FilePath()) << R"({"Music": 40, "Language": "Tchinese", "UpKey": "UpArrow"})";
+  Preferences::Reload();
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->access, AccessSettings{});
+  EXPECT_EQ(data->musicValue, 40.0f) << "the old settings still apply";
+  EXPECT_EQ(data->upKey, KeyCode::UpArrow);
+  EXPECT_EQ(engine::Text::sizeScale, 1.0f);
+  EXPECT_TRUE(engine::ScreenEffects::glowShown);
+  Preferences::Reload();
+  for (const char* key : {"FullScreen", "TextSize", "ReducedMotion", "Glow", "ColourBlindLook"})
+    EXPECT_FALSE(Preferences::HasKey(key)) << key;
+}
+
+TEST_F(AccessSettingsTest, ChangedSettingsAreStoredAtOnceAndReadAtTheNextStart) {
+  DataManager* data = StartGame();
+  std::vector<AccessSettings> heard;
+  data->accessChanged.AddListener([&heard](const AccessSettings& settings) { heard.push_back(settings); });
+  const AccessSettings chosen{.fullScreen = true, .textSize = 150, .reducedMotion = true, .glow = false,
+                              .colourBlindLook = true};
+  data->SetAccess(chosen);
+  EXPECT_EQ(data->access, chosen);
+  EXPECT_EQ(heard, std::vector<AccessSettings>{chosen});
+  EXPECT_EQ(engine::Text::sizeScale, 1.5f);
+  EXPECT_FALSE(engine::ScreenEffects::glowShown);
+
+  Preferences::Reload();  // only what was flushed
+  EXPECT_EQ(Preferences::GetInt("TextSize"), 150);
+  world.Destroy(&data->gameObject());
+  world.Frame();
+  EXPECT_EQ(StartGame()->access, chosen);
+}
+
+// Hand-written values the options never store: a size off the list is the designed size, and an
+// on/off value beyond 1 is on, with a warning.
+TEST_F(AccessSettingsTest, StoredValuesTheOptionsNeverWriteFallBack) {
+  std::ofstream(Preferences::FilePath()) << R"({"TextSize": 300, "Glow": 0, "ColourBlindLook": 7})";
+  Preferences::Reload();
+  const AccessSettings read = StartGame()->access;
+  EXPECT_EQ(read.textSize, 100);
+  EXPECT_FALSE(read.glow);
+  EXPECT_TRUE(read.colourBlindLook);
+}
+
+TEST(AccessSettings, TheTextSizeStepsThroughTheThreeSizesAndBack) {
+  AccessSettings settings;
+  std::vector<int32_t> seen;
+  for (int i = 0; i < 4; ++i) {
+    seen.push_back(settings.textSize);
+    settings.textSize = settings.NextTextSize();
+  }
+  EXPECT_EQ(seen, (std::vector<int32_t>{100, 125, 150, 100}));
+  settings.textSize = 110;
+  EXPECT_EQ(settings.NextTextSize(), 100);
+}
+
+TEST(AccessSettings, ReducedMotionShortensFadesAndNothingElseDoes) {
+  EXPECT_EQ(AccessSettings{}.FadeShare(), 1.0f);
+  EXPECT_LT(AccessSettings{.reducedMotion = true}.FadeShare(), 0.5f);
+  EXPECT_EQ((AccessSettings{.fullScreen = true, .textSize = 150, .glow = false, .colourBlindLook = true}.FadeShare()),
+            1.0f);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "mechanics/CubeController.h"
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Widgets.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/GameWorld.h"
@@ -134,6 +136,21 @@ TEST_F(GameScenesTest, ConfirmedLevelStartsWhenTheFadeEnds) {
   EXPECT_FALSE(scenes->img->gameObject().activeSelf());
 }
 
+// Reduced motion runs the scene fade at a quarter of its length: the level starts after half a
+// second, not two.
+TEST_F(GameScenesTest, ReducedMotionStartsALevelAfterAShortFade) {
+  AccessSettings settings;
+  settings.reducedMotion = true;
+  DataManager::instance->SetAccess(settings);
+  ConfirmLevel(2);
+  RunFor(0.4f);
+  EXPECT_FALSE(TaskManager::instance && TaskManager::instance->proceedingBatch) << "still fading";
+  RunFor(0.3f);
+  ASSERT_TRUE(TaskManager::instance);
+  EXPECT_TRUE(TaskManager::instance->proceedingBatch);
+  DataManager::instance->SetAccess({});
+}
+
 TEST_F(GameScenesTest, LeavingPlayReturnsToTheLevelMapOverTheBackdrop) {
   ConfirmLevel(2);
   RunFor(2.5f);
@@ -214,6 +231,32 @@ TEST_F(GameScenesTest, StoryPanelShowsOnlyWhileAStoryRuns) {
   EXPECT_TRUE(dialogue->dialogueTextPro->IsActiveAndEnabled());
   dialogue->skipButton->Click();
   panelHidden("the board after the story");
+}
+
+// The first speaker of the list stands on the left, the second and third on the right, each in
+// a shipped portrait.
+TEST_F(GameScenesTest, TheStorySpeakersShowTheirShippedPortraits) {
+  DialogueManager* dialogue = DialogueManager::instance.get();
+  ASSERT_TRUE(dialogue && dialogue->leftSticker && dialogue->rightSticker);
+  DataManager::instance->currentLevel = 1;
+  ASSERT_TRUE(dialogue->TxtToDialogue("1"));
+  ASSERT_EQ(dialogue->nameCurrent.size(), 3u);
+  struct Case {
+    size_t speaker;
+    engine::Image* shown;
+    const char* picture;
+  };
+  const Case cases[] = {{0, dialogue->leftSticker.get(), "Sprites/Portraits/Mok"},
+                        {1, dialogue->rightSticker.get(), "Sprites/Portraits/Ivy"},
+                        {2, dialogue->rightSticker.get(), "Sprites/Portraits/Bram"}};
+  for (const Case& c : cases) {
+    Dialogue line(dialogue->nameCurrent[c.speaker]);
+    line.sentences = {"Hello"};
+    dialogue->StartDialogue(line);
+    EXPECT_TRUE(c.shown->gameObject().activeSelf()) << c.picture;
+    EXPECT_EQ(c.shown->sprite, c.picture);
+    EXPECT_TRUE(engine::Resources::LoadImage(c.shown->sprite)) << c.picture;
+  }
 }
 
 int RunGame(const std::string& arguments) {

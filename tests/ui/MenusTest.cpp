@@ -229,6 +229,39 @@ TEST_F(OptionsTest, TheLanguageButtonCyclesThroughTheThreeLanguages) {
   EXPECT_EQ(MenuController::GetLanguageCode(Language::Tchinese), "Chinese (Traditional)");
 }
 
+// Each access button steps its setting, keeps it at once and shows the new value in the
+// language shown; the text size goes round its three sizes.
+TEST_F(OptionsTest, EachAccessButtonStepsKeepsAndShowsItsSetting) {
+  struct Case {
+    const char* button;
+    const char* key;
+    std::vector<std::string> shown;  // the label after each click, from the first
+    std::vector<int> stored;
+  };
+  const Case cases[] = {{"fullScreenButton", "FullScreen", {"On", "Off"}, {1, 0}},
+                        {"textSizeButton", "TextSize", {"125 %", "150 %", "100 %"}, {125, 150, 100}},
+                        {"reducedMotionButton", "ReducedMotion", {"On", "Off"}, {1, 0}},
+                        {"glowButton", "Glow", {"Off", "On"}, {0, 1}},
+                        {"colourBlindButton", "ColourBlindLook", {"On", "Off"}, {1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      Click(c.button);
+      EXPECT_EQ(TextOf((std::string(c.button) + "Label").c_str()), c.shown[i]);
+      engine::Preferences::Reload();  // what was flushed
+      EXPECT_EQ(engine::Preferences::GetInt(c.key, -1), c.stored[i]);
+    }
+  }
+  EXPECT_EQ(data->access, AccessSettings{}) << "every setting back where it began";
+  Click("glowButton");
+  Click("langButton");
+  EXPECT_EQ(TextOf("glowButtonLabel"), "關");
+  EXPECT_EQ(TextOf("textSizeButtonLabel"), "100%");
+  EXPECT_EQ(TextOf("reducedMotionButtonLabel"), "關");
+  Click("glowButton");
+  EXPECT_EQ(TextOf("glowButtonLabel"), "開");
+}
+
 TEST_F(OptionsTest, KeyCaptureTakesAKeyAndEscapeCancels) {
   Click("controlButton");
   ASSERT_TRUE(Active(menu->KeySettingPage));

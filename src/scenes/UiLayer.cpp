@@ -161,7 +161,7 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots, Gu
 
 // A root of its own over every other, the fade included: a notice is read whatever the screen is
 // doing. Low on the screen, below the result pop-up and the menus' entries.
-void BuildNotices(engine::World& world, UiBuilder& ui) {
+NoticeBoard& BuildNotices(engine::World& world, UiBuilder& ui) {
   GameObject& root = *world.CreateObject("NoticeCanvas");
   auto* canvas = root.AddComponent<engine::Canvas>();
   canvas->sortingOrder = 20;
@@ -172,18 +172,21 @@ void BuildNotices(engine::World& world, UiBuilder& ui) {
   engine::Text* text = UiBuilder::Ink(ui.Label("noticeText", panel, "", {-120, 0}, {1400, 180}, 36));
   board->noticeText = text->gameObject().AddComponent<engine::LocalizedText>();
   board->noticeOkButton = ui.Button("noticeOkButton", panel, "notice.ok", {710, 0}, {180, 84});
+  return *board;
 }
 
 }  // namespace
 
 // The ring around the focused widget lies over every menu and under the fade.
-void BuildFocus(engine::World& world, UiBuilder& ui, const UiRoots& roots, const ScenesManager& scenes) {
+void BuildFocus(engine::World& world, UiBuilder& ui, const UiRoots& roots, const ScenesManager& scenes,
+                NoticeBoard& notices) {
   GameObject* menu = world.Find("MenuController");
   if (!menu) return;
   auto* focus = menu->AddComponent<MenuFocus>();
   focus->ring = &ui.Picture("FocusRing", *roots.canvasNoBloom, "Sprites/UI/FocusRing", {0, 0}, {100, 100})->gameObject();
   focus->ring->SetActive(false);
   focus->pointerEvents = scenes.EventSystem;
+  focus->notices = &notices;
 }
 
 void BuildUiLayer(engine::World& world) {
@@ -195,7 +198,7 @@ void BuildUiLayer(engine::World& world) {
   MenuController& menu = BuildMenus(world, ui, roots);
   speech.shownWith = menu.IngameUI;
   BuildDialogue(world, ui, roots, speech);
-  BuildFocus(world, ui, roots, *scenes);
+  NoticeBoard& notices = BuildNotices(world, ui);
+  BuildFocus(world, ui, roots, *scenes, notices);
   BuildFade(ui, *scenes, roots);
-  BuildNotices(world, ui);
 }

@@ -244,6 +244,14 @@ void MenuFocus::Update() {
   if (data) input.SetControllerKeys(data->ControllerKeysBound());
   MenuController* menu = MenuController::instance.get();
   if (!menu) return;
+  // A notice lies over whatever screen is up: choosing or backing out dismisses it, and the screen
+  // under it takes no key meanwhile.
+  if (notices && notices->Showing()) {
+    if (ui::ChooseKeyDown(input) || input.GetKeyDown(engine::KeyCode::Escape) ||
+        input.GetPadDown(engine::PadButton::A) || input.GetPadDown(engine::PadButton::B))
+      notices->Dismiss();
+    return;
+  }
   // While a key row waits for its key, every key is the row's; and the frame after, the key that
   // ended the wait (Escape included) has done its work.
   const bool keyWait = menu->isSettingControlButton || keyWaitSeen_;

@@ -20,6 +20,7 @@ class NoticeBoard : public engine::Component, public NoticeListener {
   void Start() override;
   void Tell(const PlayerNotice& notice) override;
   void Dismiss();
+  bool Showing() const { return !notices_.empty(); }
 
  private:
   void ShowFirst();

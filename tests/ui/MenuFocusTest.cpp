@@ -213,8 +213,8 @@ TEST_F(MenuFocusTest, AFocusedKeyRowWaitsForAKeyAsAClickDoes) {
   Launch();
   Key(KeyCode::DownArrow);
   Key(KeyCode::Return);
-  for (int i = 0; i < 4; ++i) Key(KeyCode::DownArrow);
-  EXPECT_EQ(Focused(), "optionsConfirmButton") << "straight down from the language button";
+  for (int i = 0; i < 9; ++i) Key(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "optionsConfirmButton") << "straight down from the language button and its five settings";
   Key(KeyCode::LeftArrow);
   ASSERT_EQ(Focused(), "controlButton");
   Key(KeyCode::Return);

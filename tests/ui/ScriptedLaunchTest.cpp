@@ -103,6 +103,25 @@ TEST_F(ScriptedLaunchTest, ABrokenSaveKeptAsideIsToldOnTheScreenUntilItsButtonIs
   EXPECT_EQ(TextOf(json::parse(pressed.out), "noticeText"), "(not shown)");
 }
 
+// A player without a pointer dismisses the notice by key or button; the menu under it takes that
+// press for nothing, and the next one is the menu's again.
+TEST_F(ScriptedLaunchTest, ANoticeIsDismissedByTheChooseOrBackKeysAndTheMenuUnderItWaits) {
+  const auto broken = dataDir() / "savefile.mok";
+  for (const std::string press : {"key:Return", "key:Escape", "pad:A", "pad:B"}) {
+    SCOPED_TRACE(press);
+    std::ofstream(broken) << "not a save";
+    const Outcome dismissed = Play("--ui-json --inputs 'wait:0.5 " + press + " wait:0.5'");
+    ASSERT_EQ(dismissed.status, 0) << dismissed.err;
+    const json report = json::parse(dismissed.out);
+    EXPECT_EQ(TextOf(report, "noticeText"), "(not shown)");
+    EXPECT_EQ(TextOf(report, "startgameTMP"), "Start Game") << "the main menu is still up";
+  }
+  std::ofstream(broken) << "not a save";
+  const Outcome next = Play("--ui-json --inputs 'wait:0.5 key:Return wait:0.5 key:Return wait:1.6'");
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(TextOf(json::parse(next.out), "startgameTMP"), "(not shown)") << "the second Return starts the game";
+}
+
 TEST_F(ScriptedLaunchTest, AWinThatCannotBeSavedIsToldOnTheResultScreenInThePlayersLanguage) {
   std::filesystem::create_directory(dataDir() / "savefile.mok.tmp");  // no save can be written
   std::ofstream(configDir() / "preferences.json") << R"({"Language": "Tchinese"})";

@@ -17,6 +17,8 @@
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 #include "scenes/BoardObjects.h"
+#include "scenes/MenuContent.h"
+#include "scenes/UiBuilder.h"
 #include "scenes/UiLayer.h"
 #include "tasks/TaskManager.h"
 #include "ui/AdManager.h"
@@ -147,6 +149,8 @@ void BuildPlayScene(engine::World& world) {
                                          &buttons->buttonSteps};
   for (size_t i = 0; i < controller.buttons.size() && i < std::size(slots); ++i) *slots[i] = controller.buttons[i];
   tasks->tutorialImage = BuildTutorialImage(world, canvas);
+  UiBuilder ui(world);
+  BuildStageFrame(ui, canvas);
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ void BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   auto* menu = owner.AddComponent<MenuController>();
   menu->gameBackground = ui.Container("gameBackground", *roots.backdrop).AddComponent<engine::Image>();
   menu->gameBackground->sprite = "Sprites/Background/Meadow_blur";
+  menu->gameBackground->coverRect = true;
   BuildGroups(ui, *menu, roots);
   menu->Volumes = world.CreateObject("Volumes", &owner);
   AddScreenLooks(*menu->Volumes);
@@ -109,7 +110,8 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   owner.persistent = true;
   auto* dialogue = owner.AddComponent<DialogueManager>();
 
-  GameObject& panel = ui.Container("DialoguePanel", *roots.canvasNoBloom, false);
+  // Its widgets span 1800 × 1020 units: on a narrower screen the whole panel shrinks.
+  GameObject& panel = ui.Fitted("DialoguePanel", *roots.canvasNoBloom, {1800, 1020}, false);
   dialogue->animator = panel.AddComponent<engine::Animator>();
   dialogue->leftSticker = ui.Picture("LeftSticker", panel, "", {-620, -60}, {480, 680});
   dialogue->rightSticker = ui.Picture("RightSticker", panel, "", {620, -60}, {480, 680});
@@ -124,7 +126,10 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   black->colour = {0.0f, 0.0f, 0.0f, 0.0f};
   dialogue->blackScreenImage = black;
 
-  GameObject& guide = ui.Placed("MOK", *roots.canvasNoBloom, {820, 260}, {200, 200});
+  // At the top right, in the band above the stage on a portrait screen.
+  GameObject& guide = UiBuilder::Portrait(UiBuilder::Anchor(ui.Placed("MOK", *roots.canvasNoBloom, {}, {200, 200}),
+                                                            {1, 1}, {-140, -280}),
+                                          {1, 1}, {-140, -250});
   guide.AddComponent<engine::Image>()->sprite = "Sprites/Guide/normal";
   dialogue->pressMOK = guide.AddComponent<engine::Button>();
   auto* animator = guide.AddComponent<engine::Animator>();

@@ -64,7 +64,7 @@ const Camera* SceneCamera(const World& world) {
 
 ScreenRect FreeArea(const World& world, glm::vec2 screenSize) {
   for (const GameObject* root : world.Roots()) {
-    if (!root->activeSelf()) continue;
+    if (!root->activeSelf() || !IsUiRoot(*root)) continue;
     for (const SceneFrame* frame : root->GetComponentsInChildren<SceneFrame>())
       if (frame->enabled() && IsUiVisible(frame->gameObject())) return UiRect(frame->gameObject(), screenSize);
   }

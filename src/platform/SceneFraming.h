@@ -24,8 +24,8 @@ struct SceneView {
 
 // The camera the scene is drawn with: the last enabled perspective camera under an active root.
 const Camera* SceneCamera(const World& world);
-// Where the 3D scene is fitted on the screen: the rectangle of the first visible SceneFrame, or
-// the whole screen without one.
+// Where the 3D scene is fitted on the screen: the rectangle of the first visible SceneFrame of a UI
+// root, or the whole screen without one.
 ScreenRect FreeArea(const World& world, glm::vec2 screenSize);
 
 // The camera's view (it looks along its +z; the view along -z) and a projection that shows its

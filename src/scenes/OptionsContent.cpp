@@ -46,7 +46,7 @@ void BuildKeyPage(UiBuilder& ui, MenuController& menu) {
   GameObject& top = ui.Fitted("KeySettingPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject(), extent, false);
   menu.KeySettingPage_NoBloom = &top;
   ui.Ink(ui.Label("KeysTitle", top, "keys.title", {0, 390}, {800, 100}, 64));
-  ui.Ink(ui.Label("KeysHint", page, "keys.hint", {0, 325}, {1400, 60}, 30));
+  ui.Ink(ui.Label("KeysHint", page, "keys.hint", {0, 325}, {1240, 60}, 30));
   struct Row {
     const char* name;
     const char* info;

@@ -42,12 +42,12 @@ bool DrawsSomething(const engine::GameObject& object) {
 // A level-map page other than the one in view waits beside the screen to slide in.
 bool OnAPageAside(const engine::GameObject& object, glm::vec2 screen) {
   for (const engine::GameObject* at = &object; at; at = at->parent())
-    if (at->GetComponent<Page>()) return !engine::ScreenBounds(screen).Overlaps(engine::UiRect(*at, screen));
+    if (at->GetComponent<Page>()) return !engine::ScreenBounds(screen).Contains(engine::UiRect(*at, screen).Center());
   return false;
 }
 
 // Every visible widget of the UI roots.
-std::vector<const engine::GameObject*> VisibleWidgets(const engine::World& world, glm::vec2 screen) {
+std::vector<const engine::GameObject*> VisibleWidgets(const engine::World& world) {
   std::vector<const engine::GameObject*> widgets;
   std::vector<const engine::GameObject*> open;
   for (const engine::GameObject* root : world.Roots())
@@ -56,7 +56,7 @@ std::vector<const engine::GameObject*> VisibleWidgets(const engine::World& world
     const engine::GameObject* object = open.back();
     open.pop_back();
     if (!engine::IsUiVisible(*object)) continue;
-    if (DrawsSomething(*object) && !OnAPageAside(*object, screen)) widgets.push_back(object);
+    if (DrawsSomething(*object)) widgets.push_back(object);
     for (const engine::GameObject* child : object->children()) open.push_back(child);
   }
   return widgets;
@@ -79,11 +79,14 @@ class WindowShapesTest : public GameWorld {
     SCOPED_TRACE(screenName);
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(shape.name);
-      const std::vector<const engine::GameObject*> widgets = VisibleWidgets(world, shape.size);
+      const std::vector<const engine::GameObject*> widgets = VisibleWidgets(world);
       EXPECT_GT(widgets.size(), 2u);
       for (const engine::GameObject* widget : widgets) {
         const engine::ScreenRect rect = engine::UiRect(*widget, shape.size);
-        EXPECT_TRUE(Within(rect, engine::ScreenBounds(shape.size))) << widget->name << " at " << Describe(rect);
+        if (OnAPageAside(*widget, shape.size))
+          EXPECT_FALSE(rect.Overlaps(engine::ScreenBounds(shape.size))) << widget->name << " of a page aside shows";
+        else
+          EXPECT_TRUE(Within(rect, engine::ScreenBounds(shape.size))) << widget->name << " at " << Describe(rect);
       }
     }
   }
@@ -144,9 +147,9 @@ TEST_F(WindowShapesTest, NoWidgetOfPlayOrItsWindowsLiesOutsideTheWindowAtAnyShap
 }
 
 // The overlay, the on-screen controls and the guide: what the stage must keep clear of.
-std::vector<const engine::GameObject*> PlayWidgets(const engine::World& world, glm::vec2 screen) {
+std::vector<const engine::GameObject*> PlayWidgets(const engine::World& world) {
   std::vector<const engine::GameObject*> around;
-  for (const engine::GameObject* widget : VisibleWidgets(world, screen))
+  for (const engine::GameObject* widget : VisibleWidgets(world))
     for (const engine::GameObject* at = widget; at; at = at->parent())
       if (at->name == "IngameUI" || at->name == "PlayCanvas" || widget->name == "MOK") {
         around.push_back(widget);
@@ -177,7 +180,7 @@ TEST_P(StageFraming, TheStageSeenFromEveryOrbitLiesInsideTheAreaTheOverlayLeaves
       const engine::ScreenRect free = engine::FreeArea(world, shape.size);
       ASSERT_TRUE(Within(free, engine::ScreenBounds(shape.size))) << Describe(free);
       EXPECT_LT(free.Size().x, shape.size.x) << "the whole screen: no frame found";
-      for (const engine::GameObject* widget : PlayWidgets(world, shape.size))
+      for (const engine::GameObject* widget : PlayWidgets(world))
         EXPECT_FALSE(free.Overlaps(engine::UiRect(*widget, shape.size))) << widget->name << " lies over the stage's area";
       const std::optional<engine::SceneView> view = engine::SceneViewOf(world, shape.size);
       ASSERT_TRUE(view);

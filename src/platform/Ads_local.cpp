@@ -67,6 +67,9 @@ void CloseCard(AdCompletion completion) {
 void OpenCard(const std::string& adUnit, FullscreenAds::ShowListener listener) {
   ServiceState& s = State();
   GameObject& card = Overlay("TestAdCard", {0.5f, 0.5f}, {1920.0f, 1080.0f}, "ads.testCard");
+  // A full-screen card covers the window whatever its shape, its text wrapping within it.
+  card.GetComponent<RectTransform>()->fillParent = true;
+  for (GameObject* text : card.children()) text->GetComponent<RectTransform>()->fillParent = true;
   card.AddComponent<Button>()->onClick.AddListener([] {
     ServiceState& state = State();
     if (state.cardListener.clicked) state.cardListener.clicked(state.cardUnit);

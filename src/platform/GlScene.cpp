@@ -11,6 +11,7 @@
 #include "platform/ParticleEffect.h"
 #include "platform/Render.h"
 #include "platform/RichText.h"
+#include "platform/SceneFraming.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -84,16 +85,6 @@ glm::mat4 LocalMatrix(const GameObject& object) {
   return glm::scale(m, object.localScale());
 }
 
-const Camera* SceneCamera(const World& world) {
-  const Camera* found = nullptr;
-  for (const GameObject* root : world.Roots()) {
-    if (!root->activeSelf()) continue;
-    for (const Camera* camera : root->GetComponentsInChildren<Camera>())
-      if (!camera->orthographic && camera->enabled()) found = camera;
-  }
-  return found;
-}
-
 // A steady pseudo-random number in [0, 1) for particle `i` of an effect.
 float Hash(uint32_t seed, int i, int salt) {
   uint32_t x = seed * 2654435761u ^ static_cast<uint32_t>(i * 40503 + salt * 9973);
@@ -165,11 +156,8 @@ void GlScene::DrawOpaque(const World& world, glm::ivec2 size) {
   if (!camera) return;
 
   const GameObject& eye = camera->gameObject();
-  const glm::mat4 cameraMatrix = glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
-  // The scene's camera looks along +z; ours along -z.
-  const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(cameraMatrix);
-  const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-  viewProj_ = glm::perspective(glm::radians(camera->fieldOfView), aspect, 0.1f, 300.0f) * view;
+  const glm::vec2 screen(size);
+  viewProj_ = FramedView(*camera, screen, FreeArea(world, screen)).ViewProjection();
   eye_ = eye.position();
   cameraRight_ = eye.rotation() * glm::vec3(1, 0, 0);
   cameraUp_ = eye.rotation() * glm::vec3(0, 1, 0);

@@ -57,7 +57,6 @@ void GlUi::Collect(const World& world, glm::ivec2 size) {
   nodes_.clear();
   screen_ = glm::vec2(size);
   projection_ = glm::ortho(0.0f, screen_.x, 0.0f, screen_.y);
-  scale_ = std::min(screen_.x / kCanvasSize.x, screen_.y / kCanvasSize.y);
   for (const GameObject* root : UiRootsInOrder(world)) {
     if (!root->activeSelf() || !IsUiRoot(*root)) continue;
     const Canvas* canvas = root->GetComponent<Canvas>();
@@ -79,7 +78,10 @@ void GlUi::Visit(const GameObject& object, float alpha, bool interactable, Layer
     interactable = interactable && group->interactable;
   }
   if (alpha <= 0.0f) return;
-  if (HasWidget(object)) nodes_.push_back({&object, UiRect(object, screen_), alpha, interactable, layer});
+  if (HasWidget(object)) {
+    const UiPlace place = PlaceOnScreen(object, screen_);
+    nodes_.push_back({&object, place.rect, place.pixelsPerUnit, alpha, interactable, layer});
+  }
   for (const GameObject* child : object.children())
     if (child->activeSelf()) Visit(*child, alpha, interactable, layer);
 }
@@ -96,6 +98,7 @@ void GlUi::Draw(Layer layer) {
 
 void GlUi::DrawNode(const Node& node) {
   const GameObject& object = *node.object;
+  scale_ = node.pixelsPerUnit;
   const float dim = node.interactable ? 1.0f : 0.55f;
   const Image* image = object.GetComponent<Image>();
   if (image && image->enabled()) {
@@ -103,7 +106,11 @@ void GlUi::DrawNode(const Node& node) {
     // A negative x scale mirrors the picture, so one arrow serves both ways.
     ScreenRect rect = node.rect;
     if (object.localScale().x < 0.0f) std::swap(rect.min.x, rect.max.x);
-    Picture(rect, image->sprite, colour, image->sprite.empty() ? colour : colour * kMissingTint, image->fillAmount);
+    const GlTexture* texture = image->coverRect ? images_.Get(image->sprite) : nullptr;
+    if (texture)
+      Covering(node.rect, *texture, colour);
+    else
+      Picture(rect, image->sprite, colour, image->sprite.empty() ? colour : colour * kMissingTint, image->fillAmount);
   }
   if (const Button* button = object.GetComponent<Button>(); button && !image) {
     const bool hover = button->pointerInside && button->interactable && node.interactable;
@@ -142,6 +149,15 @@ void GlUi::Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 co
     AddQuad(cut, texture->id, colour, {0, 0, fill, 1});
   else
     AddQuad(cut, images_.White().id, fallback);
+}
+
+// The middle of the picture with the rectangle's proportions, so nothing is stretched.
+void GlUi::Covering(const ScreenRect& rect, const GlTexture& texture, glm::vec4 colour) {
+  const glm::vec2 picture = glm::max(glm::vec2(texture.size), glm::vec2(1.0f));
+  const glm::vec2 size = glm::max(rect.Size(), glm::vec2(1.0f));
+  const float cover = std::max(size.x / picture.x, size.y / picture.y);
+  const glm::vec2 shown = size / (picture * cover);  // the part of the picture in view, 0 to 1 each way
+  AddQuad(rect, texture.id, colour, {(1.0f - shown.x) * 0.5f, (1.0f - shown.y) * 0.5f, shown.x, shown.y});
 }
 
 // Nine slices: the corners keep their size, the edges stretch along, the middle both ways.

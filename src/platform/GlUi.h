@@ -43,6 +43,7 @@ class GlUi {
   struct Node {
     const GameObject* object;
     ScreenRect rect;  // pixels
+    float pixelsPerUnit;
     float alpha;
     bool interactable;
     Layer layer;
@@ -50,6 +51,7 @@ class GlUi {
   void Visit(const GameObject& object, float alpha, bool interactable, Layer layer);
   void DrawNode(const Node& node);
   void Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill = 1.0f);
+  void Covering(const ScreenRect& rect, const GlTexture& texture, glm::vec4 colour);
   void Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 edges, glm::vec4 colour);
   void AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
   void DrawText(const Text& text, const Node& node);
@@ -62,7 +64,7 @@ class GlUi {
   Layer collecting_ = Layer::Backdrop;
   glm::vec2 screen_{1.0f};
   glm::mat4 projection_{1.0f};
-  float scale_ = 1.0f;
+  float scale_ = 1.0f;  // pixels of a unit of the widget drawn
 };
 
 }  // namespace engine

@@ -50,6 +50,14 @@ class Camera : public Component {
   glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in units when orthographic
+  // A box the picture keeps whole, and centred, inside the area the UI leaves free (a SceneFrame
+  // widget's rectangle), as it would be seen from `framedDistance` along the line the camera looks
+  // from: coming nearer than that enlarges the picture, as a zoom should. Without one the view is
+  // centred on the screen; the field of view spans the screen's height unless the box needs more.
+  bool framed = false;
+  Vec3 framedMin{0.0f};
+  Vec3 framedMax{0.0f};
+  float framedDistance = 0.0f;  // 0: from where the camera stands
 };
 
 enum class LightKind { Directional, Point };

@@ -9,12 +9,18 @@ namespace engine {
 
 class World;
 
-// Where widgets sit on the screen. The UI roots fill a reference canvas of 1920 × 1080 units,
-// scaled evenly to fit the screen and centred. A widget with a RectTransform is placed from its
-// parent's rectangle by anchor, anchored position and size, then moved by its local position (what
-// slides and markers change); an object without one fills its parent. Children of a GridLayout
-// take its cells in child order instead.
-inline constexpr glm::vec2 kCanvasSize{1920.0f, 1080.0f};
+// Where widgets sit on the screen. The UI roots fill the screen, measured in layout units: its
+// shorter side is 1080 units, its longer side what its shape gives (1920 on a 16:9 screen, either
+// way up), so widgets keep their size against the short side and those anchored to an edge or a
+// corner follow it. A widget with a RectTransform is placed from its parent's rectangle by
+// anchor, anchored position and size (or by insets when it fills the parent), the place for a
+// portrait screen when it has one, then moved by its local position (what slides and markers
+// change); an object without one fills its parent. A widget that fits inside its parent shrinks
+// with all it holds: its children's units are smaller by as much. Children of a GridLayout take
+// its cells in child order instead.
+inline constexpr float kShortSideUnits = 1080.0f;
+// Kept between a fitted widget and the edges of its parent.
+inline constexpr float kFitMargin = 24.0f;
 
 struct ScreenRect {
   glm::vec2 min{0.0f};
@@ -27,12 +33,14 @@ struct ScreenRect {
   }
 };
 
-// Lays its active children out in rows of `columns` cells, from the top left, the block centred.
+// Lays its active children out in rows of `columns` cells (`portraitColumns` on a portrait
+// screen, when set), from the top left, the block centred.
 class GridLayout : public Component {
  public:
   glm::vec2 cellSize{160.0f, 160.0f};
   glm::vec2 spacing{24.0f, 24.0f};
   int columns = 6;
+  int portraitColumns = 0;
 };
 
 // The roots by their Canvas's sorting order (0 without one), otherwise in creation order: the
@@ -43,6 +51,18 @@ std::vector<GameObject*> UiRootsInOrder(const World& world);
 // placed by RectTransforms.
 bool IsUiRoot(const GameObject& root);
 
+// Taller than it is wide: the widgets take their portrait places.
+bool IsPortrait(glm::vec2 screenSize);
+// Pixels of one layout unit at the root of a screen of the given size.
+float PixelsPerUnit(glm::vec2 screenSize);
+
+// A widget on the screen: its rectangle in pixels and the pixels of one of its own units (what
+// its text sizes and frame edges are measured in).
+struct UiPlace {
+  ScreenRect rect;
+  float pixelsPerUnit = 1.0f;
+};
+UiPlace PlaceOnScreen(const GameObject& object, glm::vec2 screenSize);
 // In screen pixels for a screen of the given size.
 ScreenRect UiRect(const GameObject& object, glm::vec2 screenSize);
 // The screen's rectangle, for what lies off it.

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,33 @@ namespace engine {
 
 using Colour = glm::vec4;
 
-// Placement on the screen, in pixels from the anchor.
+// Where a widget sits in its parent's rectangle, in layout units (see UiLayout.h): its centre is
+// the point `anchor` of the parent (0 to 1 along each side, from the bottom left) moved by
+// `anchoredPosition`. Filling the parent, it covers the parent's rectangle with each edge moved in
+// by `insets` (left, bottom, right, top) whatever its size.
+struct RectPlacement {
+  glm::vec2 anchoredPosition{0.0f};
+  glm::vec2 size{100.0f, 30.0f};
+  glm::vec2 anchor{0.5f, 0.5f};
+  glm::vec4 insets{0.0f};
+};
+
 class RectTransform : public Component {
  public:
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 size{100.0f, 30.0f};
   glm::vec2 anchor{0.5f, 0.5f};
-  bool fillParent = false;  // covers the parent's rectangle (moved by the offsets) whatever its size
+  bool fillParent = false;
+  glm::vec4 insets{0.0f};
+  // Larger than its parent, the widget shrinks evenly with all it holds until it fits with a margin.
+  bool fitInside = false;
+  // Taken instead on a screen taller than it is wide, where a landscape place would not fit.
+  std::optional<RectPlacement> portrait;
+
+  RectPlacement Placement(bool portraitScreen) const {
+    if (portraitScreen && portrait) return *portrait;
+    return {anchoredPosition, size, anchor, insets};
+  }
 };
 
 enum class TextAlignment { Left, Centre, Right };
@@ -47,6 +68,9 @@ class Image : public Component {
  public:
   bool raycastTarget = false;  // catches the pointer, so widgets beneath it cannot be pressed
   std::string sprite;  // resource path of the picture; empty draws a plain rectangle
+  // The picture keeps its proportions and covers the whole rectangle, cut at the sides or at the
+  // top and bottom: a backdrop on a screen of any shape.
+  bool coverRect = false;
   Colour colour{1.0f};
   float fillAmount = 1.0f;
 };
@@ -113,6 +137,10 @@ class Canvas : public Component {
   int sortingOrder = 0;
   bool bloom = true;
 };
+
+// Marks the widget whose rectangle is the area the other widgets leave free: the 3D scene's
+// framed box is fitted into it (see Camera). It draws nothing.
+class SceneFrame : public Component {};
 
 // A group of widgets shown and hidden together.
 class PanelGroup : public Component {

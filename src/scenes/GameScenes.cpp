@@ -19,6 +19,8 @@
 #include "presentation/ParticleManager.h"
 #include "scenes/BoardObjects.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/MenuContent.h"
+#include "scenes/UiBuilder.h"
 #include "scenes/UiLayer.h"
 #include "tasks/TaskManager.h"
 #include "ui/AdManager.h"
@@ -169,6 +171,8 @@ void BuildPlayScene(engine::World& world) {
                                          &buttons->buttonQ, &buttons->buttonE, &buttons->buttonSpace,
                                          &buttons->buttonSteps};
   for (size_t i = 0; i < controller.buttons.size() && i < std::size(slots); ++i) *slots[i] = controller.buttons[i];
+  UiBuilder ui(world);
+  BuildStageFrame(ui, canvas);
 }
 
 }  // namespace

@@ -23,9 +23,12 @@ engine::Template MakeTemplate(std::string name, engine::TemplateBuilder build) {
 void BuildTemplates(MenuController& menu) {
   menu.pageLevelTemplate = MakeTemplate("Page", [](GameObject& page) {
     UiBuilder ui(page.world());
-    GameObject& content = ui.Placed("ChildContent", page, {0, 0}, {1240, 720});
+    GameObject& content = UiBuilder::FitInside(ui.Placed("ChildContent", page, {0, 0}, {1240, 720}));
+    // Four columns of six rows on a portrait screen.
+    content.GetComponent<engine::RectTransform>()->portrait = engine::RectPlacement{.size = {840, 1080}};
     auto* grid = content.AddComponent<engine::GridLayout>();
     grid->columns = 6;
+    grid->portraitColumns = 4;
     grid->cellSize = {170, 150};
     grid->spacing = {40, 30};
     page.AddComponent<Page>()->ChildContent = &content;
@@ -73,22 +76,31 @@ void BuildTemplates(MenuController& menu) {
 void BuildMap(UiBuilder& ui, MenuController& menu) {
   GameObject& map = ui.Container("levelMap", menu.levelmapSceneGroup->gameObject());
   menu.levelMap = &map;
-  ui.Label("LevelMapTitle", map, "levelmap.title", {0, 460}, {1000, 100}, 64);
-  menu.pagesContent = &ui.Container("pagesContent", map);
-  GameObject& dots = ui.Placed("pagesDotContent", map, {0, -450}, {600, 40});
+  UiBuilder::Portrait(UiBuilder::Anchor(ui.Label("LevelMapTitle", map, "levelmap.title", {}, {1000, 100}, 64),
+                                        {0.5f, 1}, {0, -80}),
+                      {0.5f, 1}, {0, -200});
+  // Between the title and the page dots, clear of the page arrows.
+  menu.pagesContent = &ui.Inset("pagesContent", map, {210, 140, 210, 140}, {24, 260, 24, 300});
+  GameObject& dots = UiBuilder::Anchor(ui.Placed("pagesDotContent", map, {}, {600, 40}), {0.5f, 0}, {0, 90});
   auto* grid = dots.AddComponent<engine::GridLayout>();
   grid->columns = 20;
   grid->cellSize = {24, 24};
   grid->spacing = {16, 0};
   menu.pagesDotContent = &dots;
-  menu.lastPageButton = ui.Button("lastPageButton", map, "", {-830, 0}, {120, 120});
-  menu.nextPageButton = ui.Button("nextPageButton", map, "", {830, 0}, {120, 120});
+  // At the sides; on a portrait screen beside the page dots.
+  menu.lastPageButton = UiBuilder::Portrait(UiBuilder::Anchor(ui.Button("lastPageButton", map, "", {}, {120, 120}),
+                                                              {0, 0.5f}, {130, 0}),
+                                            {0.5f, 0}, {-420, 160});
+  menu.nextPageButton = UiBuilder::Portrait(UiBuilder::Anchor(ui.Button("nextPageButton", map, "", {}, {120, 120}),
+                                                              {1, 0.5f}, {-130, 0}),
+                                            {0.5f, 0}, {420, 160});
   for (const auto& arrow : {menu.lastPageButton, menu.nextPageButton})
     arrow->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Arrow";
   menu.lastPageButton->gameObject().SetLocalScale({-1.0f, 1.0f, 1.0f});  // the arrow points back
-  menu.levelBackButton = ui.Button("levelBackButton", map, "levelmap.back", {-740, 460}, {300, 90});
+  menu.levelBackButton = UiBuilder::Anchor(ui.Button("levelBackButton", map, "levelmap.back", {}, {300, 90}), {0, 1}, {220, -80});
   // On a plate of its own, over the sky and the grass alike.
-  engine::Image* plate = ui.Picture("lockedLevelText", map, "Sprites/UI/Button", {0, -385}, {1000, 80});
+  engine::Image* plate = UiBuilder::Anchor(ui.Picture("lockedLevelText", map, "Sprites/UI/Button", {}, {1000, 80}),
+                                           {0.5f, 0}, {0, 155});
   auto* note = UiBuilder::Ink(plate->gameObject().AddComponent<engine::Text>());
   note->fontSize = 32;
   menu.lockedLevelText = note;
@@ -116,6 +128,7 @@ void BuildDescription(UiBuilder& ui, MenuController& menu) {
   menu.levelContentWindow_Bloom =
       &ui.Picture("levelContentWindow_Bloom", menu.levelmapSceneGroup->gameObject(), "Sprites/UI/Panel", {0, 0},
                   {1080, 760})->gameObject();
+  UiBuilder::FitInside(*menu.levelContentWindow_Bloom);
   menu.levelContentWindow_Bloom->SetActive(false);
   GameObject& window =
       ui.Window("levelContentWindow", menu.levelmapSceneGroup_NoBloom->gameObject(), {0, 0}, {1040, 720}, false);

@@ -28,7 +28,7 @@ void BuildExitWindow(UiBuilder& ui, MenuController& menu) {
 
 void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   GameObject& panel = menu.mainSceneGroup->gameObject();
-  ui.Label("Title", panel, "title", {0, 380}, {1200, 160}, 96);
+  UiBuilder::FitInside(ui.Label("Title", panel, "title", {0, 380}, {1200, 160}, 96)->gameObject());
   menu.startgameTMP = Entry(ui, panel, "startgameTMP", "menu.start", menu.startPos, MenuController::SelectionMode::StartGame);
   menu.optionsTMP = Entry(ui, panel, "optionsTMP", "menu.options", menu.optPos, MenuController::SelectionMode::Options);
   menu.questionnaireTMP =
@@ -36,6 +36,6 @@ void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   menu.exitgameTMP = Entry(ui, panel, "exitgameTMP", "menu.exit", menu.exitPos, MenuController::SelectionMode::ExitGame);
   menu.startgameTMP->underline = true;
   menu.selectionIcon = &ui.Picture("selectionIcon", panel, "Sprites/UI/SelectIcon", {0, 0}, {64, 64})->gameObject();
-  menu.versionText = ui.Label("versionText", panel, "", {780, -500}, {300, 50}, 28);
+  menu.versionText = UiBuilder::Anchor(ui.Label("versionText", panel, "", {}, {300, 50}, 28), {1, 0}, {-180, 40});
   BuildExitWindow(ui, menu);
 }

@@ -15,3 +15,6 @@ void BuildOptions(UiBuilder& ui, MenuController& menu);
 void BuildPlayInterface(UiBuilder& ui, MenuController& menu);
 // The end panel and the "to be continued" title; `top` is the no-bloom root.
 void BuildEnding(UiBuilder& ui, MenuController& menu, engine::GameObject& top);
+// The rectangle of the play scene's canvas that the stage is fitted into: what the overlay and the
+// on-screen controls leave free.
+void BuildStageFrame(UiBuilder& ui, engine::GameObject& canvas);

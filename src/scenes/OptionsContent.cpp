@@ -11,10 +11,11 @@ using engine::GameObject;
 namespace {
 
 void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
-  GameObject& page = ui.Container("OptionPage", menu.optionsSceneGroup->gameObject());
+  const glm::vec2 extent{1300, 1060};
+  GameObject& page = ui.Fitted("OptionPage", menu.optionsSceneGroup->gameObject(), extent);
   menu.OptionPage = &page;
   ui.Picture("OptionsBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 1000});
-  GameObject& top = ui.Container("OptionPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject());
+  GameObject& top = ui.Fitted("OptionPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject(), extent);
   menu.OptionPage_NoBloom = &top;
   ui.Ink(ui.Label("OptionsTitle", top, "options.title", {0, 390}, {800, 110}, 72));
   struct Row {
@@ -59,13 +60,14 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
 }
 
 void BuildKeyPage(UiBuilder& ui, MenuController& menu) {
-  GameObject& page = ui.Container("KeySettingPage", menu.optionsSceneGroup->gameObject(), false);
+  const glm::vec2 extent{1300, 1032};
+  GameObject& page = ui.Fitted("KeySettingPage", menu.optionsSceneGroup->gameObject(), extent, false);
   menu.KeySettingPage = &page;
   ui.Picture("KeysBack", page, "Sprites/UI/Panel", {0, -20}, {1300, 1000});
-  GameObject& top = ui.Container("KeySettingPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject(), false);
+  GameObject& top = ui.Fitted("KeySettingPage_NoBloom", menu.optionsSceneGroup_NoBloom->gameObject(), extent, false);
   menu.KeySettingPage_NoBloom = &top;
   ui.Ink(ui.Label("KeysTitle", top, "keys.title", {0, 390}, {800, 100}, 64));
-  ui.Ink(ui.Label("KeysHint", page, "keys.hint", {0, 325}, {1400, 60}, 30));
+  ui.Ink(ui.Label("KeysHint", page, "keys.hint", {0, 325}, {1240, 60}, 30));
   struct Row {
     const char* name;
     const char* info;

@@ -18,22 +18,29 @@ namespace {
 void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   GameObject& overlay = ui.Container("IngameUI", menu.playSceneGroup->gameObject(), false);
   menu.IngameUI = &overlay;
-  menu.ingameLevelText = ui.Label("ingameLevelText", overlay, "", {0, 480}, {400, 70}, 44);
-  menu.TimerText = ui.Label("TimerText", overlay, "", {0, 410}, {300, 60}, 40);
-  ui.Label("StepLabel", overlay, "play.steps", {-820, 300}, {200, 50}, 30);
-  menu.stepText = ui.Label("stepText", overlay, "", {-820, 250}, {200, 60}, 44);
+  // The top edge holds the title, the clock and the buttons; the steps stand at the left, under
+  // the buttons on a portrait screen, where the stage takes the middle from side to side.
+  const glm::vec2 top{0.5f, 1}, topLeft{0, 1}, topRight{1, 1};
+  menu.ingameLevelText = UiBuilder::Anchor(ui.Label("ingameLevelText", overlay, "", {}, {400, 70}, 44), top, {0, -60});
+  menu.TimerText = UiBuilder::Anchor(ui.Label("TimerText", overlay, "", {}, {300, 60}, 40), top, {0, -130});
+  UiBuilder::Portrait(UiBuilder::Anchor(ui.Label("StepLabel", overlay, "play.steps", {}, {200, 50}, 30), topLeft, {140, -240}),
+                      topLeft, {140, -170});
+  menu.stepText = UiBuilder::Portrait(UiBuilder::Anchor(ui.Label("stepText", overlay, "", {}, {200, 60}, 44), topLeft, {140, -290}),
+                                      topLeft, {140, -220});
   menu.stepText->text = "0";
-  menu.maxStepText = ui.Label("maxStepText", overlay, "", {-820, 190}, {200, 50}, 30);
+  menu.maxStepText = UiBuilder::Portrait(
+      UiBuilder::Anchor(ui.Label("maxStepText", overlay, "", {}, {200, 50}, 30), topLeft, {140, -350}), topLeft, {140, -280});
   GameObject& countDown = ui.Container("countDownObj", overlay, false);
   menu.countDownObj = &countDown;
   // In the clock's place, which it takes on countdown levels.
-  menu.countDownText = ui.Label("countDownText", countDown, "", {0, 405}, {300, 80}, 56);
-  menu.BackToLevelMapButton = ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {-760, 470}, {300, 80});
+  menu.countDownText = UiBuilder::Anchor(ui.Label("countDownText", countDown, "", {}, {300, 80}, 56), top, {0, -130});
+  menu.BackToLevelMapButton =
+      UiBuilder::Anchor(ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {}, {300, 80}), topLeft, {200, -70});
   // The undo key's twin for pointer and touch players; it acts on the play scene of the moment.
-  ui.Button("undoButton", overlay, "play.undo", {690, 470}, {200, 80})->onClick.AddListener([] {
+  UiBuilder::Anchor(ui.Button("undoButton", overlay, "play.undo", {}, {200, 80}), topRight, {-270, -70})->onClick.AddListener([] {
     if (auto* undo = engine::World::Current()->FindComponent<UndoHistory>()) undo->Undo();
   });
-  menu.PauseButton = ui.Button("PauseButton", overlay, "", {860, 470}, {100, 100});
+  menu.PauseButton = UiBuilder::Anchor(ui.Button("PauseButton", overlay, "", {}, {100, 100}), topRight, {-100, -70});
   menu.PauseButton->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Pause";
 }
 
@@ -50,7 +57,7 @@ engine::Button* PauseEntry(UiBuilder& ui, GameObject& menuWindow, const char* na
 void BuildPauseMenu(UiBuilder& ui, MenuController& menu) {
   GameObject& glow = ui.Container("LevelPauseUi_Bloom", menu.playSceneGroup->gameObject(), false);
   menu.LevelPauseUi_Bloom = &glow;
-  ui.Picture("PauseBack", glow, "Sprites/UI/Panel", {0, 0}, {640, 820});
+  UiBuilder::FitInside(ui.Picture("PauseBack", glow, "Sprites/UI/Panel", {0, 0}, {640, 820})->gameObject());
   GameObject& pause = ui.Container("LevelPauseUi", menu.playSceneGroup_NoBloom->gameObject(), false);
   menu.LevelPauseUi = &pause;
   ui.Ink(ui.Label("PauseTitle", pause, "pause.title", {0, 330}, {500, 90}, 60));
@@ -115,9 +122,12 @@ void BuildPlayInterface(UiBuilder& ui, MenuController& menu) {
 }
 
 void BuildEnding(UiBuilder& ui, MenuController& menu, GameObject& top) {
-  // A panel under the words, clear of the dimmed look behind it; the words themselves unblurred.
-  ui.Picture("EndPanel", menu.endSceneGroup->gameObject(), "Sprites/UI/Panel", {0, 0}, {1400, 640});
-  GameObject& end = menu.endSceneGroup_NoBloom->gameObject();
+  // A panel under the words, clear of the dimmed look behind it; the words themselves unblurred. Both
+  // shrink together on a narrow screen.
+  const glm::vec2 extent{1440, 680};
+  GameObject& back = ui.Fitted("EndBack", menu.endSceneGroup->gameObject(), extent);
+  ui.Picture("EndPanel", back, "Sprites/UI/Panel", {0, 0}, {1400, 640});
+  GameObject& end = ui.Fitted("EndWords", menu.endSceneGroup_NoBloom->gameObject(), extent);
   ui.Ink(ui.Label("EndTitle", end, "end.title", {0, 170}, {1400, 140}, 80));
   ui.Ink(ui.Label("EndText", end, "end.text", {0, 40}, {1400, 80}, 40));
   ui.Ink(ui.Label("EndCredits", end, "end.credits", {0, -50}, {1400, 60}, 30));
@@ -132,5 +142,12 @@ void BuildEnding(UiBuilder& ui, MenuController& menu, GameObject& top) {
   menu.backgroundTBC = black.AddComponent<engine::Image>();
   menu.backgroundTBC->colour = {0.0f, 0.0f, 0.0f, 0.0f};
   menu.TBC = ui.Label("TBC", top, "", {0, 0}, {1400, 140}, 80);
+  UiBuilder::FitInside(menu.TBC->gameObject());
   menu.TBC->gameObject().SetActive(false);
+}
+
+// Clear of the overlay's top edge and side columns (in the middle band from side to side on a
+// portrait screen, between the top edge and the controls at the bottom).
+void BuildStageFrame(UiBuilder& ui, GameObject& canvas) {
+  ui.Inset("StageFrame", canvas, {290, 20, 300, 170}, {20, 330, 20, 370}).AddComponent<engine::SceneFrame>();
 }

@@ -1,6 +1,8 @@
 #include "scenes/StageSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -25,6 +27,21 @@ void PlaceWall(engine::World& world, engine::GameObject& holder, const engine::T
   for (engine::MeshRenderer* renderer : copy->GetComponentsInChildren<engine::MeshRenderer>(true))
     renderer->castShadows = false;
   holder.SetLocalPosition(at);
+}
+
+// The camera keeps the stage and its walls whole in view from the nearest of its orbits, on a
+// screen of any shape.
+void FrameStage(engine::FollowCamera& rig, float N) {
+  auto* camera = rig.gameObject().GetComponent<engine::Camera>();
+  if (!camera) return;
+  const engine::Vec3 centre((N - 1.0f) / 2.0f);
+  const engine::Vec3 reach(N / 2.0f + 0.5f);  // the walls' outer faces
+  camera->framed = true;
+  camera->framedMin = centre - reach;
+  camera->framedMax = centre + reach;
+  float nearest = std::numeric_limits<float>::max();
+  for (const engine::CameraOrbit& orbit : rig.orbits) nearest = std::min(nearest, std::hypot(orbit.height, orbit.radius));
+  camera->framedDistance = nearest;
 }
 
 }  // namespace
@@ -69,6 +86,7 @@ bool StageSettings::StageInit() {
     top = {RoundHalfEven(N * 1.5f) + 3.25f, r};
     middle = {0.0f, RoundHalfEven(r * 1.5f) + 4.0f};
     bottom = {-top.height, r};
+    FrameStage(*rig, N);
   }
   return true;
 }

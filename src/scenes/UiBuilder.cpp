@@ -11,6 +11,41 @@ GameObject& UiBuilder::Container(std::string name, GameObject& parent, bool acti
   return object;
 }
 
+GameObject& UiBuilder::Fitted(std::string name, GameObject& parent, glm::vec2 size, bool active) {
+  GameObject& object = FitInside(Placed(std::move(name), parent, {0, 0}, size));
+  object.SetActive(active);
+  return object;
+}
+
+GameObject& UiBuilder::Inset(std::string name, GameObject& parent, glm::vec4 insets, glm::vec4 portraitInsets) {
+  GameObject& object = *world_.CreateObject(std::move(name), &parent);
+  auto* rect = object.AddComponent<engine::RectTransform>();
+  rect->fillParent = true;
+  rect->insets = insets;
+  rect->portrait = engine::RectPlacement{.insets = portraitInsets};
+  return object;
+}
+
+GameObject& UiBuilder::Anchor(GameObject& object, glm::vec2 anchor, glm::vec2 position) {
+  auto* rect = object.GetComponent<engine::RectTransform>();
+  rect->anchor = anchor;
+  rect->anchoredPosition = position;
+  return object;
+}
+
+GameObject& UiBuilder::Portrait(GameObject& object, glm::vec2 anchor, glm::vec2 position) {
+  auto* rect = object.GetComponent<engine::RectTransform>();
+  rect->portrait = rect->Placement(false);
+  rect->portrait->anchor = anchor;
+  rect->portrait->anchoredPosition = position;
+  return object;
+}
+
+GameObject& UiBuilder::FitInside(GameObject& object) {
+  object.GetComponent<engine::RectTransform>()->fitInside = true;
+  return object;
+}
+
 GameObject& UiBuilder::Placed(std::string name, GameObject& parent, glm::vec2 position, glm::vec2 size) {
   GameObject& object = *world_.CreateObject(std::move(name), &parent);
   auto* rect = object.AddComponent<engine::RectTransform>();
@@ -25,6 +60,7 @@ GameObject& UiBuilder::Window(std::string name, GameObject& parent, glm::vec2 po
   auto* back = window.AddComponent<engine::Image>();
   back->sprite = std::move(sprite);
   back->raycastTarget = true;
+  FitInside(window);
   window.SetActive(active);
   return window;
 }

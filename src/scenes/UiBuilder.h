@@ -11,7 +11,9 @@ class World;
 }  // namespace engine
 
 // Makes the widgets of the menus: each one named as the field that holds it, placed from its
-// parent's centre in units of the 1920 × 1080 canvas, its text taken from the localisation tables.
+// parent's centre in layout units (a 16:9 screen is 1920 × 1080 of them), its text taken from the
+// localisation tables. Widgets near the screen's edges are anchored to them, so they follow the
+// window's shape.
 class UiBuilder {
  public:
   // The pictures' ink (deep plum), for text on light faces: white letters vanish on cream buttons.
@@ -21,7 +23,30 @@ class UiBuilder {
 
   // A plain container that fills its parent.
   engine::GameObject& Container(std::string name, engine::GameObject& parent, bool active = true);
-  // A backed window that catches the pointer, so nothing beneath it can be pressed.
+  // A container of that size in the middle of its parent, shrunk with all it holds on a screen
+  // too small for it. Twins on the two roots of the same size shrink alike.
+  engine::GameObject& Fitted(std::string name, engine::GameObject& parent, glm::vec2 size, bool active = true);
+  // A container over its parent with the edges moved in (left, bottom, right, top), on a landscape
+  // and on a portrait screen.
+  engine::GameObject& Inset(std::string name, engine::GameObject& parent, glm::vec4 insets, glm::vec4 portraitInsets);
+  // Ties a placed widget to the point `anchor` of its parent (0 to 1 each way, from the bottom
+  // left) at `position` from it; Portrait does so for portrait screens only.
+  static engine::GameObject& Anchor(engine::GameObject& object, glm::vec2 anchor, glm::vec2 position);
+  static engine::GameObject& Portrait(engine::GameObject& object, glm::vec2 anchor, glm::vec2 position);
+  template <class W>
+  static W* Anchor(W* widget, glm::vec2 anchor, glm::vec2 position) {
+    Anchor(widget->gameObject(), anchor, position);
+    return widget;
+  }
+  template <class W>
+  static W* Portrait(W* widget, glm::vec2 anchor, glm::vec2 position) {
+    Portrait(widget->gameObject(), anchor, position);
+    return widget;
+  }
+  // Shrinks with all it holds when its parent is too small for it.
+  static engine::GameObject& FitInside(engine::GameObject& object);
+  // A backed window that catches the pointer, so nothing beneath it can be pressed. It shrinks
+  // to fit a small screen.
   engine::GameObject& Window(std::string name, engine::GameObject& parent, glm::vec2 position, glm::vec2 size,
                              bool active, std::string sprite = "Sprites/UI/PopUp");
   engine::GameObject& Placed(std::string name, engine::GameObject& parent, glm::vec2 position, glm::vec2 size);

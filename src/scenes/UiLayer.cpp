@@ -99,6 +99,7 @@ MenuController& BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& r
   menu->gameBackground = ui.Container("gameBackground", *roots.backdrop).AddComponent<engine::Image>();
   menu->menuBackground = "Sprites/Background/Meadow_blur";
   menu->gameBackground->sprite = menu->menuBackground;
+  menu->gameBackground->coverRect = true;
   BuildGroups(ui, *menu, roots);
   menu->Volumes = world.CreateObject("Volumes", &owner);
   AddScreenLooks(*menu->Volumes);
@@ -110,10 +111,13 @@ MenuController& BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& r
   return *menu;
 }
 
-// The guide stands at the right of the stage and speaks in a bubble beneath it, clear of the
-// stage's cubes. Both come first on the no-bloom root, so every window drawn there covers them.
+// The guide stands at the top right, in the band above the stage on a portrait screen, and speaks
+// in a bubble beneath it, clear of the stage's cubes. Both come first on the no-bloom root, so every
+// window drawn there covers them.
 GuideBubble& BuildGuide(UiBuilder& ui, const UiRoots& roots) {
-  GameObject& guide = ui.Placed("MOK", *roots.canvasNoBloom, {820, 260}, {200, 200});
+  GameObject& guide = UiBuilder::Portrait(UiBuilder::Anchor(ui.Placed("MOK", *roots.canvasNoBloom, {}, {200, 200}),
+                                                            {1, 1}, {-140, -280}),
+                                          {1, 1}, {-140, -250});
   guide.AddComponent<engine::Image>()->sprite = "Sprites/Guide/normal";
   guide.AddComponent<engine::Button>();
   auto* animator = guide.AddComponent<engine::Animator>();
@@ -133,7 +137,8 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots, Gu
   owner.persistent = true;
   auto* dialogue = owner.AddComponent<DialogueManager>();
 
-  GameObject& panel = ui.Container("DialoguePanel", *roots.canvasNoBloom, false);
+  // Its widgets span 1800 × 1020 units: on a narrower screen the whole panel shrinks.
+  GameObject& panel = ui.Fitted("DialoguePanel", *roots.canvasNoBloom, {1800, 1020}, false);
   dialogue->animator = panel.AddComponent<engine::Animator>();
   // The first speaker stands on the left; the right side shows the second or the third.
   dialogue->leftSticker = ui.Picture("LeftSticker", panel, "Sprites/Portraits/Mok", {-620, -30}, {480, 480});

@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-// A 1920 × 1080 screen, so canvas units are pixels, with the centre at (960, 540).
+// A 1920 × 1080 screen, so layout units are pixels, with the centre at (960, 540).
 class UiPointerTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +74,7 @@ TEST_F(UiPointerTest, PlacesByAnchorPositionAndLocalShiftAndScalesToTheScreen) {
   GameObject& fill = *world.CreateObject("Fill", &panel);
   EXPECT_EQ(Rect(fill).min, Rect(panel).min);
   EXPECT_EQ(Rect(fill).max, Rect(panel).max);
-  // A wider screen keeps the canvas's shape, centred.
+  // A wider screen has more units across; the widget stays as far from the middle.
   const ScreenRect wide = UiRect(panel, {2560, 1080});
   EXPECT_EQ(wide.Center(), glm::vec2(1060 + 320, 590));
   const ScreenRect half = UiRect(panel, {960, 540});

@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/UiLayout.h"
 #include "platform/World.h"
 #include "ui/AdManager.h"
 #include "ui/BannerAdsScript.h"
@@ -68,6 +69,11 @@ TEST_F(AdsTest, ALoadedAdvertisementShowsACardThatClosesByItselfOrOnAClick) {
   world.Frame();
   ASSERT_TRUE(engine::FullscreenAds::IsShowing());
   ASSERT_TRUE(world.Find("TestAdCard"));
+  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(2560, 1080)}) {
+    const engine::ScreenRect card = engine::UiRect(*world.Find("TestAdCard"), screen);
+    EXPECT_EQ(card.min, glm::vec2(0.0f)) << "a full-screen card covers the window of any shape";
+    EXPECT_EQ(card.max, screen);
+  }
   ASSERT_TRUE(world.RunUntil([] { return !engine::FullscreenAds::IsShowing(); }, 6.0f));
   EXPECT_GE(world.time.time, engine::FullscreenAds::kCardSeconds);
   EXPECT_EQ(Log::Count("廣告顯示完成: Interstitial_Android"), 1);

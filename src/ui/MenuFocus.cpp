@@ -342,7 +342,7 @@ void MenuFocus::LateUpdate() {
   auto* rect = ring->GetComponent<engine::RectTransform>();
   if (!rect) return;
   const glm::vec2 screen = ScreenSize(world().input);
-  const float scale = std::min(screen.x / engine::kCanvasSize.x, screen.y / engine::kCanvasSize.y);
+  const float scale = engine::PixelsPerUnit(screen);
   const engine::ScreenRect around = engine::UiRect(*target, screen);
   rect->anchor = {0.5f, 0.5f};
   rect->anchoredPosition = (around.Center() - screen * 0.5f) / scale;

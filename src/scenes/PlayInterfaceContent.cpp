@@ -15,15 +15,18 @@ namespace {
 void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   GameObject& overlay = ui.Container("IngameUI", menu.playSceneGroup->gameObject(), false);
   menu.IngameUI = &overlay;
-  menu.ingameLevelText = ui.Label("ingameLevelText", overlay, "", {0, 480}, {400, 70}, 44);
-  menu.TimerText = ui.Label("TimerText", overlay, "", {0, 410}, {300, 60}, 40);
+  // The level and its clock, and the step count, each read as one block on one plate.
+  ui.Plate("LevelPlate", overlay, {0, 447}, {320, 140});
+  menu.ingameLevelText = ui.Label("ingameLevelText", overlay, "", {0, 480}, {300, 66}, 44);
+  menu.TimerText = ui.Label("TimerText", overlay, "", {0, 414}, {300, 60}, 40);
+  ui.Plate("StepsPlate", overlay, {-820, 245}, {220, 180});
   ui.Label("StepLabel", overlay, "play.steps", {-820, 300}, {200, 50}, 30);
   menu.stepText = ui.Label("stepText", overlay, "", {-820, 250}, {200, 60}, 44);
   menu.stepText->text = "0";
   menu.maxStepText = ui.Label("maxStepText", overlay, "", {-820, 190}, {200, 50}, 30);
   GameObject& countDown = ui.Container("countDownObj", overlay, false);
   menu.countDownObj = &countDown;
-  menu.countDownText = ui.Label("countDownText", countDown, "", {0, 200}, {400, 160}, 120);
+  menu.countDownText = ui.Plated(ui.Label("countDownText", countDown, "", {0, 200}, {300, 160}, 120));
   menu.BackToLevelMapButton = ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {-760, 470}, {300, 80});
   // The undo key's twin for pointer and touch players; it acts on the play scene of the moment.
   ui.Button("undoButton", overlay, "play.undo", {690, 470}, {200, 80})->onClick.AddListener([] {
@@ -58,7 +61,7 @@ void BuildPauseMenu(UiBuilder& ui, MenuController& menu) {
 
   GameObject& help = ui.Window("HelpInfoUi", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {1200, 760}, false);
   menu.HelpInfoUi = &help;
-  ui.Label("HelpTitle", help, "help.title", {0, 333}, {800, 90}, 56);
+  ui.Ink(ui.Label("HelpTitle", help, "help.title", {0, 338}, {800, 76}, 52));
   ui.Ink(ui.Label("HelpText", help, "help.text", {0, 20}, {1040, 420}, 34));
   menu.closeHelpInfoButton = ui.Button("closeHelpInfoButton", help, "help.close", {0, -290}, {300, 90});
 }
@@ -67,8 +70,8 @@ void BuildResultPopup(UiBuilder& ui, MenuController& menu) {
   GameObject& popup = ui.Window("LevelEndUi", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {900, 640}, false);
   menu.LevelEndUi = &popup;
   menu.EndUiPopup = popup.AddComponent<engine::Animator>();
-  menu.levelEndTextWin = ui.Label("levelEndTextWin", popup, "result.win", {0, 273}, {800, 100}, 64);
-  menu.levelEndTextLose = ui.Label("levelEndTextLose", popup, "result.lose", {0, 273}, {800, 100}, 64);
+  menu.levelEndTextWin = ui.Ink(ui.Label("levelEndTextWin", popup, "result.win", {0, 278}, {800, 76}, 56));
+  menu.levelEndTextLose = ui.Ink(ui.Label("levelEndTextLose", popup, "result.lose", {0, 278}, {800, 76}, 56));
   ui.Ink(ui.Label("ResultTimeLabel", popup, "result.time", {-160, 90}, {280, 60}, 36));
   menu.timeUsedInGame = ui.Ink(ui.Label("timeUsedInGame", popup, "", {160, 90}, {280, 60}, 36));
   ui.Ink(ui.Label("ResultStepsLabel", popup, "result.steps", {-160, 10}, {280, 60}, 36));
@@ -83,6 +86,7 @@ void BuildQuestionnaire(UiBuilder& ui, MenuController& menu) {
   GameObject& window =
       ui.Window("QuestionnaireWindow", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {1000, 560}, false);
   menu.QuestionnaireWindow = &window;
+  ui.Ink(ui.Label("QuestionnaireTitle", window, "questionnaire.title", {0, 238}, {800, 76}, 44));
   menu.questionnaire10 = ui.Ink(ui.Label("questionnaire10", window, "questionnaire.level10", {0, 100}, {880, 200}, 38));
   menu.questionnaire15 = ui.Ink(ui.Label("questionnaire15", window, "questionnaire.level15", {0, 100}, {880, 200}, 38));
   menu.ToQuestionnaire = ui.Button("ToQuestionnaire", window, "questionnaire.open", {-230, -170}, {420, 90});
@@ -100,8 +104,8 @@ void BuildPlayInterface(UiBuilder& ui, MenuController& menu) {
 
 void BuildEnding(UiBuilder& ui, MenuController& menu, GameObject& top) {
   GameObject& end = menu.endSceneGroup->gameObject();
-  ui.Label("EndTitle", end, "end.title", {0, 120}, {1400, 140}, 80);
-  ui.Label("EndText", end, "end.text", {0, -20}, {1400, 80}, 40);
+  ui.Plated(ui.Label("EndTitle", end, "end.title", {0, 120}, {1200, 140}, 80));
+  ui.Plated(ui.Label("EndText", end, "end.text", {0, -20}, {1000, 80}, 40));
   GameObject& video = ui.Container("VideoObject", menu.endSceneGroup_NoBloom->gameObject(), false);
   menu.VideoObject = &video;
   auto* player = menu.gameObject().AddComponent<engine::VideoPlayer>();

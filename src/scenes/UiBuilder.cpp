@@ -47,6 +47,19 @@ engine::Text* UiBuilder::Ink(engine::Text* text) {
   return text;
 }
 
+engine::Text* UiBuilder::Plated(engine::Text* text) {
+  auto* plate = text->gameObject().AddComponent<engine::Image>();
+  plate->sprite = "Sprites/UI/Plate";
+  plate->colour = kPlate;
+  return text;
+}
+
+engine::Image* UiBuilder::Plate(std::string name, GameObject& parent, glm::vec2 position, glm::vec2 size) {
+  engine::Image* plate = Picture(std::move(name), parent, "Sprites/UI/Plate", position, size);
+  plate->colour = kPlate;
+  return plate;
+}
+
 engine::Image* UiBuilder::Picture(std::string name, GameObject& parent, std::string sprite, glm::vec2 position,
                                   glm::vec2 size) {
   auto* image = Placed(std::move(name), parent, position, size).AddComponent<engine::Image>();
@@ -75,10 +88,10 @@ engine::Slider* UiBuilder::Slider(std::string name, GameObject& parent, glm::vec
 }
 
 engine::Toggle* UiBuilder::Toggle(std::string name, GameObject& parent, std::string key, glm::vec2 position) {
-  GameObject& object = Placed(name, parent, position, {480, 60});
-  object.AddComponent<engine::Image>()->sprite = "Sprites/UI/ToggleOff";
+  // The switch is drawn at the left end of the rectangle, its label beside it.
+  GameObject& object = Placed(name, parent, position, {460, 60});
   auto* toggle = object.AddComponent<engine::Toggle>();
-  Ink(Label(name + "Label", object, std::move(key), {40, 0}, {400, 60}, 30));
+  Ink(Label(name + "Label", object, std::move(key), {73, 0}, {300, 60}, 30))->alignment = engine::TextAlignment::Left;
   return toggle;
 }
 

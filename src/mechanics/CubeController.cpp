@@ -63,6 +63,11 @@ void CubeController::Update() {
 void CubeController::UpdateHighlight() {
   const auto& material = nowSelectCube ? Highlight : noHighlight;
   if (!material || material == shownMaterial_) return;
+  // A held cube is told by its outline too: in the highlight's colour, and bolder.
+  if (auto* outline = gameObject().GetComponent<engine::Outline>()) {
+    outline->light = glm::vec4(glm::vec3(material->color), 1.0f);
+    outline->width = nowSelectCube ? kHeldOutline : kFreeOutline;
+  }
   if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>()) {
     renderer->materials.assign(1, material);
     shownMaterial_ = material;

@@ -48,6 +48,9 @@ class CubeController : public engine::Component {
 
   static constexpr float kTickSeconds = MoveStepper::kTickSeconds;
   static constexpr float kStepSeconds = MoveStepper::kStepSeconds;
+  // The cursor outline's light stroke, free and holding a cube (units).
+  static constexpr float kFreeOutline = 0.035f;
+  static constexpr float kHeldOutline = 0.06f;
 
   void Awake() override;
   void Start() override;

@@ -5,6 +5,7 @@
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/UndoHistory.h"
+#include "ui/GoalCounter.h"
 #include "ui/MenuController.h"
 #include "ui/UiMousePause.h"
 
@@ -24,6 +25,8 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   menu.stepText = ui.Label("stepText", overlay, "", {-820, 250}, {200, 60}, 44);
   menu.stepText->text = "0";
   menu.maxStepText = ui.Label("maxStepText", overlay, "", {-820, 190}, {200, 50}, 30);
+  engine::Text* goals = ui.Plated(ui.Label("goalText", overlay, "", {-820, 100}, {220, 60}, 30));
+  goals->gameObject().AddComponent<GoalCounter>()->text = goals;
   GameObject& countDown = ui.Container("countDownObj", overlay, false);
   menu.countDownObj = &countDown;
   menu.countDownText = ui.Plated(ui.Label("countDownText", countDown, "", {0, 200}, {300, 160}, 120));

@@ -222,8 +222,9 @@ void GlUi::DrawTextIn(Layer layer, const Text& text, const Node& node, float alp
     lineHeight = static_cast<float>(text_.LineHeight(pixels, chinese));
     float widest = 0.0f;
     for (const Line& line : lines) widest = std::max(widest, line.width);
-    // The line box's leading may overhang a little; the glyphs themselves stay inside.
-    const bool fits = lineHeight * (static_cast<float>(lines.size()) - 0.25f) <= rectSize.y && widest <= maxWidth;
+    // A single line's leading may overhang a little; its glyphs themselves stay inside.
+    const float overhang = lines.size() == 1 ? 0.25f * lineHeight : 0.0f;
+    const bool fits = lineHeight * static_cast<float>(lines.size()) <= rectSize.y + overhang && widest <= maxWidth;
     if (fits || pixels <= floor) break;
     pixels = std::max(floor, static_cast<int>(static_cast<float>(pixels) * 0.9f));
   }

@@ -72,7 +72,9 @@ engine::Button* UiBuilder::Button(std::string name, GameObject& parent, std::str
   GameObject& object = Placed(name, parent, position, size);
   object.AddComponent<engine::Image>()->sprite = "Sprites/UI/Button";
   auto* button = object.AddComponent<engine::Button>();
-  if (!key.empty()) Ink(Label(name + "Label", object, std::move(key), {0, 0}, size, 32));
+  // The label keeps clear of the rounded ends and sits on the face, above the rim beneath it.
+  if (!key.empty())
+    Ink(Label(name + "Label", object, std::move(key), {0, size.y * 0.05f}, size - glm::vec2(56, 20), 32));
   return button;
 }
 
@@ -89,9 +91,9 @@ engine::Slider* UiBuilder::Slider(std::string name, GameObject& parent, glm::vec
 
 engine::Toggle* UiBuilder::Toggle(std::string name, GameObject& parent, std::string key, glm::vec2 position) {
   // The switch is drawn at the left end of the rectangle, its label beside it.
-  GameObject& object = Placed(name, parent, position, {460, 60});
+  GameObject& object = Placed(name, parent, position, {540, 60});
   auto* toggle = object.AddComponent<engine::Toggle>();
-  Ink(Label(name + "Label", object, std::move(key), {73, 0}, {300, 60}, 30))->alignment = engine::TextAlignment::Left;
+  Ink(Label(name + "Label", object, std::move(key), {85, 0}, {370, 60}, 30))->alignment = engine::TextAlignment::Left;
   return toggle;
 }
 

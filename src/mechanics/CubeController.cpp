@@ -61,6 +61,15 @@ void CubeController::Update() {
 }
 
 void CubeController::UpdateHighlight() {
+  // The held cube is drawn a little raised, as if picked up.
+  if (liftedCube_.get() != nowSelectCube.get()) {
+    if (auto* lift = liftedCube_ ? liftedCube_->GetComponent<engine::RenderLift>() : nullptr) lift->height = 0.0f;
+    liftedCube_ = nowSelectCube;
+    if (liftedCube_) {
+      auto* lift = liftedCube_->GetComponent<engine::RenderLift>();
+      (lift ? lift : liftedCube_->AddComponent<engine::RenderLift>())->height = kHeldLift;
+    }
+  }
   const auto& material = nowSelectCube ? Highlight : noHighlight;
   if (!material || material == shownMaterial_) return;
   // A held cube is told by its outline too: in the highlight's colour, and bolder.

@@ -212,7 +212,9 @@ void GlScene::DrawOutlines() {
 }
 
 void GlScene::Collect(const GameObject& object, const glm::mat4& parent) {
-  const glm::mat4 model = parent * LocalMatrix(object);
+  glm::mat4 model = parent * LocalMatrix(object);
+  if (const auto* lift = object.GetComponent<RenderLift>(); lift && lift->enabled())
+    model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, lift->height, 0.0f)) * model;
   for (const auto& component : object.components()) {
     const Component* c = component.get();
     if (!c->IsAlive() || !c->enabled()) continue;

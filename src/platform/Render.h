@@ -57,6 +57,13 @@ class Outline : public Component {
   float grow = 1.03f;  // the box's size against the unit cube, so the strokes stand clear of a cube's faces
 };
 
+// Draws the object and everything under it raised by `height` units without moving it: a look,
+// not a place, which rules and physics never see.
+class RenderLift : public Component {
+ public:
+  float height = 0.0f;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees

@@ -19,9 +19,8 @@ const glm::vec4 kButtonFallback{0.18f, 0.24f, 0.36f, 0.9f};
 const glm::vec4 kTrackFallback{0.2f, 0.2f, 0.25f, 0.9f};
 const glm::vec4 kKnobFallback{0.95f, 0.85f, 0.45f, 1.0f};
 
-// Light text glows, from a fainter copy under the screen look; dark ink does not.
+// Light text glows, from a copy drawn under the screen look; dark ink does not.
 constexpr float kGlowingInk = 0.5f;
-constexpr float kGlowCopy = 0.6f;
 // How far a text may be set below its size to fit its rectangle.
 constexpr float kSmallestFit = 0.6f;
 
@@ -183,14 +182,15 @@ void GlUi::AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm
 }
 
 void GlUi::DrawText(const Text& text, const Node& node) {
-  if (node.layer != Layer::Bloom) return DrawTextIn(node.layer, text, node, node.alpha);
-  if (Luminance(text.colour) > kGlowingInk) DrawTextIn(Layer::Bloom, text, node, node.alpha * kGlowCopy);
-  DrawTextIn(Layer::BloomText, text, node, node.alpha);
+  if (node.layer != Layer::Bloom) return DrawTextIn(node.layer, text, node);
+  if (Luminance(text.colour) > kGlowingInk) DrawTextIn(Layer::Bloom, text, node);
+  DrawTextIn(Layer::BloomText, text, node);
 }
 
 // Wrapped within the rectangle's width; a text that would still overflow its rectangle (a longer
 // language, a narrow window) is set smaller until it fits, down to a floor that keeps it legible.
-void GlUi::DrawTextIn(Layer layer, const Text& text, const Node& node, float alpha) {
+void GlUi::DrawTextIn(Layer layer, const Text& text, const Node& node) {
+  const float alpha = node.alpha;
   const Layer outer = collecting_;
   collecting_ = layer;
   const bool chinese = ChineseLanguage();

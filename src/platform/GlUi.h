@@ -55,7 +55,7 @@ class GlUi {
   void Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 edges, glm::vec4 colour);
   void AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
   void DrawText(const Text& text, const Node& node);
-  void DrawTextIn(Layer layer, const Text& text, const Node& node, float alpha);
+  void DrawTextIn(Layer layer, const Text& text, const Node& node);
 
   GlSprites& sprites_;
   GlImages& images_;

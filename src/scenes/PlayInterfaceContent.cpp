@@ -92,8 +92,8 @@ void BuildQuestionnaire(UiBuilder& ui, MenuController& menu) {
   ui.Ink(ui.Label("QuestionnaireTitle", window, "questionnaire.title", {0, 238}, {800, 76}, 44));
   menu.questionnaire10 = ui.Ink(ui.Label("questionnaire10", window, "questionnaire.level10", {0, 100}, {880, 200}, 38));
   menu.questionnaire15 = ui.Ink(ui.Label("questionnaire15", window, "questionnaire.level15", {0, 100}, {880, 200}, 38));
-  menu.ToQuestionnaire = ui.Button("ToQuestionnaire", window, "questionnaire.open", {-230, -170}, {420, 90});
-  menu.NextLevelConfirm = ui.Button("NextLevelConfirm", window, "questionnaire.next", {230, -170}, {420, 90});
+  menu.ToQuestionnaire = ui.Button("ToQuestionnaire", window, "questionnaire.open", {-230, -170}, {420, 100});
+  menu.NextLevelConfirm = ui.Button("NextLevelConfirm", window, "questionnaire.next", {230, -170}, {420, 100});
 }
 
 }  // namespace

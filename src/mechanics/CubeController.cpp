@@ -63,8 +63,22 @@ void CubeController::Update() {
 }
 
 void CubeController::UpdateHighlight() {
+  // The held cube is drawn a little raised, as if picked up.
+  if (liftedCube_.get() != nowSelectCube.get()) {
+    if (auto* lift = liftedCube_ ? liftedCube_->GetComponent<engine::RenderLift>() : nullptr) lift->height = 0.0f;
+    liftedCube_ = nowSelectCube;
+    if (liftedCube_) {
+      auto* lift = liftedCube_->GetComponent<engine::RenderLift>();
+      (lift ? lift : liftedCube_->AddComponent<engine::RenderLift>())->height = kHeldLift;
+    }
+  }
   const auto& material = nowSelectCube ? Highlight : noHighlight;
   if (!material || material == shownMaterial_) return;
+  // A held cube is told by its outline too: in the highlight's colour, and bolder.
+  if (auto* outline = gameObject().GetComponent<engine::Outline>()) {
+    outline->light = glm::vec4(glm::vec3(material->color), 1.0f);
+    outline->width = nowSelectCube ? kHeldOutline : kFreeOutline;
+  }
   if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>()) {
     renderer->materials.assign(1, material);
     shownMaterial_ = material;

@@ -50,6 +50,10 @@ class CubeController : public engine::Component {
 
   static constexpr float kTickSeconds = MoveStepper::kTickSeconds;
   static constexpr float kStepSeconds = MoveStepper::kStepSeconds;
+  // The cursor outline's light stroke, free and holding a cube (units).
+  static constexpr float kFreeOutline = 0.035f;
+  static constexpr float kHeldOutline = 0.06f;
+  static constexpr float kHeldLift = 0.18f;  // how far a held cube is drawn raised (units)
 
   void Awake() override;
   void Start() override;
@@ -123,6 +127,7 @@ class CubeController : public engine::Component {
   void SetButtonsActive(bool active);
 
   std::shared_ptr<engine::Material> shownMaterial_;  // what UpdateHighlight last gave the cursor
+  engine::Handle<engine::GameObject> liftedCube_;     // the cube drawn raised, as held
   // The selected object's cube, asked for many times a tick by the move engine: kept while both live.
   mutable const engine::GameObject* selectedObject_ = nullptr;
   mutable engine::Handle<Cube> selectedCube_;

@@ -151,6 +151,8 @@ void GlScene::DrawOpaque(const World& world, glm::ivec2 size) {
   labels_.clear();
   dots_.clear();
   beams_.clear();
+  outlineSeen_.clear();
+  outlineHidden_.clear();
   time_ = static_cast<float>(world.time.time);
   const Camera* camera = SceneCamera(world);
   if (!camera) return;
@@ -182,17 +184,32 @@ void GlScene::DrawSeeThrough() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
   sprites_.DrawEffects(beams_, viewProj_, 1, time_);
   sprites_.DrawEffects(dots_, viewProj_, 0, time_);
+  DrawOutlines();
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
 }
 
+void GlScene::DrawOutlines() {
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  sprites_.DrawEffects(outlineHidden_, viewProj_, 2, time_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  sprites_.DrawEffects(outlineSeen_, viewProj_, 2, time_);
+  glDepthFunc(GL_LESS);
+}
+
 void GlScene::Collect(const GameObject& object, const glm::mat4& parent) {
-  const glm::mat4 model = parent * LocalMatrix(object);
+  glm::mat4 model = parent * LocalMatrix(object);
+  if (const auto* lift = object.GetComponent<RenderLift>(); lift && lift->enabled())
+    model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, lift->height, 0.0f)) * model;
   for (const auto& component : object.components()) {
     const Component* c = component.get();
     if (!c->IsAlive() || !c->enabled()) continue;
     if (dynamic_cast<const MeshRenderer*>(c)) {
       AddMesh(object, model);
+    } else if (const auto* outline = dynamic_cast<const Outline*>(c)) {
+      AddOutline(*outline, model);
     } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
       AddLine(*line);
     } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
@@ -235,6 +252,35 @@ void GlScene::AddLine(const LineRenderer& line) {
     const size_t first = beams_.size();
     PushQuad(beams_, corners, colour);
     for (size_t v = first; v < beams_.size(); ++v) beams_[v].uv.x *= length;
+  }
+}
+
+void GlScene::AddOutline(const Outline& outline, const glm::mat4& model) {
+  const float h = 0.5f * outline.grow;
+  auto corner = [&](int i) {
+    return glm::vec3(model * glm::vec4(i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h, 1.0f));
+  };
+  // Drawn a little towards the eye, so the strokes are not lost in the faces they run along.
+  auto towardEye = [&](glm::vec3 p) { return p + glm::normalize(eye_ - p) * 0.06f; };
+  const float dark = outline.width * 0.5f + outline.border;
+  const float light = outline.width * 0.5f;
+  for (int stroke = 0; stroke < 2; ++stroke) {
+    const float half = stroke == 0 ? dark : light;
+    const glm::vec4 colour = stroke == 0 ? outline.dark : outline.light;
+    for (int a = 0; a < 8; ++a)
+      for (int axis : {1, 2, 4}) {
+        if (a & axis) continue;
+        const glm::vec3 from = towardEye(corner(a)), to = towardEye(corner(a | axis));
+        const glm::vec3 along = glm::normalize(to - from);
+        glm::vec3 side = glm::cross(along, (from + to) * 0.5f - eye_);
+        if (glm::length(side) < 1e-6f) continue;
+        side = glm::normalize(side) * half;
+        // Each stroke runs on past the corners by its half width, so the corners close.
+        const glm::vec3 start = from - along * half, end = to + along * half;
+        const glm::vec3 corners[4] = {start - side, end - side, end + side, start + side};
+        PushQuad(outlineSeen_, corners, colour);
+        PushQuad(outlineHidden_, corners, {colour.r, colour.g, colour.b, colour.a * outline.hiddenAlpha});
+      }
   }
 }
 

@@ -14,6 +14,7 @@ class World;
 class GameObject;
 class Text;
 class LineRenderer;
+class Outline;
 class ParticleEffect;
 
 // The 3D scene seen by its camera (the last active perspective camera): lit meshes (opaque ones
@@ -46,6 +47,8 @@ class GlScene {
   void Collect(const GameObject& object, const glm::mat4& parent);
   void AddMesh(const GameObject& object, const glm::mat4& model);
   void AddLine(const LineRenderer& line);
+  void AddOutline(const Outline& outline, const glm::mat4& model);
+  void DrawOutlines();
   void AddParticles(const GameObject& object, const ParticleEffect& effect, const glm::mat4& model);
   void DrawItems(std::vector<Item>& items, bool transparent);
   void DrawLabels();
@@ -59,6 +62,10 @@ class GlScene {
   std::vector<Label> labels_;
   std::vector<GlSprites::EffectVertex> dots_;
   std::vector<GlSprites::EffectVertex> beams_;
+  // Outlines: the dark strokes, then the light ones, each once at full strength (where seen) and
+  // once faintly (through what hides them).
+  std::vector<GlSprites::EffectVertex> outlineSeen_;
+  std::vector<GlSprites::EffectVertex> outlineHidden_;
   glm::mat4 viewProj_{1.0f};
   glm::vec3 eye_{0.0f};
   glm::vec3 cameraRight_{1, 0, 0};

@@ -7,13 +7,22 @@ const char* kBrightFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform float uThreshold;
+uniform vec2 uSourceTexel;
 out vec4 fragColour;
-void main() {
-  vec4 source = texture(uSource, vUv);
+vec3 Bright(vec2 uv) {
+  vec4 source = texture(uSource, uv);
   vec3 c = source.rgb * clamp(source.a, 0.0, 1.0);
   float brightness = max(c.r, max(c.g, c.b));
   float k = clamp((brightness - uThreshold) / max(1.0 - uThreshold, 0.05), 0.0, 1.0);
-  fragColour = vec4(c * k, 1.0);
+  return c * k;
+}
+void main() {
+  // Four filtered reads cover the 4 x 4 source pixels of this one: every pixel counts, so thin
+  // strokes glow evenly instead of flickering in and out as blocks.
+  vec2 d = uSourceTexel;
+  vec3 sum = Bright(vUv + vec2(-d.x, -d.y)) + Bright(vUv + vec2(d.x, -d.y)) + Bright(vUv + vec2(-d.x, d.y)) +
+             Bright(vUv + vec2(d.x, d.y));
+  fragColour = vec4(sum * 0.25, 1.0);
 })";
 
 const char* kBlurFragment = R"(#version 330 core
@@ -75,15 +84,20 @@ void GlScreenLook::Apply(const GlTarget& source, const ScreenLook& look, glm::iv
     blurB_.Bind();
     bright_.Use();
     bright_.Set("uThreshold", look.bloomThreshold);
+    bright_.Set("uSourceTexel", 1.0f / glm::vec2(source.size()));
     Pass(bright_, source.texture());
+    // Two rounds of a gaussian whose taps sit a texel apart: a wider step would leave gaps between
+    // the taps that show as stripes.
     const glm::vec2 texel = 1.0f / glm::vec2(blurA_.size());
-    blurA_.Bind();
     blur_.Use();
-    blur_.Set("uStep", glm::vec2(texel.x, 0.0f) * 1.5f);
-    Pass(blur_, blurB_.texture());
-    blurB_.Bind();
-    blur_.Set("uStep", glm::vec2(0.0f, texel.y) * 1.5f);
-    Pass(blur_, blurA_.texture());
+    for (int round = 0; round < 2; ++round) {
+      blurA_.Bind();
+      blur_.Set("uStep", glm::vec2(texel.x, 0.0f));
+      Pass(blur_, blurB_.texture());
+      blurB_.Bind();
+      blur_.Set("uStep", glm::vec2(0.0f, texel.y));
+      Pass(blur_, blurA_.texture());
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);

@@ -42,7 +42,9 @@ uniform int uStyle;
 uniform float uTime;
 out vec4 fragColour;
 void main() {
-  if (uStyle == 0) {
+  if (uStyle == 2) {
+    fragColour = vColour;
+  } else if (uStyle == 0) {
     float d = length(vUv - 0.5) * 2.0;
     float a = clamp(1.0 - d, 0.0, 1.0);
     fragColour = vec4(vColour.rgb * (1.0 + a), vColour.a * a * a);

@@ -19,6 +19,13 @@ const glm::vec4 kButtonFallback{0.18f, 0.24f, 0.36f, 0.9f};
 const glm::vec4 kTrackFallback{0.2f, 0.2f, 0.25f, 0.9f};
 const glm::vec4 kKnobFallback{0.95f, 0.85f, 0.45f, 1.0f};
 
+// Light text glows, from a copy drawn under the screen look; dark ink does not.
+constexpr float kGlowingInk = 0.5f;
+// How far a text may be set below its size to fit its rectangle.
+constexpr float kSmallestFit = 0.6f;
+
+float Luminance(glm::vec4 colour) { return 0.2126f * colour.r + 0.7152f * colour.g + 0.0722f * colour.b; }
+
 glm::vec4 Faded(glm::vec4 colour, float alpha) { return {colour.r, colour.g, colour.b, colour.a * alpha}; }
 
 bool ChineseLanguage() {
@@ -34,6 +41,7 @@ const glm::vec4* SliceEdges(std::string_view sprite) {
       {"Sprites/UI/Panel", {52, 52, 52, 52}},  {"Sprites/UI/PopUp", {48, 92, 48, 48}},
       {"Sprites/UI/SliderTrack", {12, 12, 12, 12}}, {"Sprites/UI/SpeechBubble", {48, 100, 120, 64}},
       {"Sprites/UI/FocusRing", {40, 40, 40, 40}},
+      {"Sprites/UI/Plate", {30, 30, 30, 30}},
   };
   for (const auto& [name, edges] : kSliced)
     if (name == sprite) return &edges;
@@ -101,7 +109,10 @@ void GlUi::DrawNode(const Node& node) {
   scale_ = node.pixelsPerUnit;
   const float dim = node.interactable ? 1.0f : 0.55f;
   const Image* image = object.GetComponent<Image>();
-  if (image && image->enabled()) {
+  const Text* text = object.GetComponent<Text>();
+  // A picture on a text's own object is its plate: it goes with the text, none when nothing is written.
+  const bool bareBacking = text && (!text->enabled() || text->text.empty());
+  if (image && image->enabled() && !bareBacking) {
     const glm::vec4 colour = Faded(image->colour, node.alpha);
     // A negative x scale mirrors the picture, so one arrow serves both ways.
     ScreenRect rect = node.rect;
@@ -119,8 +130,9 @@ void GlUi::DrawNode(const Node& node) {
             Faded(hover ? kButtonFallback * 1.3f : kButtonFallback, node.alpha * dim));
   }
   if (const Toggle* toggle = object.GetComponent<Toggle>(); toggle && !image) {
+    // The switch keeps its picture's proportions (twice as wide as high), at the left end.
     const float side = node.rect.Size().y;
-    const ScreenRect box{node.rect.min, node.rect.min + glm::vec2(side)};
+    const ScreenRect box{node.rect.min, node.rect.min + glm::vec2(2.0f * side, side)};
     Picture(box, toggle->isOn() ? "Sprites/UI/ToggleOn" : "Sprites/UI/ToggleOff", Faded(glm::vec4(1.0f), node.alpha * dim),
             Faded(toggle->isOn() ? kKnobFallback : kTrackFallback, node.alpha * dim));
   }
@@ -135,8 +147,7 @@ void GlUi::DrawNode(const Node& node) {
     Picture({knob - h / 2, knob + h / 2}, "Sprites/UI/SliderKnob", Faded(glm::vec4(1.0f), node.alpha * dim),
             Faded(kKnobFallback, node.alpha * dim));
   }
-  if (const Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty())
-    DrawText(*text, node);
+  if (text && text->enabled() && !text->text.empty()) DrawText(*text, node);
 }
 
 void GlUi::Picture(const ScreenRect& rect, std::string_view sprite, glm::vec4 colour, glm::vec4 fallback, float fill) {
@@ -189,28 +200,52 @@ void GlUi::AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm
 }
 
 void GlUi::DrawText(const Text& text, const Node& node) {
-  const int pixels = std::max(4, static_cast<int>(std::lround(text.fontSize * Text::sizeScale * scale_)));
+  if (node.layer != Layer::Bloom) return DrawTextIn(node.layer, text, node);
+  if (Luminance(text.colour) > kGlowingInk) DrawTextIn(Layer::Bloom, text, node);
+  DrawTextIn(Layer::BloomText, text, node);
+}
+
+// Wrapped within the rectangle's width; a text that would still overflow its rectangle (a longer
+// language, a narrow window) is set smaller until it fits, down to a floor that keeps it legible.
+void GlUi::DrawTextIn(Layer layer, const Text& text, const Node& node) {
+  const float alpha = node.alpha;
+  const Layer outer = collecting_;
+  collecting_ = layer;
   const bool chinese = ChineseLanguage();
   const std::vector<TextAtom> atoms = FirstCharacters(SplitRichText(text.text, text.richText), text.maxVisibleCharacters);
-  const float maxWidth = std::max(1.0f, node.rect.Size().x);
-  auto widthOf = [&](const TextAtom& atom) {
-    if (atom.kind == TextAtom::Kind::Picture) return static_cast<float>(pixels);
-    return static_cast<float>(text_.Measure(atom.text, pixels, chinese || HasCjk(atom.text)).x);
-  };
-  std::vector<Line> lines(1);
-  for (const TextAtom& atom : atoms) {
-    if (atom.kind == TextAtom::Kind::Break) {
-      lines.emplace_back();
-      continue;
-    }
-    const float w = widthOf(atom);
-    if (!lines.back().atoms.empty() && lines.back().width + w > maxWidth) lines.emplace_back();
-    lines.back().atoms.push_back(&atom);
-    lines.back().widths.push_back(w);
-    lines.back().width += w;
-  }
-  const float lineHeight = static_cast<float>(text_.LineHeight(pixels, chinese));
   const glm::vec2 rectMin = node.rect.min, rectSize = node.rect.Size();
+  const float maxWidth = std::max(1.0f, rectSize.x);
+  const int wanted = std::max(4, static_cast<int>(std::lround(text.fontSize * Text::sizeScale * scale_)));
+  const int floor = std::max(4, static_cast<int>(std::lround(wanted * kSmallestFit)));
+  int pixels = wanted;
+  std::vector<Line> lines;
+  float lineHeight = 0.0f;
+  for (;;) {
+    auto widthOf = [&](const TextAtom& atom) {
+      if (atom.kind == TextAtom::Kind::Picture) return static_cast<float>(pixels);
+      return static_cast<float>(text_.Measure(atom.text, pixels, chinese || HasCjk(atom.text)).x);
+    };
+    lines.assign(1, Line{});
+    for (const TextAtom& atom : atoms) {
+      if (atom.kind == TextAtom::Kind::Break) {
+        lines.emplace_back();
+        continue;
+      }
+      const float w = widthOf(atom);
+      if (!lines.back().atoms.empty() && lines.back().width + w > maxWidth) lines.emplace_back();
+      lines.back().atoms.push_back(&atom);
+      lines.back().widths.push_back(w);
+      lines.back().width += w;
+    }
+    lineHeight = static_cast<float>(text_.LineHeight(pixels, chinese));
+    float widest = 0.0f;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    // A single line's leading may overhang a little; its glyphs themselves stay inside.
+    const float overhang = lines.size() == 1 ? 0.25f * lineHeight : 0.0f;
+    const bool fits = lineHeight * static_cast<float>(lines.size()) <= rectSize.y + overhang && widest <= maxWidth;
+    if (fits || pixels <= floor) break;
+    pixels = std::max(floor, static_cast<int>(static_cast<float>(pixels) * 0.9f));
+  }
   float top = rectMin.y + rectSize.y * 0.5f + lineHeight * static_cast<float>(lines.size()) * 0.5f;
   for (const Line& line : lines) {
     float x = rectMin.x;
@@ -219,11 +254,11 @@ void GlUi::DrawText(const Text& text, const Node& node) {
     const float bottom = top - lineHeight;
     for (size_t i = 0; i < line.atoms.size(); ++i) {
       const TextAtom& atom = *line.atoms[i];
-      const glm::vec4 colour = Faded(atom.colour.value_or(text.colour), node.alpha);
+      const glm::vec4 colour = Faded(atom.colour.value_or(text.colour), alpha);
       if (atom.kind == TextAtom::Kind::Picture) {
         const float side = static_cast<float>(pixels);
         const float y = bottom + (lineHeight - side) * 0.5f;
-        Picture({{x, y}, {x + side, y + side}}, atom.text, Faded(glm::vec4(1.0f), node.alpha), colour);
+        Picture({{x, y}, {x + side, y + side}}, atom.text, Faded(glm::vec4(1.0f), alpha), colour);
       } else if (const GlTexture* piece = text_.Get(atom.text, pixels, chinese || HasCjk(atom.text))) {
         const glm::vec2 size(piece->size);
         AddQuad({{x, top - size.y}, {x + size.x, top}}, piece->id, colour);
@@ -236,6 +271,7 @@ void GlUi::DrawText(const Text& text, const Node& node) {
     }
     top = bottom;
   }
+  collecting_ = outer;
 }
 
 }  // namespace engine

@@ -21,8 +21,10 @@ class GlUi {
   GlUi(GlSprites& sprites, GlImages& images, GlText& text) : sprites_(sprites), images_(images), text_(text) {}
 
   // Backdrop roots (sorting order below 0) lie behind the 3D scene; bloom roots under the screen
-  // look; the others over it.
-  enum class Layer { Backdrop, Bloom, Foreground };
+  // look; the others over it. The texts of bloom roots are drawn again over their own glow
+  // (BloomText), so the glow lies around their glyphs and never washes them out, and dark text
+  // punches no dim hole into the glow of the panel beneath it.
+  enum class Layer { Backdrop, Bloom, BloomText, Foreground };
 
   // A textured, tinted unit square placed on the screen: what the widgets are drawn with.
   struct Quad {
@@ -55,12 +57,13 @@ class GlUi {
   void Sliced(const ScreenRect& rect, const GlTexture& texture, glm::vec4 edges, glm::vec4 colour);
   void AddQuad(const ScreenRect& rect, GLuint texture, glm::vec4 colour, glm::vec4 uv = {0, 0, 1, 1});
   void DrawText(const Text& text, const Node& node);
+  void DrawTextIn(Layer layer, const Text& text, const Node& node);
 
   GlSprites& sprites_;
   GlImages& images_;
   GlText& text_;
   std::vector<Node> nodes_;
-  std::array<std::vector<Quad>, 3> quads_;
+  std::array<std::vector<Quad>, 4> quads_;
   Layer collecting_ = Layer::Backdrop;
   glm::vec2 screen_{1.0f};
   glm::mat4 projection_{1.0f};

@@ -44,6 +44,26 @@ class MeshRenderer : public Component {
   Material& material();
 };
 
+// The edges of the object's unit cube drawn over the scene in two strokes, a wide dark one under
+// a narrow light one, so they read on light and dark ground alike. Edges hidden behind other
+// geometry are still drawn, faintly.
+class Outline : public Component {
+ public:
+  glm::vec4 light{1.0f};
+  glm::vec4 dark{0.14f, 0.11f, 0.2f, 1.0f};
+  float width = 0.035f;  // of the light stroke, in units; the dark one is wider by `border` on each side
+  float border = 0.025f;
+  float hiddenAlpha = 0.35f;
+  float grow = 1.03f;  // the box's size against the unit cube, so the strokes stand clear of a cube's faces
+};
+
+// Draws the object and everything under it raised by `height` units without moving it: a look,
+// not a place, which rules and physics never see.
+class RenderLift : public Component {
+ public:
+  float height = 0.0f;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees

@@ -37,6 +37,7 @@ class GlRenderer final : public Renderer {
     scene_.DrawSeeThrough();
     ui_.Draw(GlUi::Layer::Bloom);
     look_.Apply(target_, CurrentLook(world), size);
+    ui_.Draw(GlUi::Layer::BloomText);
     ui_.Draw(GlUi::Layer::Foreground);
     text_.EndFrame();
   }

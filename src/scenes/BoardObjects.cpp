@@ -72,7 +72,7 @@ void GiveWallMaterials(CameraPosition& walls) {
   }
 }
 
-// The cursor: a see-through cell that lights up while it holds a cube.
+// The cursor: a see-through cell with outlined edges that lights up while it holds a cube.
 GameObject& BuildPlayer(engine::World& world, engine::FollowCamera& rig) {
   GameObject& player = *world.CreateObject("Player");
   player.layer = kCursorLayer;
@@ -85,6 +85,8 @@ GameObject& BuildPlayer(engine::World& world, engine::FollowCamera& rig) {
   auto* marker = player.AddComponent<engine::MeshRenderer>();
   marker->materials = {controller->noHighlight};
   marker->castShadows = false;
+  // The see-through cell alone fades into a light wall: its edges are drawn in two tones on top.
+  player.AddComponent<engine::Outline>()->grow = 1.06f;
   return player;
 }
 

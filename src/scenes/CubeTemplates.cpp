@@ -76,6 +76,12 @@ void LimitGoldCM(GameObject& look, const Paint& p) {
 
 void FinishingPoint(GameObject& look, const Paint& p) {
   AddEdgeFrame(look, 0.96f, 0.05f, p.main);
+  // Seen through the cubes in front of it and through the one resting on it.
+  auto* outline = look.AddComponent<engine::Outline>();
+  outline->light = {0.45f, 1.0f, 0.55f, 1.0f};
+  outline->width = 0.03f;
+  outline->border = 0.02f;
+  outline->grow = 1.0f;
   AddPart(look, "Pad", MeshKind::Cube, p.accent, {0, -0.48f, 0}, {0.9f, 0.04f, 0.9f});
 }
 

@@ -44,7 +44,7 @@ void BuildTemplates(MenuController& menu) {
     back->sprite = "Sprites/UI/LevelTile";
     back->raycastTarget = true;
     auto* detector = tile.AddComponent<StageMouseDetector>();
-    ui.Label("Number", tile, "", {0, 16}, {150, 80}, 48);
+    UiBuilder::Ink(ui.Label("Number", tile, "", {0, 16}, {150, 80}, 48));
     for (int i = 0; i < 3; ++i) {
       engine::Image* star = ui.Picture("Star" + std::to_string(i + 1), tile, "Sprites/UI/StarOn", {-44 + 44 * i, -48}, {40, 40});
       star->colour = MenuController::kStarUnearned;
@@ -76,7 +76,7 @@ void BuildTemplates(MenuController& menu) {
 void BuildMap(UiBuilder& ui, MenuController& menu) {
   GameObject& map = ui.Container("levelMap", menu.levelmapSceneGroup->gameObject());
   menu.levelMap = &map;
-  UiBuilder::Portrait(UiBuilder::Anchor(ui.Label("LevelMapTitle", map, "levelmap.title", {}, {1000, 100}, 64),
+  UiBuilder::Portrait(UiBuilder::Anchor(ui.Plated(ui.Label("LevelMapTitle", map, "levelmap.title", {}, {640, 100}, 64)),
                                         {0.5f, 1}, {0, -80}),
                       {0.5f, 1}, {0, -200});
   // Between the title and the page dots, clear of the page arrows.
@@ -110,7 +110,7 @@ void BuildMap(UiBuilder& ui, MenuController& menu) {
 void BuildLeaderboard(UiBuilder& ui, MenuController& menu, GameObject& window) {
   GameObject& board = ui.Container("levelLeaderboardWindow", window, false);
   menu.levelLeaderboardWindow = &board;
-  ui.Label("LeaderboardTitle", board, "leaderboard.title", {0, 312}, {800, 80}, 48);
+  ui.Ink(ui.Label("LeaderboardTitle", board, "leaderboard.title", {0, 312}, {800, 80}, 48));
   menu.timeLeaderboardButton = ui.Button("timeLeaderboardButton", board, "leaderboard.time", {-160, 225}, {260, 70});
   menu.stepLeaderboardButton = ui.Button("stepLeaderboardButton", board, "leaderboard.steps", {160, 225}, {260, 70});
   // The sums on the left, the won levels in the order chosen on the right.
@@ -138,7 +138,7 @@ void BuildDescription(UiBuilder& ui, MenuController& menu) {
   GameObject& title = ui.Placed("rollDownTitle", popup, {0, 0}, {1040, 720});
   menu.rollDownTitle = title.AddComponent<engine::Animator>();
   title.AddComponent<RollDownMotion>();
-  menu.levelText = ui.Label("levelText", title, "", {0, 312}, {800, 90}, 56);
+  menu.levelText = ui.Ink(ui.Label("levelText", title, "", {0, 318}, {800, 76}, 52));
   GameObject& scroll = ui.Placed("rollDown", popup, {0, 0}, {1040, 720});
   menu.rollDown = scroll.AddComponent<engine::Animator>();
   scroll.AddComponent<RollDownMotion>();
@@ -160,7 +160,7 @@ void BuildPassword(UiBuilder& ui, MenuController& menu) {
   GameObject& popup =
       ui.Window("pwContentPopup", menu.levelmapSceneGroup_NoBloom->gameObject(), {0, 0}, {800, 420}, false);
   menu.pwContentPopup = &popup;
-  ui.Label("PasswordTitle", popup, "password.title", {0, 163}, {700, 80}, 40);
+  ui.Ink(ui.Label("PasswordTitle", popup, "password.title", {0, 168}, {700, 76}, 40));
   menu.inputPW = ui.Ink(ui.Label("inputPW", popup, "", {0, 20}, {500, 70}, 36));
   menu.cancelPWButton = ui.Button("cancelPWButton", popup, "password.cancel", {-170, -120}, {280, 80});
   menu.PWButton = ui.Button("PWButton", popup, "password.confirm", {170, -120}, {280, 80});

@@ -8,9 +8,11 @@ using engine::GameObject;
 
 namespace {
 
+// Right of its marker's place, on a plate of the same width as the others', so the entries
+// stand in one column.
 engine::Text* Entry(UiBuilder& ui, GameObject& parent, const char* name, const char* key, glm::vec2 mark,
                     MenuController::SelectionMode mode) {
-  engine::Text* label = ui.Label(name, parent, key, {mark.x + 230.0f, mark.y}, {380, 80}, 44);
+  engine::Text* label = ui.Plated(ui.Label(name, parent, key, {mark.x + 250.0f, mark.y}, {380, 80}, 44));
   label->gameObject().AddComponent<UiMouseDetector>()->nameOrder = static_cast<int32_t>(mode);
   return label;
 }
@@ -18,17 +20,18 @@ engine::Text* Entry(UiBuilder& ui, GameObject& parent, const char* name, const c
 void BuildExitWindow(UiBuilder& ui, MenuController& menu) {
   GameObject& window = ui.Window("ExitWindow", menu.mainSceneGroup_NoBloom->gameObject(), {0, 0}, {960, 560}, false);
   menu.ExitWindow = &window;
-  ui.Ink(ui.Label("ExitPrompt", window, "exit.prompt", {0, 160}, {860, 160}, 36));
-  menu.DontShowAgain = ui.Toggle("DontShowAgain", window, "exit.dontShowAgain", {0, 20});
-  menu.CheckQuestionnaire = ui.Button("CheckQuestionnaire", window, "exit.questionnaire", {-220, -160}, {400, 90});
-  menu.ExitConfirm = ui.Button("ExitConfirm", window, "exit.confirm", {220, -160}, {400, 90});
+  ui.Ink(ui.Label("ExitTitle", window, "exit.title", {0, 236}, {760, 76}, 44));
+  ui.Ink(ui.Label("ExitPrompt", window, "exit.prompt", {0, 110}, {860, 130}, 36));
+  menu.DontShowAgain = ui.Toggle("DontShowAgain", window, "exit.dontShowAgain", {0, -20});
+  menu.CheckQuestionnaire = ui.Button("CheckQuestionnaire", window, "exit.questionnaire", {-220, -170}, {420, 100});
+  menu.ExitConfirm = ui.Button("ExitConfirm", window, "exit.confirm", {220, -170}, {420, 100});
 }
 
 }  // namespace
 
 void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   GameObject& panel = menu.mainSceneGroup->gameObject();
-  UiBuilder::FitInside(ui.Label("Title", panel, "title", {0, 380}, {1200, 160}, 96)->gameObject());
+  UiBuilder::FitInside(ui.Plated(ui.Label("Title", panel, "title", {0, 380}, {760, 150}, 96))->gameObject());
   menu.startgameTMP = Entry(ui, panel, "startgameTMP", "menu.start", menu.startPos, MenuController::SelectionMode::StartGame);
   menu.optionsTMP = Entry(ui, panel, "optionsTMP", "menu.options", menu.optPos, MenuController::SelectionMode::Options);
   menu.questionnaireTMP =
@@ -36,6 +39,6 @@ void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   menu.exitgameTMP = Entry(ui, panel, "exitgameTMP", "menu.exit", menu.exitPos, MenuController::SelectionMode::ExitGame);
   menu.startgameTMP->underline = true;
   menu.selectionIcon = &ui.Picture("selectionIcon", panel, "Sprites/UI/SelectIcon", {0, 0}, {64, 64})->gameObject();
-  menu.versionText = UiBuilder::Anchor(ui.Label("versionText", panel, "", {}, {300, 50}, 28), {1, 0}, {-180, 40});
+  menu.versionText = UiBuilder::Anchor(ui.Plated(ui.Label("versionText", panel, "", {}, {220, 50}, 28)), {1, 0}, {-180, 40});
   BuildExitWindow(ui, menu);
 }

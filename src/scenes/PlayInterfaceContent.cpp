@@ -8,6 +8,7 @@
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/UndoHistory.h"
+#include "ui/GoalCounter.h"
 #include "ui/MenuController.h"
 #include "ui/UiMousePause.h"
 
@@ -19,10 +20,14 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   GameObject& overlay = ui.Container("IngameUI", menu.playSceneGroup->gameObject(), false);
   menu.IngameUI = &overlay;
   // The top edge holds the title, the clock and the buttons; the steps stand at the left, under
-  // the buttons on a portrait screen, where the stage takes the middle from side to side.
+  // the buttons on a portrait screen, where the stage takes the middle from side to side. The level
+  // and its clock, and the step count, each read as one block on one plate.
   const glm::vec2 top{0.5f, 1}, topLeft{0, 1}, topRight{1, 1};
-  menu.ingameLevelText = UiBuilder::Anchor(ui.Label("ingameLevelText", overlay, "", {}, {400, 70}, 44), top, {0, -60});
+  UiBuilder::Anchor(ui.Plate("LevelPlate", overlay, {}, {320, 140}), top, {0, -95});
+  menu.ingameLevelText = UiBuilder::Anchor(ui.Label("ingameLevelText", overlay, "", {}, {300, 66}, 44), top, {0, -60});
   menu.TimerText = UiBuilder::Anchor(ui.Label("TimerText", overlay, "", {}, {300, 60}, 40), top, {0, -130});
+  UiBuilder::Portrait(UiBuilder::Anchor(ui.Plate("StepsPlate", overlay, {}, {220, 180}), topLeft, {140, -295}), topLeft,
+                      {140, -225});
   UiBuilder::Portrait(UiBuilder::Anchor(ui.Label("StepLabel", overlay, "play.steps", {}, {200, 50}, 30), topLeft, {140, -240}),
                       topLeft, {140, -170});
   menu.stepText = UiBuilder::Portrait(UiBuilder::Anchor(ui.Label("stepText", overlay, "", {}, {200, 60}, 44), topLeft, {140, -290}),
@@ -30,10 +35,16 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   menu.stepText->text = "0";
   menu.maxStepText = UiBuilder::Portrait(
       UiBuilder::Anchor(ui.Label("maxStepText", overlay, "", {}, {200, 50}, 30), topLeft, {140, -350}), topLeft, {140, -280});
+  // Under the steps; on a portrait screen beside them, in the band above the stage.
+  engine::Text* goals = UiBuilder::Portrait(
+      UiBuilder::Anchor(ui.Plated(ui.Label("goalText", overlay, "", {}, {220, 60}, 30)), topLeft, {140, -440}), topLeft,
+      {370, -225});
+  goals->gameObject().AddComponent<GoalCounter>()->text = goals;
   GameObject& countDown = ui.Container("countDownObj", overlay, false);
   menu.countDownObj = &countDown;
   // In the clock's place, which it takes on countdown levels.
-  menu.countDownText = UiBuilder::Anchor(ui.Label("countDownText", countDown, "", {}, {300, 80}, 56), top, {0, -130});
+  menu.countDownText =
+      UiBuilder::Anchor(ui.Plated(ui.Label("countDownText", countDown, "", {}, {300, 80}, 56)), top, {0, -130});
   menu.BackToLevelMapButton =
       UiBuilder::Anchor(ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {}, {300, 80}), topLeft, {200, -70});
   // The undo key's twin for pointer and touch players; it acts on the play scene of the moment.
@@ -69,7 +80,7 @@ void BuildPauseMenu(UiBuilder& ui, MenuController& menu) {
 
   GameObject& help = ui.Window("HelpInfoUi", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {1200, 760}, false);
   menu.HelpInfoUi = &help;
-  ui.Label("HelpTitle", help, "help.title", {0, 333}, {800, 90}, 56);
+  ui.Ink(ui.Label("HelpTitle", help, "help.title", {0, 338}, {800, 76}, 52));
   engine::Text* helpText = ui.Ink(ui.Label("HelpText", help, "help.text", {0, 20}, {1040, 420}, 34));
   menu.helpText = helpText->gameObject().GetComponent<engine::LocalizedText>();
   menu.closeHelpInfoButton = ui.Button("closeHelpInfoButton", help, "help.close", {0, -290}, {300, 90});
@@ -79,8 +90,8 @@ void BuildResultPopup(UiBuilder& ui, MenuController& menu) {
   GameObject& popup = ui.Window("LevelEndUi", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {900, 640}, false);
   menu.LevelEndUi = &popup;
   menu.EndUiPopup = popup.AddComponent<engine::Animator>();
-  menu.levelEndTextWin = ui.Label("levelEndTextWin", popup, "result.win", {0, 273}, {800, 100}, 64);
-  menu.levelEndTextLose = ui.Label("levelEndTextLose", popup, "result.lose", {0, 273}, {800, 100}, 64);
+  menu.levelEndTextWin = ui.Ink(ui.Label("levelEndTextWin", popup, "result.win", {0, 278}, {800, 76}, 56));
+  menu.levelEndTextLose = ui.Ink(ui.Label("levelEndTextLose", popup, "result.lose", {0, 278}, {800, 76}, 56));
   menu.levelEndReason = ui.Ink(ui.Label("levelEndReason", popup, "", {0, 90}, {800, 140}, 40));
   GameObject& figures = ui.Container("resultFigures", popup);
   menu.resultFigures = &figures;
@@ -106,10 +117,11 @@ void BuildQuestionnaire(UiBuilder& ui, MenuController& menu) {
   GameObject& window =
       ui.Window("QuestionnaireWindow", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {1000, 560}, false);
   menu.QuestionnaireWindow = &window;
+  ui.Ink(ui.Label("QuestionnaireTitle", window, "questionnaire.title", {0, 238}, {800, 76}, 44));
   menu.questionnaire10 = ui.Ink(ui.Label("questionnaire10", window, "questionnaire.level10", {0, 100}, {880, 200}, 38));
   menu.questionnaire15 = ui.Ink(ui.Label("questionnaire15", window, "questionnaire.level15", {0, 100}, {880, 200}, 38));
-  menu.ToQuestionnaire = ui.Button("ToQuestionnaire", window, "questionnaire.open", {-230, -170}, {420, 90});
-  menu.NextLevelConfirm = ui.Button("NextLevelConfirm", window, "questionnaire.next", {230, -170}, {420, 90});
+  menu.ToQuestionnaire = ui.Button("ToQuestionnaire", window, "questionnaire.open", {-230, -170}, {420, 100});
+  menu.NextLevelConfirm = ui.Button("NextLevelConfirm", window, "questionnaire.next", {230, -170}, {420, 100});
 }
 
 }  // namespace

@@ -83,6 +83,19 @@ engine::Text* UiBuilder::Ink(engine::Text* text) {
   return text;
 }
 
+engine::Text* UiBuilder::Plated(engine::Text* text) {
+  auto* plate = text->gameObject().AddComponent<engine::Image>();
+  plate->sprite = "Sprites/UI/Plate";
+  plate->colour = kPlate;
+  return text;
+}
+
+engine::Image* UiBuilder::Plate(std::string name, GameObject& parent, glm::vec2 position, glm::vec2 size) {
+  engine::Image* plate = Picture(std::move(name), parent, "Sprites/UI/Plate", position, size);
+  plate->colour = kPlate;
+  return plate;
+}
+
 engine::Image* UiBuilder::Picture(std::string name, GameObject& parent, std::string sprite, glm::vec2 position,
                                   glm::vec2 size) {
   auto* image = Placed(std::move(name), parent, position, size).AddComponent<engine::Image>();
@@ -95,7 +108,9 @@ engine::Button* UiBuilder::Button(std::string name, GameObject& parent, std::str
   GameObject& object = Placed(name, parent, position, size);
   object.AddComponent<engine::Image>()->sprite = "Sprites/UI/Button";
   auto* button = object.AddComponent<engine::Button>();
-  if (!key.empty()) Ink(Label(name + "Label", object, std::move(key), {0, 0}, size, 32));
+  // The label keeps clear of the rounded ends and sits on the face, above the rim beneath it.
+  if (!key.empty())
+    Ink(Label(name + "Label", object, std::move(key), {0, size.y * 0.05f}, size - glm::vec2(56, 20), 32));
   return button;
 }
 
@@ -111,10 +126,10 @@ engine::Slider* UiBuilder::Slider(std::string name, GameObject& parent, glm::vec
 }
 
 engine::Toggle* UiBuilder::Toggle(std::string name, GameObject& parent, std::string key, glm::vec2 position) {
-  GameObject& object = Placed(name, parent, position, {480, 60});
-  object.AddComponent<engine::Image>()->sprite = "Sprites/UI/ToggleOff";
+  // The switch is drawn at the left end of the rectangle, its label beside it.
+  GameObject& object = Placed(name, parent, position, {540, 60});
   auto* toggle = object.AddComponent<engine::Toggle>();
-  Ink(Label(name + "Label", object, std::move(key), {40, 0}, {400, 60}, 30));
+  Ink(Label(name + "Label", object, std::move(key), {85, 0}, {370, 60}, 30))->alignment = engine::TextAlignment::Left;
   return toggle;
 }
 

@@ -18,6 +18,9 @@ class UiBuilder {
  public:
   // The pictures' ink (deep plum), for text on light faces: white letters vanish on cream buttons.
   static constexpr engine::Colour kInk{0.239f, 0.204f, 0.345f, 1.0f};
+  // The plate under light text that floats over the sky or the stage, whose colours vary too much
+  // for any ink to read on alone: the ink's plum, nearly opaque.
+  static constexpr engine::Colour kPlate{0.239f, 0.204f, 0.345f, 0.86f};
 
   explicit UiBuilder(engine::World& world) : world_(world) {}
 
@@ -55,6 +58,10 @@ class UiBuilder {
                       glm::vec2 size = {480, 60}, float fontSize = 36);
   // Gives `text` the ink colour, for text on a light window or panel.
   static engine::Text* Ink(engine::Text* text);
+  // Lays a rounded plate the size of its rectangle under `text` (light letters stay light).
+  static engine::Text* Plated(engine::Text* text);
+  // A plate on its own, under several texts that read as one block; made before them.
+  engine::Image* Plate(std::string name, engine::GameObject& parent, glm::vec2 position, glm::vec2 size);
   engine::Image* Picture(std::string name, engine::GameObject& parent, std::string sprite, glm::vec2 position,
                          glm::vec2 size);
   engine::Button* Button(std::string name, engine::GameObject& parent, std::string key, glm::vec2 position,

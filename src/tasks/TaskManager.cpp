@@ -271,6 +271,19 @@ bool TaskManager::CheckCubeEvent() {
   return true;
 }
 
+TaskManager::Goals TaskManager::CurrentGoals() const {
+  Goals goals;
+  if (!proceedingBatch) return goals;
+  for (const auto& content : proceedingBatch->batchContentList) {
+    if (!content) continue;
+    for (const CubeDataInfo& info : content->cubeInfoList) {
+      ++goals.total;
+      if (ConditionHolds(info)) ++goals.met;
+    }
+  }
+  return goals;
+}
+
 void TaskManager::CheckNextStack() {
   if (taskStack.empty() || taskStack.back().endBatch != proceedingBatch) {
     DoNextTask();

@@ -71,6 +71,13 @@ class TaskManager : public engine::Component, public DialogueListener {
   void CheckDialoguesEnd();
   void CheckProceedingTask();
   bool CheckCubeEvent();
+  // The cell conditions of the batch in progress: how many hold now, of how many (none between
+  // batches). What the HUD counts as goals.
+  struct Goals {
+    int32_t met = 0;
+    int32_t total = 0;
+  };
+  Goals CurrentGoals() const;
   void CheckNextStack();
   void DoNextTask();
   void TimelineRearrange();

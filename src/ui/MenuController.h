@@ -36,7 +36,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   // ---- Main menu ----
   engine::Handle<engine::Text> startgameTMP, optionsTMP, questionnaireTMP, exitgameTMP;
   engine::Handle<engine::GameObject> selectionIcon;
-  glm::vec2 startPos{-420, 174}, optPos{-510, 74}, quesPos{-420, -26}, quesPos1{-430, -26}, exitPos{-430, -126};
+  glm::vec2 startPos{-420, 174}, optPos{-420, 74}, quesPos{-420, -26}, quesPos1{-420, -26}, exitPos{-420, -126};
   engine::Handle<engine::Text> versionText;
   engine::Handle<engine::GameObject> ExitWindow;
   engine::Handle<engine::Toggle> DontShowAgain;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tasks/LevelScene.h"
@@ -289,6 +290,30 @@ TEST_F(TimelineFlowTest, AFinishingPointConditionHoldsOnlyWhileACubeRestsOnIt) {
   push({2, 4, 0}, {0, -1, 0});
   ASSERT_TRUE(board->At({2, 0, 0}, CubeType::Gold));
   EXPECT_EQ(Position(), 1);
+}
+
+// What the HUD counts: the conditions of the batch in progress that hold at this moment.
+TEST_F(TimelineFlowTest, TheGoalsCountTheFinishingPointsReachedAndForgetOneLeftAgain) {
+  board.reset();
+  Build({{CubeType::Gold, {0, 0, 0}, "a"},
+         {CubeType::Gold, {0, 0, 2}, "b"},
+         {CubeType::FinishingPoint, {2, 0, 0}, "goal"},
+         {CubeType::FinishingPoint, {0, 0, 4}, "goal"},
+         {CubeType::Soil, {3, 0, 0}, "wall"}});
+  SetFlow(Batch({Content("goal", {Hitbox({2, 0, 0}, true), Hitbox({0, 0, 4}, true)})}), {}, Blocking());
+  tasks->StartTask();
+  world().Frame();
+  auto goals = [&] { return std::pair(tasks->CurrentGoals().met, tasks->CurrentGoals().total); };
+  EXPECT_EQ(goals(), std::pair(0, 2));
+  board->Pick({0, 0, 0});
+  board->controller->MoveToNext(1, 0, 0);
+  ASSERT_TRUE(board->RunUntilSettled());
+  world().Frame();
+  EXPECT_EQ(goals(), std::pair(1, 2));
+  board->controller->MoveToNext(0, 1, 0);
+  ASSERT_TRUE(board->RunUntilSettled());
+  world().Frame();
+  EXPECT_EQ(goals(), std::pair(0, 2)) << "the point was left again";
 }
 
 TEST_F(TimelineFlowTest, AContentOfAMissingGroupIsReportedAndJudged) {

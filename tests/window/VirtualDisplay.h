@@ -12,10 +12,11 @@
 #include <cstring>
 #include <string>
 
-// An X server on a free display number, stopped with the test.
+// An X server on a free display number, stopped with the test; its screen is 1280×800 unless
+// another WxHxDEPTH is asked for.
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const char* screen = "1280x800x24") {
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid_ = ::fork();
@@ -23,7 +24,7 @@ class VirtualDisplay {
       ::close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       std::freopen("/dev/null", "w", stderr);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                static_cast<char*>(nullptr));
       ::_exit(127);
     }

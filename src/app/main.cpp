@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/PackCommand.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedGame.h"
@@ -84,6 +85,12 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
   command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(kPositive);
 }
 
+void AddPack(CLI::App& app, PackOptions& pack) {
+  CLI::App* command =
+      app.add_subcommand("pack", "Write the level list of FOLDER/levels/*.gamesave, to serve FOLDER as a level server");
+  command->add_option("FOLDER", pack.folder, "The folder to serve; its level files are under levels/")->required();
+}
+
 // A tool command: headless, without a sound device, in the mode asked for.
 template <class Options>
 int RunTool(Options& options, const std::optional<std::string>& mode,
@@ -148,6 +155,8 @@ int main(int argc, char** argv) {
   AddSolve(app, solve);
   ValidateOptions validate;
   AddValidate(app, validate);
+  PackOptions pack;
+  AddPack(app, pack);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -156,6 +165,7 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
+  if (app.got_subcommand("pack")) return RunTool(pack, game.mode, RunPack);
   if (app.got_subcommand("validate")) {
     validate.progress = ::isatty(STDERR_FILENO) == 1;
     return RunTool(validate, game.mode, RunValidate);

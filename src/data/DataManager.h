@@ -16,6 +16,7 @@
 #include "data/GameConfig.h"
 #include "data/LevelRecords.h"
 #include "data/OccupancyGrid.h"
+#include "data/OnlineLevelList.h"
 #include "data/ProgressRecords.h"
 #include "data/SaveKey.h"
 #include "platform/Http.h"
@@ -106,7 +107,14 @@ class DataManager : public engine::Component {
   // Reads the save, or starts and writes a fresh one when there is none or it cannot be read.
   void LoadUserData();
   void SaveUserData();
-  // Records a won current level (time in seconds), unlocks the next one and saves.
+  // The inputs of the run in progress, as replay tokens; the play scene keeps it and a best time
+  // keeps it as the record's bestRun.
+  std::string runInputs;
+  // The best run being watched in the play scene, if any: a watched win is no result of the player's.
+  std::optional<std::string> watchedRun;
+
+  // Records a won current level (time in seconds) and the run that won it, unlocks the next one
+  // and saves; a watched run records nothing.
   void UpdateUserData(float time, int32_t steps);
   // Negative when v1 is older than v2, zero when equal, positive when newer.
   static int32_t VersionCompare(std::string_view v1, std::string_view v2);
@@ -160,8 +168,8 @@ class DataManager : public engine::Component {
   // ---- Online level catalogue (cloud test mode) ----
 
   std::string levelServer{kDefaultLevelServer};  // scheme, host and port, no trailing "/"
-  engine::HttpLimits levelListLimits{std::chrono::seconds(10), 64 * 1024};
-  engine::HttpLimits levelFileLimits{std::chrono::seconds(10), 1024 * 1024};
+  engine::HttpLimits levelListLimits{std::chrono::seconds(10), kMostLevelListBytes};
+  engine::HttpLimits levelFileLimits{std::chrono::seconds(10), kMostLevelFileBytes};
 
   // Where the downloaded levels are kept.
   static std::filesystem::path OnlineLevelFolder();

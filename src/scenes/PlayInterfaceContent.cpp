@@ -4,13 +4,39 @@
 #include "platform/World.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/RunPlayback.h"
 #include "scenes/UndoHistory.h"
 #include "ui/MenuController.h"
+#include "ui/PlaybackBar.h"
 #include "ui/UiMousePause.h"
 
 using engine::GameObject;
 
 namespace {
+
+// Over the bottom of the board while a best run plays back; its buttons reach the playback of the
+// play scene of the moment.
+void BuildPlaybackBar(UiBuilder& ui, MenuController& menu, GameObject& overlay) {
+  GameObject& bar = ui.Picture("playbackBar", overlay, "Sprites/UI/Panel", {0, -440}, {1000, 130})->gameObject();
+  auto* shows = bar.AddComponent<PlaybackBar>();
+  menu.playbackBar = shows;
+  shows->playingText = ui.Ink(ui.Label("watchPlayingText", bar, "watch.playing", {-230, 0}, {500, 70}, 36));
+  shows->finishedText = ui.Ink(ui.Label("watchFinishedText", bar, "watch.finished", {-230, 0}, {500, 70}, 36));
+  shows->unreadableText = ui.Ink(ui.Label("watchUnreadableText", bar, "watch.unreadable", {-230, 0}, {500, 70}, 30));
+  auto toggle = [] {
+    if (auto* playback = engine::World::Current()->FindComponent<RunPlayback>()) playback->TogglePause();
+  };
+  shows->pauseButton = ui.Button("watchPauseButton", bar, "watch.pause", {170, 0}, {220, 80});
+  shows->resumeButton = ui.Button("watchResumeButton", bar, "watch.resume", {170, 0}, {220, 80});
+  shows->pauseButton->onClick.AddListener(toggle);
+  shows->resumeButton->onClick.AddListener(toggle);
+  shows->leaveButton = ui.Button("watchLeaveButton", bar, "watch.leave", {400, 0}, {200, 80});
+  engine::Handle<MenuController> controller(&menu);
+  shows->leaveButton->onClick.AddListener([controller] {
+    if (controller) controller->ReturnToLevelmapPanel();
+  });
+  bar.SetActive(false);
+}
 
 void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   GameObject& overlay = ui.Container("IngameUI", menu.playSceneGroup->gameObject(), false);
@@ -31,6 +57,7 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   });
   menu.PauseButton = ui.Button("PauseButton", overlay, "", {860, 470}, {100, 100});
   menu.PauseButton->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Pause";
+  BuildPlaybackBar(ui, menu, overlay);
 }
 
 engine::Button* PauseEntry(UiBuilder& ui, GameObject& menuWindow, const char* name, const char* key, float y) {

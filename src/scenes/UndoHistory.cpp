@@ -22,7 +22,8 @@ void UndoHistory::Update() {
   KeepCountedPush();
   const DataManager* data = DataManager::instance.get();
   const bool paused = PlayState::instance && PlayState::instance->isGamePause;
-  if (data && world().input.GetKeyDown(data->undoKey) && !paused) Undo();
+  // A run played back is not the player's to change.
+  if (data && world().input.GetKeyDown(data->undoKey) && !paused && !data->watchedRun) Undo();
 }
 
 bool UndoHistory::Undo() {
@@ -31,7 +32,9 @@ bool UndoHistory::Undo() {
   BoardSnapshot snapshot = std::move(history_.back());
   history_.pop_back();
   pending_.reset();
-  return snapshot.Restore(false);
+  if (!snapshot.Restore(false)) return false;
+  PlayState::instance->acted.Invoke({PlayAction::Kind::Undo});
+  return true;
 }
 
 void UndoHistory::PushStarting() {

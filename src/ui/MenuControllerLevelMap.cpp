@@ -163,6 +163,7 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
       data && n >= 1 && static_cast<size_t>(n) <= data->levelRecords.size() ? &data->levelRecords[n - 1] : nullptr;
   if (timeRecordText) timeRecordText->text = ui::Seconds(record ? record->timeUsed : 0.0f);
   if (stepRecordText) stepRecordText->text = std::to_string(record ? record->stepUsed : 0);
+  ui::SetShown(levelWatchButton, record && !record->bestRun.empty());
 }
 
 void MenuController::ReturnToLevelmapPanel() {

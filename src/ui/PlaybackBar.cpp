@@ -1,0 +1,14 @@
+#include "ui/PlaybackBar.h"
+
+#include "ui/UiHelpers.h"
+
+void PlaybackBar::Show(Shows what) {
+  gameObject().SetActive(true);
+  ui::SetShown(playingText, what == Shows::Playing || what == Shows::Paused);
+  ui::SetShown(finishedText, what == Shows::Finished);
+  ui::SetShown(unreadableText, what == Shows::Unreadable);
+  ui::SetShown(pauseButton, what == Shows::Playing);
+  ui::SetShown(resumeButton, what == Shows::Paused);
+}
+
+void PlaybackBar::Hide() { gameObject().SetActive(false); }

@@ -16,25 +16,27 @@ namespace {
 
 // Over the bottom of the board while a best run plays back; its buttons reach the playback of the
 // play scene of the moment.
-void BuildPlaybackBar(UiBuilder& ui, MenuController& menu, GameObject& overlay) {
-  GameObject& bar = ui.Picture("playbackBar", overlay, "Sprites/UI/Panel", {0, -440}, {1000, 130})->gameObject();
+void BuildPlaybackBar(UiBuilder& ui, MenuController& menu, GameObject& overlay,
+                      std::vector<engine::Handle<GameObject>> playControls) {
+  GameObject& bar = ui.Picture("playbackBar", overlay, "Sprites/UI/Panel", {0, -468}, {1000, 116})->gameObject();
   auto* shows = bar.AddComponent<PlaybackBar>();
   menu.playbackBar = shows;
-  shows->playingText = ui.Ink(ui.Label("watchPlayingText", bar, "watch.playing", {-230, 0}, {500, 70}, 36));
-  shows->finishedText = ui.Ink(ui.Label("watchFinishedText", bar, "watch.finished", {-230, 0}, {500, 70}, 36));
-  shows->unreadableText = ui.Ink(ui.Label("watchUnreadableText", bar, "watch.unreadable", {-230, 0}, {500, 70}, 30));
+  shows->playingText = ui.Ink(ui.Label("watchPlayingText", bar, "watch.playing", {-210, 0}, {480, 70}, 36));
+  shows->finishedText = ui.Ink(ui.Label("watchFinishedText", bar, "watch.finished", {-210, 0}, {480, 70}, 36));
+  shows->unreadableText = ui.Ink(ui.Label("watchUnreadableText", bar, "watch.unreadable", {-210, 0}, {480, 70}, 30));
   auto toggle = [] {
     if (auto* playback = engine::World::Current()->FindComponent<RunPlayback>()) playback->TogglePause();
   };
-  shows->pauseButton = ui.Button("watchPauseButton", bar, "watch.pause", {170, 0}, {220, 80});
-  shows->resumeButton = ui.Button("watchResumeButton", bar, "watch.resume", {170, 0}, {220, 80});
+  shows->pauseButton = ui.Button("watchPauseButton", bar, "watch.pause", {145, 0}, {220, 80});
+  shows->resumeButton = ui.Button("watchResumeButton", bar, "watch.resume", {145, 0}, {220, 80});
   shows->pauseButton->onClick.AddListener(toggle);
   shows->resumeButton->onClick.AddListener(toggle);
-  shows->leaveButton = ui.Button("watchLeaveButton", bar, "watch.leave", {400, 0}, {200, 80});
+  shows->leaveButton = ui.Button("watchLeaveButton", bar, "watch.leave", {365, 0}, {200, 80});
   engine::Handle<MenuController> controller(&menu);
   shows->leaveButton->onClick.AddListener([controller] {
     if (controller) controller->ReturnToLevelmapPanel();
   });
+  shows->playControls = std::move(playControls);
   bar.SetActive(false);
 }
 
@@ -52,12 +54,13 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   menu.countDownText = ui.Label("countDownText", countDown, "", {0, 200}, {400, 160}, 120);
   menu.BackToLevelMapButton = ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {-760, 470}, {300, 80});
   // The undo key's twin for pointer and touch players; it acts on the play scene of the moment.
-  ui.Button("undoButton", overlay, "play.undo", {690, 470}, {200, 80})->onClick.AddListener([] {
+  engine::Button* undoButton = ui.Button("undoButton", overlay, "play.undo", {690, 470}, {200, 80});
+  undoButton->onClick.AddListener([] {
     if (auto* undo = engine::World::Current()->FindComponent<UndoHistory>()) undo->Undo();
   });
   menu.PauseButton = ui.Button("PauseButton", overlay, "", {860, 470}, {100, 100});
   menu.PauseButton->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Pause";
-  BuildPlaybackBar(ui, menu, overlay);
+  BuildPlaybackBar(ui, menu, overlay, {&undoButton->gameObject(), &menu.PauseButton->gameObject()});
 }
 
 engine::Button* PauseEntry(UiBuilder& ui, GameObject& menuWindow, const char* name, const char* key, float y) {

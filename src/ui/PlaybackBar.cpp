@@ -4,6 +4,7 @@
 
 void PlaybackBar::Show(Shows what) {
   gameObject().SetActive(true);
+  for (const auto& control : playControls) ui::SetActive(control, false);
   ui::SetShown(playingText, what == Shows::Playing || what == Shows::Paused);
   ui::SetShown(finishedText, what == Shows::Finished);
   ui::SetShown(unreadableText, what == Shows::Unreadable);
@@ -11,4 +12,8 @@ void PlaybackBar::Show(Shows what) {
   ui::SetShown(resumeButton, what == Shows::Paused);
 }
 
-void PlaybackBar::Hide() { gameObject().SetActive(false); }
+void PlaybackBar::Hide() {
+  if (!gameObject().activeSelf()) return;
+  gameObject().SetActive(false);
+  for (const auto& control : playControls) ui::SetActive(control, true);
+}

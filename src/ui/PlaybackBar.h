@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/Object.h"
 #include "platform/Widgets.h"
 
@@ -8,6 +10,8 @@ class PlaybackBar : public engine::Component {
  public:
   engine::Handle<engine::Text> playingText, finishedText, unreadableText;
   engine::Handle<engine::Button> pauseButton, resumeButton, leaveButton;
+  // The overlay's controls that would change the board or pause play: put away while the bar shows.
+  std::vector<engine::Handle<engine::GameObject>> playControls;
 
   enum class Shows { Playing, Paused, Finished, Unreadable };
 

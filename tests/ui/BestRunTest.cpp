@@ -142,6 +142,8 @@ TEST_F(BestRunTest, APlaybackPausesAndEscapeLeavesItForTheLevelMap) {
   Play("click:startgameTMP click:level:2 click:levelWatchButton wait:2.5 wait:0.5");
   ASSERT_TRUE(Shown("playbackBar"));
   EXPECT_TRUE(Shown("watchPlayingText"));
+  EXPECT_FALSE(Shown("undoButton")) << "a push taken back would part the board from the run";
+  EXPECT_FALSE(Shown("PauseButton"));
   Click("watchPauseButton");
   Wait(1.0f);  // a push under way goes on to its end
   const std::vector<std::string> paused = Board();
@@ -164,6 +166,8 @@ TEST_F(BestRunTest, APlaybackPausesAndEscapeLeavesItForTheLevelMap) {
   // The level played afterwards is the player's own again.
   Play("click:level:2 click:levelConfirmButton wait:2.5");
   EXPECT_FALSE(Shown("playbackBar"));
+  EXPECT_TRUE(Shown("undoButton"));
+  EXPECT_TRUE(Shown("PauseButton"));
   EXPECT_FALSE(data->watchedRun);
 }
 

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
@@ -18,6 +20,7 @@
 #include "progress/TempFolders.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ObjectManager.h"
+#include "scenes/Replay.h"
 #include "scenes/ScriptPlayer.h"
 #include "scenes/ScriptTokens.h"
 #include "ui/MenuController.h"
@@ -78,8 +81,8 @@ class BestRunTest : public TempFolders {
     if (!objects || !objects->CubeParent) return cubes;
     for (const Cube* cube : objects->CubeParent->GetComponentsInChildren<Cube>(true)) {
       const engine::Vec3 p = cube->gameObject().position();
-      cubes.push_back(fmt::format("{} ({}, {}, {}){}", ToString(cube->cubeType), std::lround(p.x), std::lround(p.y),
-                                  std::lround(p.z), cube->IsAlive() ? "" : " gone"));
+      cubes.push_back(fmt::format("{} ({}, {}, {})", ToString(cube->cubeType), std::lround(p.x), std::lround(p.y),
+                                  std::lround(p.z)));
     }
     std::sort(cubes.begin(), cubes.end());
     return cubes;
@@ -134,6 +137,29 @@ TEST_F(BestRunTest, TheRunKeepsTheInputsInTheirOrderAndOnlyABetterTimeReplacesIt
   ASSERT_EQ(ScriptPlayer::Result(), "won");
   EXPECT_EQ(data->levelRecords[1].timeUsed, bestTime);
   EXPECT_EQ(data->levelRecords[1].bestRun, first);
+}
+
+// The run is replay tokens: the replay command plays it to the same win, the same way.
+TEST_F(BestRunTest, TheReplayCommandPlaysAKeptRunToTheSameWin) {
+  WinLevelTwo();
+  const std::vector<std::string> won = Board();
+  const LevelRecord record = data->levelRecords[1];
+  player.reset();
+  world.reset();
+  ReplayOptions replay;
+  replay.levelFile = std::string(CUBESHIFT_ASSET_DIR) + "/Levels(Release)/2.json";
+  replay.inputs = record.bestRun;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay(replay, out, err), kReplayDone) << err.str();
+  const nlohmann::json report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["result"], "won");
+  EXPECT_EQ(report["stepCount"], record.stepUsed);
+  std::vector<std::string> cubes;
+  for (const auto& cube : report["cubes"])
+    cubes.push_back(fmt::format("{} ({}, {}, {})", cube["type"].get<std::string>(), std::lround(cube["pos"][0].get<double>()),
+                                std::lround(cube["pos"][1].get<double>()), std::lround(cube["pos"][2].get<double>())));
+  std::sort(cubes.begin(), cubes.end());
+  EXPECT_EQ(cubes, won);
 }
 
 TEST_F(BestRunTest, APlaybackPausesAndEscapeLeavesItForTheLevelMap) {

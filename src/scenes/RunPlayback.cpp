@@ -7,6 +7,7 @@
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "scenes/RunRecorder.h"
 #include "scenes/UndoHistory.h"
 #include "ui/MenuController.h"
 #include "ui/PlaybackBar.h"
@@ -46,6 +47,7 @@ void RunPlayback::Begin() {
   std::string error;
   if (auto tokens = ParseReplayTokens(*data->watchedRun, error)) {
     tokens_ = std::move(*tokens);
+    RunRecorder::RestoreRandom(*data->watchedRun);
   } else {
     engine::Log::Warning("The best run cannot be played back: " + error);
     playing_ = false;

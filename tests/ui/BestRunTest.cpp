@@ -36,10 +36,10 @@ constexpr const char* kWinningRun = R"(+x +z select wait:0.4 +x undo wait:0.3 +x
 // The game from launch on the test's data folder; a new launch is a new start of the program.
 class BestRunTest : public TempFolders {
  protected:
-  void Launch() {
+  void Launch(uint32_t seed = 1) {
     player.reset();
     world.reset();
-    ScriptPlayer::ResetProcessState(1, false);
+    ScriptPlayer::ResetProcessState(seed, false);
     world = std::make_unique<engine::World>();
     LaunchGame(*world, GameConfig{});
     world->Frames(2);
@@ -137,6 +137,27 @@ TEST_F(BestRunTest, TheRunKeepsTheInputsInTheirOrderAndOnlyABetterTimeReplacesIt
   ASSERT_EQ(ScriptPlayer::Result(), "won");
   EXPECT_EQ(data->levelRecords[1].timeUsed, bestTime);
   EXPECT_EQ(data->levelRecords[1].bestRun, first);
+}
+
+// Level 20 drops cubes at random, from the generator the board building and the guide's idle lines
+// draw from too: the playback starts from the generator as the run did, on a game whose generator
+// has gone another way, and the guide speaks in the pauses as often.
+TEST_F(BestRunTest, ARunWithRandomDropsPlaysBackToTheSameBoard) {
+  Launch();
+  data->currentUnlockLevelNum = 20;
+  AppendMissingRecords(data->levelRecords, 20);
+  Play("click:startgameTMP click:level:20 click:levelConfirmButton wait:2.5");
+  Play("select +x wait:7 +y +z select +x +x +y wait:9 +y +z +z select -x wait:4 -y wait:1");
+  ASSERT_EQ(ScriptPlayer::Result(), "won");
+  const std::vector<std::string> won = Board();
+  ASSERT_TRUE(data->levelRecords[19].bestRun.starts_with("# random "));
+
+  Launch(99);
+  Play("click:startgameTMP click:level:2 click:levelConfirmButton wait:2.5 wait:5 click:BackToLevelMapButton");
+  Play("click:level:20 click:levelWatchButton wait:2.5");
+  for (int i = 0; i < 200 && !ScriptPlayer::ResultShown(); ++i) Wait(0.25f);
+  EXPECT_EQ(ScriptPlayer::Result(), "won");
+  EXPECT_EQ(Board(), won);
 }
 
 // The run is replay tokens: the replay command plays it to the same win, the same way.

@@ -1,11 +1,9 @@
 #pragma once
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 struct PackOptions {
   std::string folder;  // served as it stands: the level files under its "levels/"
-  std::optional<std::string> mode;  // unused: every tool takes --mode
 };
 
 enum PackStatus : int {

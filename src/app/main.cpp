@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
-  if (app.got_subcommand("pack")) return RunTool(pack, game.mode, RunPack);
+  if (app.got_subcommand("pack")) return RunPack(pack, std::cout, std::cerr);  // reads files only
   if (app.got_subcommand("validate")) {
     validate.progress = ::isatty(STDERR_FILENO) == 1;
     return RunTool(validate, game.mode, RunValidate);

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/PackCommand.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedGame.h"
@@ -85,6 +86,12 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
                       "Boards kept in memory at most, per level (default: as many as fit in 1 GB)")
       ->check(kPositive);
   command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(kPositive);
+}
+
+void AddPack(CLI::App& app, PackOptions& pack) {
+  CLI::App* command =
+      app.add_subcommand("pack", "Write the level list of FOLDER/levels/*.gamesave, to serve FOLDER as a level server");
+  command->add_option("FOLDER", pack.folder, "The folder to serve; its level files are under levels/")->required();
 }
 
 // A tool command: headless, without a sound device, in the mode asked for.
@@ -165,6 +172,8 @@ int main(int argc, char** argv) {
   AddSolve(app, solve);
   ValidateOptions validate;
   AddValidate(app, validate);
+  PackOptions pack;
+  AddPack(app, pack);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -173,6 +182,7 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
+  if (app.got_subcommand("pack")) return RunPack(pack, std::cout, std::cerr);  // reads files only
   if (app.got_subcommand("validate")) {
     validate.progress = ::isatty(STDERR_FILENO) == 1;
     return RunTool(validate, game.mode, RunValidate);

@@ -342,6 +342,10 @@ std::optional<StarTargets> DataManager::TargetsOf(int32_t level) const {
 
 void DataManager::UpdateUserData(float time, int32_t steps) {
   const int32_t level = currentLevel;
+  if (watchedRun) {
+    engine::Log::Info(fmt::format("The best run of level {} was watched; nothing is recorded", level));
+    return;
+  }
   const std::optional<StarTargets> targets = TargetsOf(level);
   if (!targets) {
     engine::Log::Warning(fmt::format("Level {} has no star thresholds; its result is not recorded", level));
@@ -356,6 +360,7 @@ void DataManager::UpdateUserData(float time, int32_t steps) {
   if (R.timeUsed == 0.0f || R.timeUsed > time) {
     R.timeUsed = time;
     R.stepUsed = steps;
+    R.bestRun = runInputs.size() <= SaveFile::kMostRunBytes ? runInputs : std::string();
   }
   if (level >= currentUnlockLevelNum) {
     // A record for the next level may exist already (all levels unlocked once); never add a second.

@@ -18,6 +18,7 @@
 #include "data/LevelRecords.h"
 #include "data/OccupancyGrid.h"
 #include "data/PlayerNotice.h"
+#include "data/OnlineLevelList.h"
 #include "data/ProgressRecords.h"
 #include "data/SaveFile.h"
 #include "data/SaveKey.h"
@@ -111,8 +112,15 @@ class DataManager : public engine::Component {
   // Writes the progress merged with the file as it stands (see SaveFile::WriteMerged) and takes
   // the merged progress as its own, so wins of another game sharing the folder show here too.
   void SaveUserData();
-  // Records a won current level (time in seconds), unlocks the next one and saves. A win that
-  // cannot be saved is told to the player, once until a save succeeds again.
+  // The inputs of the run in progress, as replay tokens; the play scene keeps it and a best time
+  // keeps it as the record's bestRun.
+  std::string runInputs;
+  // The best run being watched in the play scene, if any: a watched win is no result of the player's.
+  std::optional<std::string> watchedRun;
+
+  // Records a won current level (time in seconds) and the run that won it, unlocks the next one
+  // and saves; a watched run records nothing. A win that cannot be saved is told to the player,
+  // once until a save succeeds again.
   void UpdateUserData(float time, int32_t steps);
   // The star targets of level `level` (from 1); none for a level without a threshold line.
   std::optional<StarTargets> TargetsOf(int32_t level) const;
@@ -191,8 +199,8 @@ class DataManager : public engine::Component {
   // ---- Online level catalogue (cloud test mode) ----
 
   std::string levelServer{kDefaultLevelServer};  // scheme, host and port, no trailing "/"
-  engine::HttpLimits levelListLimits{std::chrono::seconds(10), 64 * 1024};
-  engine::HttpLimits levelFileLimits{std::chrono::seconds(10), 1024 * 1024};
+  engine::HttpLimits levelListLimits{std::chrono::seconds(10), kMostLevelListBytes};
+  engine::HttpLimits levelFileLimits{std::chrono::seconds(10), kMostLevelFileBytes};
 
   // Where the downloaded levels are kept.
   static std::filesystem::path OnlineLevelFolder();

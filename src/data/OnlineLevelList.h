@@ -14,6 +14,9 @@ struct OnlineLevel {
 
 // A list naming more levels than this is cut short: each level is a tile, a download and a file.
 inline constexpr size_t kMaxOnlineLevels = 500;
+// The longest list and the largest level file the game downloads; a longer body fails the request.
+inline constexpr size_t kMostLevelListBytes = 64 * 1024;
+inline constexpr size_t kMostLevelFileBytes = 1024 * 1024;
 
 // The level files of a list, in its order, at most kMaxOnlineLevels of them. Entries that look
 // like level files but could name a place outside the levels folder, could not be stored under

@@ -15,6 +15,10 @@ struct LevelRecord {
   int32_t starsGet = 0;  // 0 (never won) to 3
   int32_t stepUsed = 0;  // steps of the run that set timeUsed
   float timeUsed = 0.0f;  // best winning time in seconds; 0 if never won
+  // The inputs of the run that set timeUsed, as replay tokens, to watch it again; empty when the
+  // run was not recorded (saves from before runs were kept). It belongs to timeUsed and stepUsed:
+  // whatever takes one of the three from another record takes all three.
+  std::string bestRun;
 
   LevelRecord() = default;
   explicit LevelRecord(int32_t level) : levelNum(level) {}

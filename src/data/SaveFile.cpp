@@ -54,6 +54,7 @@ LevelRecord RecordFromJson(const nlohmann::json& j, int32_t place) {
   r.starsGet = Int32Field(fields, "starsGet", 0);
   r.stepUsed = Int32Field(fields, "stepUsed", 0);
   r.timeUsed = static_cast<float>(fields.Number("timeUsed", 0.0, -kFloatMax, kFloatMax));
+  r.bestRun = fields.Text("bestRun", "");
   return r;
 }
 
@@ -66,6 +67,16 @@ int32_t BoundUnlockLevel(int32_t unlockLevel, int32_t levelCount) {
   if (bounded != unlockLevel)
     WarnBounded(fmt::format("unlocks {} levels of {}; reading it as {}", unlockLevel, levelCount, bounded));
   return bounded;
+}
+
+// A run too long to be one, or with no best time to belong to, is forgotten; the result stays.
+void ForgetStrayRun(LevelRecord& record) {
+  if (record.bestRun.empty()) return;
+  const bool tooLong = record.bestRun.size() > SaveFile::kMostRunBytes;
+  if (!tooLong && record.timeUsed > 0.0f) return;
+  WarnBounded(fmt::format("keeps a best run of {} bytes for level {}{}; forgot it", record.bestRun.size(),
+                          record.levelNum, tooLong ? "" : " without a best time"));
+  record.bestRun.clear();
 }
 
 // Stars outside 0 to 3 are brought inside; a best run with a negative time or step count is
@@ -131,7 +142,10 @@ void FillMissingRecords(DataSave& save) {
 void SaveFile::Repair(DataSave& save, int32_t levelCount) {
   save.unlockLevel = BoundUnlockLevel(save.unlockLevel, levelCount);
   NumberByPlace(save.levelRecords);
-  for (LevelRecord& record : save.levelRecords) BoundRecord(record);
+  for (LevelRecord& record : save.levelRecords) {
+    BoundRecord(record);
+    ForgetStrayRun(record);
+  }
   DropBlankTail(save.levelRecords, save.unlockLevel);
   FillMissingRecords(save);
 }
@@ -140,11 +154,15 @@ std::filesystem::path SaveFile::Path() { return engine::Paths::DataFolder() / "s
 
 std::string SaveFile::ToJson(const DataSave& save, int indent) {
   Json records = Json::array();
-  for (const LevelRecord& r : save.levelRecords)
-    records.push_back(Json{{"levelNum", r.levelNum},
-                           {"starsGet", r.starsGet},
-                           {"stepUsed", r.stepUsed},
-                           {"timeUsed", FloatForJson(r.timeUsed)}});
+  for (const LevelRecord& r : save.levelRecords) {
+    Json record{{"levelNum", r.levelNum},
+                {"starsGet", r.starsGet},
+                {"stepUsed", r.stepUsed},
+                {"timeUsed", FloatForJson(r.timeUsed)}};
+    // Only records with a run carry the key, so a save without runs reads as older builds wrote it.
+    if (!r.bestRun.empty()) record["bestRun"] = r.bestRun;
+    records.push_back(std::move(record));
+  }
   const Json j = {{"version", save.version},
                   {"isFirstPlay", save.isFirstPlay},
                   {"isOffQuestion", save.isOffQuestion},
@@ -262,6 +280,7 @@ DataSave SaveFile::Merge(const DataSave& mine, const DataSave& stored, const Dat
     if (theirs.timeUsed != 0.0f && (record.timeUsed == 0.0f || theirs.timeUsed < record.timeUsed)) {
       record.timeUsed = theirs.timeUsed;
       record.stepUsed = theirs.stepUsed;
+      record.bestRun = theirs.bestRun;  // the run belongs to the time it made
     }
   }
   return merged;

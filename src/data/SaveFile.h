@@ -60,11 +60,14 @@ class SaveFile {
   // The most steps and seconds a best run is read with: past them lies no play, only damage.
   static constexpr int32_t kMostSteps = 1'000'000;
   static constexpr float kMostSeconds = 1e6f;
+  // The longest best run kept: hours of play in tokens, and well short of bloating the file.
+  static constexpr size_t kMostRunBytes = 256 * 1024;
 
   // Values the game cannot hold are brought within bounds, each logged, so the player keeps the
   // rest of their progress: the unlocked levels to 1 .. levelCount + 1, each record's level number
   // to its place, stars to 0 .. 3, steps and times to kMostSteps and kMostSeconds, a best run with
-  // a negative time or step count forgotten. Blank records past the unlocked levels go; records
+  // a negative time or step count forgotten, a recorded run longer than kMostRunBytes or belonging
+  // to no result forgotten. Blank records past the unlocked levels go; records
   // missing below them are added. Nothing grows with a number read from the file.
   static void Repair(DataSave& save, int32_t levelCount);
 

@@ -214,6 +214,7 @@ void CubeController::SelectCube() {
     CubeSound("cubeError");
     return;
   }
+  state.acted.Invoke({PlayAction::Kind::Select});
   if (hoverCube == nowSelectCube) {
     nowSelectCube.reset();
     state.nowSelectCubeGroup.reset();
@@ -336,10 +337,12 @@ void CubeController::MoveToNext(int32_t x, int32_t y, int32_t z) {
     if (!OutOfRange(next)) {
       gameObject().SetPosition(next);
       State().PlayerPosition = Rounded(next);
+      State().acted.Invoke({PlayAction::Kind::Step, glm::ivec3(x, y, z)});
     }
     return;
   }
   if (!State().PlayerCanMove || State().staticPredict || State().dynamicPredict) return;
+  State().acted.Invoke({PlayAction::Kind::Push, glm::ivec3(x, y, z)});
   if (onPushStarting) onPushStarting();
   stepper.StartPush(*selected, glm::ivec3(x, y, z));
 }

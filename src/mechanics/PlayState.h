@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
 #include "platform/Input.h"
@@ -10,6 +12,14 @@
 #include "platform/Signal.h"
 
 class Cube;
+
+// One input of the player that took effect: a cursor step, a pick-up or a letting go, a push started
+// (whether or not the cube can go), a push taken back.
+struct PlayAction {
+  enum class Kind { Step, Select, Push, Undo };
+  Kind kind = Kind::Select;
+  glm::ivec3 direction{0};  // of a step or a push
+};
 
 // The state of play of one play scene, shared by the player control, the rules, the task flow and
 // the interface; it ends with its scene, so a new level starts from a fresh one. It also raises
@@ -40,6 +50,8 @@ class PlayState : public engine::Component {
   engine::Signal<> batchCheckDue;          // judge the batch in progress in the next frame
   engine::Signal<CubeType> cubeRemoved;    // a cube of this kind left the board for good
   engine::Signal<> sceneLoaded;            // the play scene has faded in
+  engine::Signal<> playStarted;            // the level, or its restart, is ready for the player
+  engine::Signal<PlayAction> acted;        // an input of the player took effect
 
   void Awake() override;
 

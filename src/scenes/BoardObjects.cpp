@@ -13,6 +13,8 @@
 #include "scenes/BoardLayers.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ModelParts.h"
+#include "scenes/RunPlayback.h"
+#include "scenes/RunRecorder.h"
 #include "scenes/UndoHistory.h"
 
 namespace {
@@ -79,6 +81,8 @@ GameObject& BuildPlayer(engine::World& world, engine::FollowCamera& rig) {
   player.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(0.5f)), engine::Collider::Trigger);
   auto* controller = player.AddComponent<CubeController>();
   player.AddComponent<UndoHistory>();
+  player.AddComponent<RunRecorder>();
+  player.AddComponent<RunPlayback>();
   controller->noHighlight = MakeMaterial({1.0f, 1.0f, 1.0f, 0.3f});
   controller->Highlight = MakeMaterial({1.0f, 0.9f, 0.2f, 0.5f});
   controller->cameraRig = &rig;

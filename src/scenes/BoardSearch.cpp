@@ -19,6 +19,7 @@
 #include "scenes/BoardSnapshot.h"
 #include "scenes/ReplaySandbox.h"
 #include "scenes/ReplaySession.h"
+#include "scenes/RunRecorder.h"
 #include "scenes/UndoHistory.h"
 #include "tasks/TaskManager.h"
 
@@ -239,12 +240,13 @@ class Search {
     AddNode({std::move(*board), id, std::move(script.text), cost, pushes, outcome == "won"});
   }
 
-  // The search puts boards back itself, so a history of its pushes would only grow; and nobody
+  // The search puts boards back itself, so a history of its pushes, or a run of them, would only grow; and nobody
   // watches it, so the camera and its wall fading stand still.
   void PlayUnseen() {
     if (CubeController* controller = ReplaySession::Controller()) {
       controller->onPushStarting = nullptr;
       if (auto* undo = controller->gameObject().GetComponent<UndoHistory>()) undo->SetEnabled(false);
+      if (auto* recorder = controller->gameObject().GetComponent<RunRecorder>()) recorder->SetEnabled(false);
     }
     if (auto* walls = session_.world().FindComponent<CameraPosition>()) walls->SetEnabled(false);
     if (auto* rig = session_.world().FindComponent<engine::FollowCamera>()) rig->SetEnabled(false);

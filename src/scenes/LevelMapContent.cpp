@@ -153,6 +153,8 @@ void BuildDescription(UiBuilder& ui, MenuController& menu) {
   menu.cancelContentButton = ui.Button("cancelContentButton", popup, "levelmap.cancel", {-330, -260}, {280, 90});
   menu.openLeaderboardButton = ui.Button("openLeaderboardButton", popup, "levelmap.progress", {0, -260}, {280, 90});
   menu.levelConfirmButton = ui.Button("levelConfirmButton", popup, "levelmap.play", {330, -260}, {280, 90});
+  menu.levelWatchButton = ui.Button("levelWatchButton", popup, "levelmap.watch", {330, -140}, {280, 80});
+  menu.levelWatchButton->gameObject().SetActive(false);
   BuildLeaderboard(ui, menu, window);
 }
 

@@ -7,14 +7,42 @@
 #include "platform/World.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/RunPlayback.h"
 #include "scenes/UndoHistory.h"
 #include "ui/GoalCounter.h"
 #include "ui/MenuController.h"
+#include "ui/PlaybackBar.h"
 #include "ui/UiMousePause.h"
 
 using engine::GameObject;
 
 namespace {
+
+// Over the bottom of the board while a best run plays back; its buttons reach the playback of the
+// play scene of the moment.
+void BuildPlaybackBar(UiBuilder& ui, MenuController& menu, GameObject& overlay,
+                      std::vector<engine::Handle<GameObject>> playControls) {
+  GameObject& bar = ui.Picture("playbackBar", overlay, "Sprites/UI/Panel", {0, -468}, {1000, 116})->gameObject();
+  auto* shows = bar.AddComponent<PlaybackBar>();
+  menu.playbackBar = shows;
+  shows->playingText = ui.Ink(ui.Label("watchPlayingText", bar, "watch.playing", {-210, 0}, {480, 70}, 36));
+  shows->finishedText = ui.Ink(ui.Label("watchFinishedText", bar, "watch.finished", {-210, 0}, {480, 70}, 36));
+  shows->unreadableText = ui.Ink(ui.Label("watchUnreadableText", bar, "watch.unreadable", {-210, 0}, {480, 70}, 30));
+  auto toggle = [] {
+    if (auto* playback = engine::World::Current()->FindComponent<RunPlayback>()) playback->TogglePause();
+  };
+  shows->pauseButton = ui.Button("watchPauseButton", bar, "watch.pause", {145, 0}, {220, 80});
+  shows->resumeButton = ui.Button("watchResumeButton", bar, "watch.resume", {145, 0}, {220, 80});
+  shows->pauseButton->onClick.AddListener(toggle);
+  shows->resumeButton->onClick.AddListener(toggle);
+  shows->leaveButton = ui.Button("watchLeaveButton", bar, "watch.leave", {365, 0}, {200, 80});
+  engine::Handle<MenuController> controller(&menu);
+  shows->leaveButton->onClick.AddListener([controller] {
+    if (controller) controller->ReturnToLevelmapPanel();
+  });
+  shows->playControls = std::move(playControls);
+  bar.SetActive(false);
+}
 
 void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   GameObject& overlay = ui.Container("IngameUI", menu.playSceneGroup->gameObject(), false);
@@ -48,11 +76,13 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   menu.BackToLevelMapButton =
       UiBuilder::Anchor(ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {}, {300, 80}), topLeft, {200, -70});
   // The undo key's twin for pointer and touch players; it acts on the play scene of the moment.
-  UiBuilder::Anchor(ui.Button("undoButton", overlay, "play.undo", {}, {200, 80}), topRight, {-270, -70})->onClick.AddListener([] {
+  engine::Button* undoButton = UiBuilder::Anchor(ui.Button("undoButton", overlay, "play.undo", {}, {200, 80}), topRight, {-270, -70});
+  undoButton->onClick.AddListener([] {
     if (auto* undo = engine::World::Current()->FindComponent<UndoHistory>()) undo->Undo();
   });
   menu.PauseButton = UiBuilder::Anchor(ui.Button("PauseButton", overlay, "", {}, {100, 100}), topRight, {-100, -70});
   menu.PauseButton->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Pause";
+  BuildPlaybackBar(ui, menu, overlay, {&undoButton->gameObject(), &menu.PauseButton->gameObject()});
 }
 
 engine::Button* PauseEntry(UiBuilder& ui, GameObject& menuWindow, const char* name, const char* key, float y) {

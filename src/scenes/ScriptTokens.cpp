@@ -95,3 +95,20 @@ std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view scrip
   }
   return tokens;
 }
+
+std::string TokenText(const ReplayToken& token) {
+  switch (token.kind) {
+    case ReplayToken::Kind::Move: {
+      const glm::ivec3 d = token.direction;
+      const char axis = d.x != 0 ? 'x' : d.y != 0 ? 'y' : 'z';
+      return fmt::format("{}{}", d.x + d.y + d.z > 0 ? '+' : '-', axis);
+    }
+    case ReplayToken::Kind::Select: return "select";
+    case ReplayToken::Kind::Undo: return "undo";
+    case ReplayToken::Kind::Wait: return fmt::format("wait:{:.2f}", token.seconds);
+    case ReplayToken::Kind::Key: return "key:" + std::string(engine::KeyCodeName(token.key));
+    case ReplayToken::Kind::Click: return "click:" + token.text;
+    case ReplayToken::Kind::Text: return "text:" + token.text;
+  }
+  return {};
+}

@@ -26,3 +26,7 @@ struct ReplayToken {
 
 // The tokens of a script, or none with the reason in `error`.
 std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view script, std::string& error);
+
+// The token as a script writes it, for the kinds a run is kept in: a move, "select", "undo" and a
+// wait (to the hundredth of a second); ParseReplayTokens reads it back as the same token.
+std::string TokenText(const ReplayToken& token);

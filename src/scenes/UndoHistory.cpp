@@ -23,7 +23,8 @@ void UndoHistory::Update() {
   const DataManager* data = DataManager::instance.get();
   const PlayState* state = PlayState::instance.get();
   const bool held = state && (state->isGamePause || (data && state->KeyLocked(data->undoKey)));
-  if (data && world().input.GetKeyDown(data->undoKey) && !held) Undo();
+  // A run played back is not the player's to change.
+  if (data && world().input.GetKeyDown(data->undoKey) && !held && !data->watchedRun) Undo();
 }
 
 bool UndoHistory::Undo() {
@@ -32,7 +33,9 @@ bool UndoHistory::Undo() {
   BoardSnapshot snapshot = std::move(history_.back());
   history_.pop_back();
   pending_.reset();
-  return snapshot.Restore(false);
+  if (!snapshot.Restore(false)) return false;
+  PlayState::instance->acted.Invoke({PlayAction::Kind::Undo});
+  return true;
 }
 
 void UndoHistory::PushStarting() {

@@ -226,6 +226,7 @@ void TaskManager::StartTask() {
     state.forceKeyboardLock = false;
     if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
   }
+  state.playStarted.Invoke();
 }
 
 void TaskManager::StopTask(bool isWin) {

@@ -108,6 +108,7 @@ void MenuController::BindControls() {
   click(levelConfirmButton, [self] {
     if (self) self->ToPlayPanel(false);
   });
+  click(levelWatchButton, on(&MenuController::WatchBestRun));
   click(cancelContentButton, [self] {
     if (self) self->ShowLevelContent(false, true);
   });

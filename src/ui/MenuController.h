@@ -21,6 +21,7 @@
 #include "tasks/LevelMenus.h"
 
 class PlaySceneButtonManager;
+class PlaybackBar;
 
 // The persistent owner of every menu: the main menu, the level map, the options, the play-scene
 // overlay with the pause menu, the result pop-up and the end panel. It lives across scene loads,
@@ -63,6 +64,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::Text> levelText, levelContents, timeRecordText, stepRecordText;
   engine::Handle<engine::Animator> rollDown, rollDownTitle;  // bool "isRollDown"
   engine::Handle<engine::Button> cancelContentButton, levelConfirmButton;
+  engine::Handle<engine::Button> levelWatchButton;  // shown when the level has a best run to watch
   engine::Handle<engine::GameObject> levelContentPopup;
   engine::Handle<engine::Button> openLeaderboardButton, closeLeaderboardButton;
   engine::Handle<engine::GameObject> levelLeaderboardWindow;
@@ -104,6 +106,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::GameObject> countDownObj;
   engine::Handle<engine::Text> countDownText, maxStepText;
   engine::Handle<engine::Button> BackToLevelMapButton, PauseButton;
+  engine::Handle<PlaybackBar> playbackBar;  // over the board while a best run plays back
   engine::Handle<PlaySceneButtonManager> playSceneButtonManager;
   engine::Handle<engine::GameObject> buttonW, buttonA, buttonS, buttonD, buttonQ, buttonE, buttonSpace, buttonSteps;
   engine::Handle<engine::GameObject> LevelPauseUi, LevelPauseUi_Bloom, HelpInfoUi;
@@ -197,6 +200,8 @@ class MenuController : public engine::Component, public LevelMenus, public Level
 
   // ---- Play-scene overlay and pause ----
   void ToPlayPanel(bool forcePW);
+  // Into the current level to watch its best run played back.
+  void WatchBestRun();
   void SetupUIGroups();
   void ShowIngameUIAndButtons();
   void HideIngameUIAndButtons();

@@ -21,14 +21,24 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 void MenuController::ToPlayPanel(bool) {
   ui::PlaySound("mouseClick");
   ShowLevelContent(false, false);
-  const DataManager* data = DataManager::instance.get();
+  DataManager* data = DataManager::instance.get();
   if (!data || data->currentLevel < 1 || data->currentLevel > data->MAX_STAGE_NUM) return;
   // The level's background stays up through the fade into play.
   ShowLevelBackground(data->currentLevel);
+  data->watchedRun.reset();
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
   MoveVolumes(4.0f);
   SetupUIGroups();
   HideIngameUIAndButtons();
+}
+
+void MenuController::WatchBestRun() {
+  DataManager* data = DataManager::instance.get();
+  const int32_t n = data ? data->currentLevel : 0;
+  if (n < 1 || static_cast<size_t>(n) > data->levelRecords.size() || data->levelRecords[n - 1].bestRun.empty()) return;
+  const std::string run = data->levelRecords[n - 1].bestRun;
+  ToPlayPanel(false);
+  data->watchedRun = run;
 }
 
 void MenuController::SetupUIGroups() { ShowOnlyGroups({playSceneGroup.get(), playSceneGroup_NoBloom.get()}); }
@@ -133,6 +143,11 @@ engine::Routine MenuController::ReInitializeUIAndButtons() {
 }
 
 void MenuController::PauseGame() {
+  // A run played back has nothing to pause into: the way out of it leads back to the level map.
+  if (DataManager::instance && DataManager::instance->watchedRun) {
+    ReturnToLevelmapPanel();
+    return;
+  }
   MoveVolumes(0.0f);
   ui::SetActive(LevelPauseUi, true);
   ui::SetActive(LevelPauseUi_Bloom, true);

@@ -92,6 +92,7 @@ void MenuController::ToNextLevel(bool showQuestionnaire) {
   MoveVolumes(4.0f);
   ui::SetActive(LevelEndUi, false);
   SetIngameUIVisibility(false);
+  data->watchedRun.reset();  // the next level is the player's to play
   if (level + 1 <= data->MAX_STAGE_NUM) {
     ++data->currentLevel;
     if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
@@ -144,6 +145,7 @@ void MenuController::ReturnToMenuPanel() {
 
 void MenuController::LeavePlay() {
   if (DialogueManager::instance) DialogueManager::instance->EndIngameLines();
+  if (DataManager::instance) DataManager::instance->watchedRun.reset();
   ui::SetActive(LevelEndUi, false);
   ui::SetActive(LevelPauseUi, false);
   ui::SetActive(LevelPauseUi_Bloom, false);

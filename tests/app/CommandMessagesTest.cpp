@@ -70,3 +70,40 @@ TEST_F(CommandMessagesTest, AFileThatCannotBeReadIsNamedWithItsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file the catalogue would refuse is named with its reason, and the list already served
+// stays as it was.
+TEST_F(CommandMessagesTest, PackRefusesWhatTheCatalogueWouldRefuseAndWritesNothing) {
+  const std::filesystem::path site = rootDir() / "site";
+  std::filesystem::create_directories(site / "levels");
+  const std::string playable = R"({"stageSize": 3, "cubeGroupList": [{"groupName": "g", "cubeList": [{"cubeType": 0}]}]})";
+  std::ofstream(site / "levels" / "1.gamesave") << playable;
+  std::ofstream(site / "levels" / "-hidden.gamesave") << playable;
+  std::ofstream(site / "levels" / "with space.gamesave") << playable;
+  std::ofstream(site / "levels" / "empty.gamesave") << R"({"stageSize": 4})";
+  std::ofstream(site / "levels" / "broken.gamesave") << "<html>";
+  std::ofstream(site / "GetAllFiles.php") << "1.gamesave";
+
+  const Outcome refused = Command("pack " + site.string());
+  EXPECT_EQ(refused.status, 2) << refused.said;
+  for (const char* reason : {"refused \"-hidden.gamesave\": the name cannot be stored",
+                             "refused \"with space.gamesave\": the name cannot be stored",
+                             "refused \"empty.gamesave\": the level has no task", "refused \"broken.gamesave\": ",
+                             "4 refused; the list is not written"})
+    EXPECT_NE(refused.said.find(reason), std::string::npos) << reason << "\n" << refused.said;
+  EXPECT_EQ(refused.said.find("\"1.gamesave\""), std::string::npos) << refused.said;
+  EXPECT_EQ(engine::ReadFile(site / "GetAllFiles.php"), "1.gamesave");
+
+  std::filesystem::remove_all(site / "levels");
+  std::filesystem::create_directories(site / "levels");
+  const Outcome none = Command("pack " + site.string());
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.said.find("no level files (NAME.gamesave)"), std::string::npos) << none.said;
+  const Outcome missing = Command("pack " + (rootDir() / "nowhere").string());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.said.find("cannot read the levels folder"), std::string::npos) << missing.said;
+}
+
+}  // namespace

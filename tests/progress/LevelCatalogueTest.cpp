@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -278,3 +280,25 @@ TEST_F(LevelCatalogueTest, OtherModesNeverAskTheServer) {
 }
 
 }  // namespace
+
+// A folder packed by the game and served as it stands by a plain static file server is a level
+// server: the catalogue finds every level, in the packed order.
+TEST_F(LevelCatalogueTest, APackedFolderServedAsItStandsGivesEveryLevel) {
+  const std::filesystem::path site = rootDir() / "site";
+  std::filesystem::create_directories(site / "levels");
+  for (const char* name : {"10.gamesave", "2.gamesave", "1.gamesave"})
+    std::ofstream(site / "levels" / name) << PlayableLevel();
+  std::ofstream(site / "levels" / "notes.txt") << "not a level";
+  const std::string pack = std::string(CUBESHIFT_BIN) + " pack " + site.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(pack.c_str()), 0);
+  EXPECT_EQ(engine::ReadFile(site / "GetAllFiles.php"), "1.gamesave 2.gamesave 10.gamesave");
+
+  TestServer staticFiles;
+  ASSERT_TRUE(staticFiles.server.set_mount_point("/", site.string()));
+  staticFiles.Start();
+  DataManager* data = StartCloud(staticFiles.Url());
+  EXPECT_EQ(data->onlineFiles, (std::vector<std::string>{"1.json", "2.json", "10.json"}));
+  EXPECT_EQ(data->MAX_STAGE_NUM, 3);
+  for (const char* local : {"1.json", "2.json", "10.json"})
+    EXPECT_EQ(engine::ReadFile(DataManager::OnlineLevelFolder() / local), PlayableLevel()) << local;
+}

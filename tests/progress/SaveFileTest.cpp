@@ -57,6 +57,25 @@ TEST(SaveFormatTest, WritesIndentedKeysInFileOrder) {
             "}");
 }
 
+TEST(SaveFormatTest, ABestRunIsTheRecordsLastKeyAndReadsBack) {
+  DataSave save = SampleSave();
+  save.levelRecords[0].bestRun = "+x select wait:0.25 -z # \"quoted\"";
+  const std::string json = SaveFile::ToJson(save);
+  EXPECT_NE(json.find("\"timeUsed\": 30.1,\n            \"bestRun\": \"+x select wait:0.25 -z # \\\"quoted\\\"\"\n"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(SaveFile::Decode(SaveFile::Encode(save)), save);
+}
+
+TEST(SaveFormatTest, ASaveFromBeforeBestRunsReadsWithNoRunsAndWritesAsItWas) {
+  const std::string old = SaveFile::ToJson(SampleSave());  // the layout pinned above, without the key
+  std::optional<DataSave> read = SaveFile::FromJson(old);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, SampleSave());
+  for (const LevelRecord& record : read->levelRecords) EXPECT_EQ(record.bestRun, "");
+  EXPECT_EQ(SaveFile::ToJson(*read), old);
+}
+
 TEST(SaveFormatTest, TimesReadBackAsTheSameFloat) {
   for (float t : {0.1f, 30.1f, 25.0f, 1e-7f, FLT_MIN / 4, FLT_MAX, 123456.789f, 0.075f * 7}) {
     DataSave save = SampleSave();
@@ -171,6 +190,11 @@ TEST_P(SaveMergeTest, KeepsTheBestOfBoth) {
   EXPECT_EQ(SaveFile::Merge(c.mine, c.stored, c.onDisk), c.merged);
 }
 
+LevelRecord WithRun(LevelRecord record, std::string run) {
+  record.bestRun = std::move(run);
+  return record;
+}
+
 DataSave Unlocking(int32_t unlock, std::vector<LevelRecord> records, bool offQuestion = false,
                    std::string version = "v1.0.1") {
   return DataSave(false, offQuestion, unlock, std::move(records), std::move(version));
@@ -187,6 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"MoreStarsAndTheFasterTimeWithItsStepsWin", Unlocking(1, {RecordOf(1, 3, 40, 60.0f)}),
                   Unlocking(1, {LevelRecord(1)}), Unlocking(1, {RecordOf(1, 2, 10, 30.0f)}),
                   Unlocking(1, {RecordOf(1, 3, 10, 30.0f)})},
+        MergeCase{"TheFasterTimeBringsTheRunThatMadeIt", Unlocking(1, {WithRun(RecordOf(1, 3, 40, 60.0f), "select +x")}),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {WithRun(RecordOf(1, 2, 10, 30.0f), "select -y")}),
+                  Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y")})},
+        MergeCase{"ASlowerTimeLeavesTheRunHere", Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y")}),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {WithRun(RecordOf(1, 3, 40, 60.0f), "select +x")}),
+                  Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y")})},
         MergeCase{"AnUnwonRecordTakesTheOthersWin", Unlocking(1, {LevelRecord(1)}), Unlocking(1, {LevelRecord(1)}),
                   Unlocking(1, {RecordOf(1, 1, 10, 30.0f)}), Unlocking(1, {RecordOf(1, 1, 10, 30.0f)})},
         MergeCase{"TheHigherUnlockAndTheLongerRecordsWin",
@@ -358,7 +388,24 @@ std::vector<LevelRecord> ResultPastTheLevels() {
   return records;
 }
 
+LevelRecord WithRun(LevelRecord record, std::string run) {
+  record.bestRun = std::move(run);
+  return record;
+}
+
+std::string RunFields(const LevelRecord& second) {
+  return fmt::format(R"("unlockLevel": 2, "levelRecords": [{}, {{"levelNum": 2, "starsGet": {}, "stepUsed": {}, "timeUsed": {}, "bestRun": "{}"}}])",
+                     RecordJson(WonFirst()[0]), second.starsGet, second.stepUsed, second.timeUsed, second.bestRun);
+}
+
 const HostileSave kHostileSaves[] = {
+    {"ARunWithItsResultIsKept", RunFields(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y")), 2,
+     WithSecond(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y")), nullptr},
+    {"ARunWithoutABestTimeIsForgotten", RunFields(WithRun(RecordOf(2, 1, 0, 0.0f), "+x select -y")), 2,
+     WithSecond(RecordOf(2, 1, 0, 0.0f)), "keeps a best run of 12 bytes for level 2 without a best time; forgot it"},
+    {"ARunLongerThanAnyPlayIsForgotten",
+     RunFields(WithRun(RecordOf(2, 2, 3, 9.5f), std::string(SaveFile::kMostRunBytes + 1, 'x'))), 2,
+     WithSecond(RecordOf(2, 2, 3, 9.5f)), "keeps a best run of 262145 bytes for level 2; forgot it"},
     {"UnlockedBeyondEveryInteger", Fields(2147483647, WonFirst()), 31, WonFirst(31),
      "unlocks 2147483647 levels of 30; reading it as 31"},
     {"UnlockedNone", Fields(0, WonFirst()), 1, WonFirst(), "unlocks 0 levels of 30; reading it as 1"},

@@ -1,0 +1,74 @@
+#include "mechanics/BoardPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool BoardPlayer::RunUntil(bool (*done)(const BoardState&), float seconds, BoardEvents* events) {
+  const double end = state_.time + seconds;
+  while (!done(state_)) {
+    if (state_.time >= end) return false;
+    Frame(events);
+  }
+  return true;
+}
+
+bool BoardPlayer::Apply(const BoardInput& input, BoardEvents* events) {
+  switch (input.kind) {
+    case BoardInput::Kind::Move: {
+      const BoardState before = state_;
+      board_rules::MoveToNext(state_, level_, input.direction, events);
+      const bool pushed = board_rules::Pushing(state_);
+      Frame(events);
+      if (!pushed) return true;
+      const bool ended = RunUntil([](const BoardState& s) { return !board_rules::Pushing(s); }, kPushLimitSeconds, events);
+      // Only a push that counted a step can be taken back.
+      if (state_.stepCount > before.stepCount) history_.push_back(before);
+      if (!ended) return false;
+      Frame(events);
+      return true;
+    }
+    case BoardInput::Kind::Select:
+      board_rules::SelectCube(state_, level_, events);
+      Frame(events);
+      return true;
+    case BoardInput::Kind::Undo:
+      Undo();
+      Frame(events);
+      return true;
+    case BoardInput::Kind::Wait: {
+      const double frames = std::ceil(static_cast<double>(input.seconds) / dt_ - 1e-6);
+      for (int k = 0; k < std::max(1, static_cast<int>(frames)); ++k) Frame(events);
+      return true;
+    }
+  }
+  return true;
+}
+
+// The level clock and its countdown run on; the rest is the board from before the push, its effects
+// landing as long after as they had left then. What stands in the cursor and the portal exits is
+// seen afresh at the frame's end.
+void BoardPlayer::Undo() {
+  if (history_.empty() || board_rules::Pushing(state_) || state_.isGameEnd) return;
+  BoardState board = history_.back();
+  history_.pop_back();
+  for (PendingEffect& effect : board.effects) effect.landsAt += state_.time - board.time;
+  board.time = state_.time;
+  board.frame = state_.frame;
+  board.timer = state_.timer;
+  board.timerMOK = state_.timerMOK;
+  board.countingDown = state_.countingDown;
+  board.warningAt = state_.warningAt;
+  board.remaining = state_.remaining;
+  board.countDownAt = state_.countDownAt;
+  board.cursorTouching = 0;
+  board.portalTouching.fill(0);
+  board.portalOccupant.fill(-1);
+  state_ = board;
+}
+
+void BoardPlayer::Settle(BoardEvents* events) {
+  RunUntil([](const BoardState& s) { return board_rules::AtRest(s) && !board_rules::Bumping(s); }, kSettleLimitSeconds,
+           events);
+  if (state_.isGameEnd)
+    RunUntil([](const BoardState& s) { return s.batch < 0; }, kSettleLimitSeconds, events);
+}

@@ -1,0 +1,200 @@
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+
+#include <glm/vec3.hpp>
+
+#include "data/Enums.h"
+
+// A list of at most N plain values held in place: copying it copies the used part only, and it
+// never allocates, so a board copied for every state a search visits stays cheap.
+template <class T, size_t N>
+class FixedList {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  FixedList() = default;
+  FixedList(const FixedList& other) : size_(other.size_) { std::copy_n(other.items_.begin(), size_, items_.begin()); }
+  FixedList& operator=(const FixedList& other) {
+    size_ = other.size_;
+    std::copy_n(other.items_.begin(), size_, items_.begin());
+    return *this;
+  }
+
+  static constexpr size_t capacity() { return N; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == N; }
+  // False, keeping the list, when it is full.
+  bool push_back(const T& item) {
+    if (size_ == N) return false;
+    items_[size_++] = item;
+    return true;
+  }
+  void clear() { size_ = 0; }
+  void erase_at(size_t i) {
+    std::copy(items_.begin() + static_cast<std::ptrdiff_t>(i) + 1, items_.begin() + static_cast<std::ptrdiff_t>(size_),
+              items_.begin() + static_cast<std::ptrdiff_t>(i));
+    --size_;
+  }
+  T& operator[](size_t i) { return items_[i]; }
+  const T& operator[](size_t i) const { return items_[i]; }
+  T* begin() { return items_.data(); }
+  T* end() { return items_.data() + size_; }
+  const T* begin() const { return items_.data(); }
+  const T* end() const { return items_.data() + size_; }
+  T& back() { return items_[size_ - 1]; }
+
+ private:
+  uint32_t size_ = 0;
+  std::array<T, N> items_;
+};
+
+// A cell or a unit step, small enough to keep many of.
+struct Cell8 {
+  int8_t x = 0, y = 0, z = 0;
+  Cell8() = default;
+  Cell8(glm::ivec3 v) : x(static_cast<int8_t>(v.x)), y(static_cast<int8_t>(v.y)), z(static_cast<int8_t>(v.z)) {}
+  glm::ivec3 vec() const { return {x, y, z}; }
+  bool operator==(const Cell8&) const = default;
+};
+
+// One cube of the board. Its index in BoardState::cubes is its age: the rules meet the cubes of one
+// cell oldest first, as the game's cell queries do.
+struct CubeState {
+  static constexpr size_t kMaxPath = 40;  // steps a push can plan for one cube
+
+  CubeType kind = CubeType::Gold;
+  CubeType origin = CubeType::Gold;
+  int8_t group = -1;      // into BoardLevel::groups; -1 for a cube made in play
+  int8_t portal = -1;     // the record's portal index (-1 once its kind changed)
+  CubeDirection direction = CubeDirection::UP;
+  bool alive = true;
+  bool canMove = false;
+  bool canRemoved = false;
+  bool isEvent = false;      // a finishing point reached; a portal whose exit is taken
+  bool isAnimation = false;  // a timed effect runs on it
+  bool hasLabel = false;     // the count its faces show, once a limited gold cube wrote one
+  bool labelShown = false;
+  int16_t label = 0;
+  Cell8 cell;               // where the cell queries find it
+  Cell8 slideFrom;          // while sliding: the cell it left
+  int8_t slideFrames = 0;   // frames of its slide still to come (0: at rest)
+  bool slideStarted = false;
+  int64_t bumpUntil = 0;    // the frame its bump after a stop ends in
+
+  // The push under way.
+  Cell8 predictionPos;
+  Cell8 lastDirection;
+  int16_t moveNum = 0;
+  bool moveDone = false;
+  int8_t predictPriority = 0;
+  int16_t movingPriority = 0;
+  uint8_t stepCount = 0;  // planned steps left, next first
+  uint8_t eventCount = 0;
+  std::array<Cell8, kMaxPath> steps{};
+  std::array<CubeType, kMaxPath> events{};
+};
+
+// A timed effect waiting to land.
+struct PendingEffect {
+  enum class Kind : uint8_t { FireSpread, WaterWash, ObstacleDissolve, GrimeDissolve };
+  Kind kind = Kind::FireSpread;
+  int8_t cube = -1;   // the cube fire leaves, or the cube dissolving
+  Cell8 source;       // where fire or water spreads from
+  double landsAt = 0.0;  // level time of the frame clock
+};
+
+// The game's random source as a seed and the number of draws taken from it since: a value, where
+// the generator itself is five kilobytes.
+struct RandomState {
+  uint32_t seed = 1;
+  uint64_t draws = 0;
+};
+
+// The whole state of play of one level as one value: cubes, the live grid, the player's cursor and
+// selection, the push under way, the effects still to land, the task flow's position, the clock and
+// the random source. No engine object is in it; the rules that change it are in BoardRules.h.
+struct BoardState {
+  static constexpr size_t kMaxCubes = 64;
+  static constexpr size_t kMaxCells = 1000;  // of the largest stage
+
+  int32_t extent = 0;
+  std::array<uint8_t, kMaxCells> grid{};  // kind + 1 per cell, 0 empty; [x][y][z], z fastest
+  FixedList<CubeState, kMaxCubes> cubes;
+
+  // The player.
+  Cell8 cursor;
+  int8_t selected = -1;
+  int8_t hover = -1;              // what a select would pick up
+  int8_t selectedGroup = -1;
+  uint64_t cursorTouching = 0;    // cubes touching the cursor at the last frame's end, by index bit
+  int32_t stepCount = 0;
+  bool playerCanMove = true;
+
+  // The push under way.
+  bool staticPredict = false;
+  bool dynamicPredict = false;
+  float predictTimer = 0.0f;
+  int32_t moveDoneSum = 0;
+  FixedList<int8_t, kMaxCubes> woodCubes;
+  FixedList<int8_t, kMaxCubes> waterCubes;
+  bool isTweenMoving = false;  // the selected cube and the cursor slide together
+  int8_t tweenCube = -1;
+  int8_t tweenFrames = 0;      // frames of the pair's slide still to come
+  Cell8 tweenTarget;
+  bool tweenStarted = false;
+
+  // Portals: the cube each exit volume last saw come in (-1 none), and what touched it.
+  std::array<int8_t, kMaxCubes> portalOccupant{};
+  std::array<uint64_t, kMaxCubes> portalTouching{};
+
+  FixedList<PendingEffect, 64> effects;  // in the order they started
+
+  // The task flow: 0 the start batch, 1..n the middle ones, n + 1 the end batch, -1 none.
+  int16_t batch = -1;
+  bool isProceeding = false;
+  bool isGameEnd = false;
+  int32_t cleanCount = 0;
+  enum class Result : uint8_t { Playing, Won, Lost };
+  Result result = Result::Playing;
+  double endsAt = 0.0;  // when an ending level shows its result
+
+  // The clock.
+  double time = 0.0;     // the frame clock the timed effects run on
+  int64_t frame = 0;
+  double timer = 0.0;    // the level clock
+  double timerMOK = 0.0; // since the guide last spoke
+  bool countingDown = false;
+  int32_t countDownNum = 0;
+  int32_t warningAt = 10;
+  float remaining = 0.0f;
+  double countDownAt = 0.0;  // its next update
+
+  // Random cubes.
+  bool isMoveRandomEvent = false;
+  int32_t moveRandomEventStep = 0;
+  int32_t tempCount = 0;
+  RandomState random;
+
+  std::optional<CubeType> KindAt(glm::ivec3 c) const {
+    if (!Contains(c)) return std::nullopt;
+    const uint8_t v = grid[Index(c)];
+    if (v == 0) return std::nullopt;
+    return static_cast<CubeType>(v - 1);
+  }
+  void SetKind(glm::ivec3 c, std::optional<CubeType> kind) {
+    if (Contains(c)) grid[Index(c)] = kind ? static_cast<uint8_t>(static_cast<int>(*kind) + 1) : 0;
+  }
+  bool Contains(glm::ivec3 c) const {
+    return c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < extent && c.y < extent && c.z < extent;
+  }
+  size_t Index(glm::ivec3 c) const {
+    return (static_cast<size_t>(c.x) * static_cast<size_t>(extent) + static_cast<size_t>(c.y)) *
+               static_cast<size_t>(extent) + static_cast<size_t>(c.z);
+  }
+};

@@ -1106,7 +1106,7 @@ std::optional<BoardLevel> BoardLevel::Read(const DataFile& file, std::string& er
     level.portalCells[i] = {file.portalPosition[i], file.portalPosition[10 + i], file.portalPosition[20 + i]};
 
   // The conditions bind to the cube the level starts with in their cell.
-  BoardState start = board_rules::StartingBoard(level, {});
+  BoardState start = board_rules::StartingBoard(level, 1);
   auto groupIndex = [&](const std::string& name) -> int {
     for (size_t g = 0; g < level.groups.size(); ++g)
       if (level.groups[g] == name) return static_cast<int>(g);
@@ -1155,10 +1155,10 @@ namespace board_rules {
 
 // ---- The rules ----
 
-BoardState StartingBoard(const BoardLevel& level, RandomState random) {
+BoardState StartingBoard(const BoardLevel& level, uint32_t seed) {
   BoardState s;
   s.extent = level.extent;
-  s.random = random;
+  s.random = {seed, 0};
   s.portalOccupant.fill(-1);
   for (const CubeData& r : level.records) {
     CubeState c;
@@ -1180,6 +1180,7 @@ BoardState StartingBoard(const BoardLevel& level, RandomState random) {
     c.cell = Cell8(ivec3(r.PosX, r.PosY, r.PosZ));
     RefreshPriority(c);
     s.cubes.push_back(c);
+    SpinDraws(s, c.kind);
     s.SetKind(c.cell.vec(), c.kind);
   }
   // The exit volumes see what stands in them from the start: of several, the youngest.

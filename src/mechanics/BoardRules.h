@@ -74,8 +74,9 @@ namespace board_rules {
 inline constexpr float kTickSeconds = 0.075f;
 
 // The board as the level starts: its cubes from the records, the flow at its start batch (passed
-// at once when it has no cube conditions), the clock at 0, the random source as given.
-BoardState StartingBoard(const BoardLevel& level, RandomState random);
+// at once when it has no cube conditions), the clock at 0, and the random source seeded with `seed`
+// less the draws that turning the soil, obstacle and grime bodies took.
+BoardState StartingBoard(const BoardLevel& level, uint32_t seed);
 
 // A directional input: a cursor step without a cube held, a push with one.
 void MoveToNext(BoardState& s, const BoardLevel& level, glm::ivec3 d, BoardEvents* events);
@@ -91,8 +92,5 @@ inline bool Pushing(const BoardState& s) { return s.staticPredict; }
 bool AtRest(const BoardState& s);
 // Some cube still shows the bump of its stop.
 bool Bumping(const BoardState& s);
-
-// Cells are those of the cube's cell queries.
-int Alive(const BoardState& s);
 
 }  // namespace board_rules

@@ -9,6 +9,7 @@
 struct SearchLimits {
   int32_t maxPushes = 40;     // pushes along any one line of play
   double timeLimitSeconds = 60.0;
+  int32_t threads = 0;  // 0 for one per core
 };
 
 struct SearchResult {
@@ -22,9 +23,7 @@ struct SearchResult {
   bool timedOut = false;
 };
 
-// Finds the winning script with the fewest counted steps, ties broken by fewest tokens, by playing
-// the level in the game itself: every push of every movable cube in every direction is played as
-// the replay tokens that make it (cursor steps, select, the push, a wait while effects run), from
-// boards put back with BoardSnapshot. Boards already reached by a cheaper script are not searched
-// again; the cursor and the selection do not tell boards apart, and neither does the level clock.
+// Finds the winning script with the fewest counted steps, ties broken by fewest tokens, over board
+// values (SolveBoard), in this process: the level as the game starts it with the replay's seed, its
+// tokens played at the replay's frame time.
 SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limits, const ReplayOptions& replay);

@@ -154,7 +154,8 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   ReplaySession::ResetProcessState(options);
   ReplaySession live(options, text);
   ASSERT_TRUE(live.StartLevel());
-  BoardPlayer board(*level, board_rules::StartingBoard(*level, LiveRandom(options.seed)), options.dt);
+  BoardPlayer board(*level, board_rules::StartingBoard(*level, options.seed), options.dt);
+  ASSERT_EQ(board.state().random.draws, LiveRandom(options.seed).draws) << "the random source at the start";
 
   const std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(play.script, error);
   ASSERT_TRUE(tokens) << error;

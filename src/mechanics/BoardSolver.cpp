@@ -1,0 +1,321 @@
+#include "mechanics/BoardSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <queue>
+#include <thread>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using board_rules::Frame;
+
+constexpr float kRestLimitSeconds = 30.0f;
+constexpr float kPushLimitSeconds = 30.0f;
+constexpr int kJudgeFrames = 8;  // each batch passed is judged a frame after the one before
+constexpr float kResultLimitSeconds = 2.0f;
+
+struct Direction {
+  const char* name;
+  glm::ivec3 d;
+};
+constexpr std::array<Direction, 6> kDirections{{
+    {"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}}, {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}},
+}};
+
+struct Cost {
+  int32_t steps = 0;
+  int32_t tokens = 0;
+  auto operator<=>(const Cost&) const = default;
+};
+
+// What tells boards apart: every cube's cell, kind, count and flags, the player's cursor and hold,
+// the flow's progress, and the random source when the level draws random cubes.
+std::string StateKey(const BoardState& s, bool withRandom) {
+  std::string key;
+  key.reserve(s.cubes.size() * 8 + 32);
+  for (const CubeState& c : s.cubes) {
+    if (!c.alive) {
+      key.push_back('\xff');
+      continue;
+    }
+    const char bytes[] = {c.cell.x, c.cell.y, c.cell.z, static_cast<char>(c.kind), static_cast<char>(c.origin),
+                          static_cast<char>(c.hasLabel ? c.label : -1),
+                          static_cast<char>(c.isEvent | c.isAnimation << 1 | c.canMove << 2)};
+    key.append(bytes, sizeof bytes);
+  }
+  const auto add = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  add(s.cursor);
+  add(s.selected);
+  add(s.hover);
+  add(s.batch);
+  add(s.isProceeding);
+  add(s.cleanCount);
+  add(s.tempCount);
+  add(s.playerCanMove);
+  if (withRandom) add(s.random.draws);
+  return key;
+}
+
+struct Node {
+  std::unique_ptr<BoardState> board;  // dropped once the node's pushes are played
+  int32_t parent = -1;
+  std::vector<std::string> tokens;  // from the parent's board to this one
+  Cost cost;
+  int32_t pushes = 0;
+  bool won = false;
+};
+
+// One push played from a board: where it leads, or nothing.
+struct Reached {
+  bool played = false;  // a push was made at all
+  std::optional<BoardState> board;
+  std::vector<std::string> tokens;
+  bool won = false;
+};
+
+class Push {
+ public:
+  Push(const BoardLevel& level, float dt, bool withRandom) : level_(level), dt_(dt), withRandom_(withRandom) {}
+
+  // Drop the cube held (unless it is the one), walk the cursor onto the cube, pick it up, push, wait
+  // for rest.
+  Reached Play(const BoardState& from, int cube, const Direction& direction) const {
+    Reached reached;
+    BoardState s = from;
+    if (s.selected != cube) {
+      if (s.selected >= 0) Select(s, reached.tokens);
+      const glm::ivec3 target = s.cubes[static_cast<size_t>(cube)].cell.vec();
+      const glm::ivec3 cursor = s.cursor.vec();
+      for (int axis = 0; axis < 3; ++axis) {
+        const int delta = target[axis] - cursor[axis];
+        const Direction& step = kDirections[static_cast<size_t>(axis * 2 + (delta < 0))];
+        for (int k = 0; k < std::abs(delta); ++k) {
+          board_rules::MoveToNext(s, level_, step.d, nullptr);
+          Frame(s, level_, dt_, nullptr);
+          reached.tokens.emplace_back(step.name);
+        }
+      }
+      Select(s, reached.tokens);
+    }
+    if (s.selected != cube) return reached;  // the cube could not be picked up
+    reached.tokens.emplace_back(direction.name);
+    board_rules::MoveToNext(s, level_, direction.d, nullptr);
+    const bool started = board_rules::Pushing(s);
+    reached.played = true;
+    if (started && NothingMoves(s)) return reached;
+    Frame(s, level_, dt_, nullptr);
+    if (started) {
+      const double end = s.time + kPushLimitSeconds;
+      while (board_rules::Pushing(s)) {
+        if (s.time >= end) return reached;
+        Frame(s, level_, dt_, nullptr);
+      }
+      Frame(s, level_, dt_, nullptr);
+    }
+    if (!WaitForRest(s, reached.tokens)) return reached;
+    const BoardState::Result outcome = Outcome(s);
+    if (outcome == BoardState::Result::Lost) return reached;
+    reached.won = outcome == BoardState::Result::Won;
+    reached.board = std::move(s);
+    return reached;
+  }
+
+  // Frames (played as a wait token) until nothing moves and no effect is still to land.
+  bool WaitForRest(BoardState& s, std::vector<std::string>& tokens) const {
+    int frames = 0;
+    const int limit = static_cast<int>(kRestLimitSeconds / dt_);
+    while (!board_rules::AtRest(s)) {
+      if (++frames > limit) return false;
+      Frame(s, level_, dt_, nullptr);
+    }
+    if (frames > 0) tokens.push_back(WaitToken(frames, dt_));
+    return true;
+  }
+
+ private:
+  void Select(BoardState& s, std::vector<std::string>& tokens) const {
+    board_rules::SelectCube(s, level_, nullptr);
+    Frame(s, level_, dt_, nullptr);
+    tokens.emplace_back("select");
+  }
+
+  // A push in which no cube moves only counts a step (when the held cube is gold, rests off a
+  // finishing point and no random cubes come with steps): the board it leads to is known already.
+  bool NothingMoves(const BoardState& s) const {
+    const CubeState& held = s.cubes[static_cast<size_t>(s.selected)];
+    if (withRandom_ || held.stepCount > 0 || !s.waterCubes.empty()) return false;
+    if (held.kind != CubeType::Gold && held.kind != CubeType::LimitGoldM) return false;
+    if (s.KindAt(held.cell.vec()) == CubeType::FinishingPoint) return false;
+    return std::all_of(s.woodCubes.begin(), s.woodCubes.end(), [&](int8_t w) {
+      return !s.cubes[static_cast<size_t>(w)].alive || s.cubes[static_cast<size_t>(w)].stepCount == 0;
+    });
+  }
+
+  // How the level stands once the batches left to judge are judged; judged on a copy, as the next
+  // input's frames would judge them.
+  BoardState::Result Outcome(BoardState s) const {
+    for (int k = 0; k < kJudgeFrames && s.isProceeding && s.batch >= 0 && !s.isGameEnd; ++k) Frame(s, level_, dt_, nullptr);
+    if (!s.isGameEnd) return BoardState::Result::Playing;
+    const double end = s.time + kResultLimitSeconds;
+    while (s.batch >= 0 && s.time < end) Frame(s, level_, dt_, nullptr);
+    return s.result;
+  }
+
+  const BoardLevel& level_;
+  float dt_;
+  bool withRandom_;
+};
+
+class Search {
+ public:
+  Search(const BoardLevel& level, const SolverLimits& limits)
+      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom) {}
+
+  SolverResult Run(const BoardState& start) {
+    SolverResult result;
+    const Clock::time_point begun = Clock::now();
+    BoardState root = start;
+    std::vector<std::string> opening;
+    if (!push_.WaitForRest(root, opening)) return result;
+    AddNode(std::make_unique<BoardState>(root), -1, opening, {0, static_cast<int32_t>(opening.size())}, 0, false);
+    const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
+                                               : std::max(1u, std::thread::hardware_concurrency());
+    const size_t batchSize = threads == 1 ? 1 : threads * 4;
+    while (!queue_.empty()) {
+      if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
+        result.timedOut = true;
+        break;
+      }
+      if (limits_.maxStates > 0 && static_cast<int64_t>(seen_.size()) >= limits_.maxStates) {
+        result.statesCapped = true;
+        break;
+      }
+      // The cheapest boards; a win among them stands once every cheaper board is played.
+      std::vector<int32_t> batch;
+      while (!queue_.empty() && batch.size() < batchSize) {
+        const auto [cost, id] = queue_.top();
+        Node& node = nodes_[static_cast<size_t>(id)];
+        if (node.cost != cost || !node.board) {
+          queue_.pop();
+          continue;
+        }
+        if (node.won) break;
+        queue_.pop();
+        batch.push_back(id);
+      }
+      if (batch.empty()) {
+        const int32_t id = queue_.top().second;
+        result.tokens = Tokens(id);
+        result.steps = nodes_[static_cast<size_t>(id)].cost.steps;
+        break;
+      }
+      Expand(batch, threads);
+    }
+    result.statesSearched = static_cast<int64_t>(seen_.size());
+    result.pushesPlayed = pushesPlayed_;
+    result.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+    return result;
+  }
+
+ private:
+  using Entry = std::pair<Cost, int32_t>;
+
+  struct Job {
+    int32_t node;
+    int cube;
+    const Direction* direction;
+    Reached reached;
+  };
+
+  void AddNode(std::unique_ptr<BoardState> board, int32_t parent, std::vector<std::string> tokens, Cost cost,
+               int32_t pushes, bool won) {
+    std::string key = won ? std::string("won") : StateKey(*board, level_.hasMoveRandom);
+    auto [found, fresh] = seen_.try_emplace(std::move(key), static_cast<int32_t>(nodes_.size()));
+    if (!fresh) {
+      Node& known = nodes_[static_cast<size_t>(found->second)];
+      if (!(cost < known.cost)) return;
+      known = {std::move(board), parent, std::move(tokens), cost, pushes, won};
+      queue_.emplace(cost, found->second);
+      return;
+    }
+    queue_.emplace(cost, static_cast<int32_t>(nodes_.size()));
+    nodes_.push_back({std::move(board), parent, std::move(tokens), cost, pushes, won});
+  }
+
+  void Expand(const std::vector<int32_t>& batch, size_t threads) {
+    std::vector<Job> jobs;
+    for (int32_t id : batch) {
+      const Node& node = nodes_[static_cast<size_t>(id)];
+      if (node.pushes >= limits_.maxPushes) continue;
+      for (size_t i = 0; i < node.board->cubes.size(); ++i) {
+        const CubeState& c = node.board->cubes[i];
+        if (!c.alive || !c.canMove) continue;
+        for (const Direction& direction : kDirections) jobs.push_back({id, static_cast<int>(i), &direction, {}});
+      }
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+        Job& job = jobs[k];
+        job.reached = push_.Play(*nodes_[static_cast<size_t>(job.node)].board, job.cube, *job.direction);
+      }
+    };
+    const size_t helpers = std::min(threads, jobs.size() / 8 + 1) - 1;
+    std::vector<std::thread> running;
+    for (size_t t = 0; t < helpers; ++t) running.emplace_back(work);
+    work();
+    for (std::thread& t : running) t.join();
+    // Played boards are done with, unless a cheaper line to one of them comes up below.
+    for (int32_t id : batch) nodes_[static_cast<size_t>(id)].board.reset();
+    // The boards are taken in the order a single thread would reach them.
+    for (Job& job : jobs) {
+      if (job.reached.played) ++pushesPlayed_;
+      if (!job.reached.board) continue;
+      const Node& from = nodes_[static_cast<size_t>(job.node)];
+      const Cost cost{job.reached.board->stepCount, from.cost.tokens + static_cast<int32_t>(job.reached.tokens.size())};
+      AddNode(std::make_unique<BoardState>(std::move(*job.reached.board)), job.node, std::move(job.reached.tokens), cost,
+              from.pushes + 1, job.reached.won);
+    }
+  }
+
+  std::vector<std::string> Tokens(int32_t id) const {
+    std::vector<const Node*> path;
+    for (int32_t at = id; at >= 0; at = nodes_[static_cast<size_t>(at)].parent) path.push_back(&nodes_[static_cast<size_t>(at)]);
+    std::vector<std::string> tokens;
+    for (auto node = path.rbegin(); node != path.rend(); ++node)
+      tokens.insert(tokens.end(), (*node)->tokens.begin(), (*node)->tokens.end());
+    return tokens;
+  }
+
+  const BoardLevel& level_;
+  const SolverLimits& limits_;
+  Push push_;
+  std::vector<Node> nodes_;
+  std::unordered_map<std::string, int32_t> seen_;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
+  int64_t pushesPlayed_ = 0;
+};
+
+}  // namespace
+
+std::string WaitToken(int frames, float dt) {
+  for (int decimals = 2;; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double seconds = std::floor(frames * static_cast<double>(dt) * scale) / scale;
+    const auto asFloat = static_cast<float>(seconds);
+    const double played = std::ceil(static_cast<double>(asFloat) / dt - 1e-6);
+    if (std::max(1.0, played) == frames || decimals > 9) return fmt::format("wait:{:.{}f}", seconds, decimals);
+  }
+}
+
+SolverResult SolveBoard(const BoardLevel& level, const BoardState& start, const SolverLimits& limits) {
+  return Search(level, limits).Run(start);
+}

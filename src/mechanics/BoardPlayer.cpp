@@ -63,6 +63,7 @@ void BoardPlayer::Undo() {
   board.cursorTouching = 0;
   board.portalTouching.fill(0);
   board.portalOccupant.fill(-1);
+  board.quiet = false;
   state_ = board;
 }
 

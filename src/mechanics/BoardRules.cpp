@@ -271,6 +271,7 @@ void DestroyArrayData(BoardState& s, const BoardLevel& level, int i) {
 
 // The cube leaves play: the lists that move with the push forget it.
 void EndDestroy(BoardState& s, int i) {
+  ++s.stir;
   s.cubes[static_cast<size_t>(i)].alive = false;
   if (s.hover == i) s.hover = -1;
 }
@@ -291,6 +292,7 @@ void DestroyCube(BoardState& s, const BoardLevel& level, int i, Events* events) 
 void ChangeCubeType(BoardState& s, const BoardLevel& level, int i, CubeType changeType, bool isMoving, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const CubeType oldKind = c.kind;
+  ++s.stir;
   c.portal = -1;
   c.kind = changeType;
   c.origin = changeType;
@@ -376,6 +378,7 @@ void OnMoveEndCubeEvent(BoardState& s, const BoardLevel& level, int i, Events* e
 }
 
 void FinishingPointsReached(BoardState& s, ivec3 cell, Events* events) {
+  ++s.stir;
   for (size_t k = 0; k < s.cubes.size(); ++k) {
     CubeState& c = s.cubes[k];
     if (c.alive && c.cell.vec() == cell && c.kind == CubeType::FinishingPoint) {
@@ -386,6 +389,7 @@ void FinishingPointsReached(BoardState& s, ivec3 cell, Events* events) {
 }
 
 void FreeFinishingPoints(BoardState& s, ivec3 cell) {
+  ++s.stir;
   for (CubeState& c : s.cubes)
     if (c.alive && c.cell.vec() == cell && c.kind == CubeType::FinishingPoint) c.isEvent = false;
 }
@@ -649,8 +653,22 @@ void FreeStartCell(BoardState& s, int i) {
   }
 }
 
-struct Claims {
-  std::array<int16_t, BoardState::kMaxCells> cell{};
+// DynamicPredict's claim per cell; a tick claims a few cells of a thousand.
+class Claims {
+ public:
+  int16_t& At(size_t cell) {
+    for (Claim& claim : claims_)
+      if (claim.cell == cell) return claim.priority;
+    claims_.push_back({static_cast<uint16_t>(cell), 0});
+    return claims_.back().priority;
+  }
+
+ private:
+  struct Claim {
+    uint16_t cell;
+    int16_t priority;
+  };
+  FixedList<Claim, 2 * BoardState::kMaxCubes> claims_;
 };
 
 void ClaimNextCell(BoardState& s, const BoardLevel& level, Claims& claims, int i, bool reportStep, Events* events) {
@@ -663,7 +681,7 @@ void ClaimNextCell(BoardState& s, const BoardLevel& level, Claims& claims, int i
     SetOnlyStep(c, CubeType::Gold);
     return;
   }
-  int16_t& claim = claims.cell[s.Index(t)];
+  int16_t& claim = claims.At(s.Index(t));
   if (claim != 0 && claim < c.movingPriority)
     SetOnlyStep(c, CubeType::Gold);
   else
@@ -755,6 +773,7 @@ void PortalStep(BoardState& s, const BoardLevel& level, int i, bool withCursor, 
     Emit(events, BoardEvent::Kind::PortalShut, portal, s.cubes[static_cast<size_t>(portal)].cell.vec());
     return;
   }
+  ++s.stir;
   c.cell = Cell8(c.cell.vec() + step);
   if (withCursor) s.cursor = Cell8(s.cursor.vec() + step);
   c.lastDirection = Cell8(DirectionOf(s.cubes[static_cast<size_t>(exit)].direction));
@@ -906,6 +925,7 @@ void Tick(BoardState& s, const BoardLevel& level, float dt, Events* events) {
 void MoveAllCubes(BoardState& s, const BoardLevel& level, float dt, Events* events) {
   if (s.isTweenMoving && !Alive(s, s.tweenCube)) {
     s.cursor = s.tweenTarget;  // the pair lost its cube: the cursor is put where it was going
+    ++s.stir;
     s.isTweenMoving = false;
   }
   if (!s.staticPredict || s.isTweenMoving) return;
@@ -965,6 +985,7 @@ void CursorEnters(BoardState& s, int entering) {
     if (c.alive && c.cell == s.cubes[static_cast<size_t>(entering)].cell && c.kind != CubeType::FinishingPoint &&
         c.kind != CubeType::FireNew) {
       s.hover = static_cast<int8_t>(k);
+      ++s.stir;
       return;
     }
   }
@@ -977,7 +998,10 @@ void PhysicsStep(BoardState& s) {
   const uint64_t cursorLeft = s.cursorTouching & ~cursorNow;
   const uint64_t cursorCame = cursorNow & ~s.cursorTouching;
   for (size_t k = 0; k < s.cubes.size(); ++k)
-    if ((cursorLeft >> k & 1) && s.cubes[k].alive && !holding) s.hover = -1;
+    if ((cursorLeft >> k & 1) && s.cubes[k].alive && !holding) {
+      s.hover = -1;
+      ++s.stir;
+    }
   std::array<uint64_t, BoardState::kMaxCubes> portalNow{};
   for (size_t p = 0; p < s.cubes.size(); ++p) {
     const CubeState& portal = s.cubes[p];
@@ -985,7 +1009,10 @@ void PhysicsStep(BoardState& s) {
     portalNow[p] = Touching(s, ExitOf(portal)) & ~(uint64_t{1} << p);
     const uint64_t left = s.portalTouching[p] & ~portalNow[p];
     for (size_t k = 0; k < s.cubes.size(); ++k)
-      if ((left >> k & 1) && s.cubes[k].alive) s.portalOccupant[p] = -1;
+      if ((left >> k & 1) && s.cubes[k].alive) {
+        s.portalOccupant[p] = -1;
+        ++s.stir;
+      }
   }
   for (size_t k = 0; k < s.cubes.size(); ++k)
     if (cursorCame >> k & 1) CursorEnters(s, static_cast<int>(k));
@@ -993,7 +1020,10 @@ void PhysicsStep(BoardState& s) {
     if (!s.cubes[p].alive || s.cubes[p].kind != CubeType::Portal) continue;
     const uint64_t came = portalNow[p] & ~s.portalTouching[p];
     for (size_t k = 0; k < s.cubes.size(); ++k)
-      if (came >> k & 1) s.portalOccupant[p] = static_cast<int8_t>(k);
+      if (came >> k & 1) {
+        s.portalOccupant[p] = static_cast<int8_t>(k);
+        ++s.stir;
+      }
     s.portalTouching[p] = portalNow[p];
   }
   s.cursorTouching = cursorNow;
@@ -1032,6 +1062,7 @@ void RandomCube(BoardState& s, const BoardLevel& level, Events* events) {
   c.group = group;
   RefreshPriority(c);
   s.cubes.push_back(c);
+  ++s.stir;
   s.SetKind(*cell, *kind);
   Emit(events, BoardEvent::Kind::RandomCube, static_cast<int>(s.cubes.size()) - 1, *cell, *kind);
 }
@@ -1070,6 +1101,16 @@ void CountDown(BoardState& s, const BoardLevel& level, Events* events) {
     return;
   }
   s.countDownAt = s.time + 0.1f;
+}
+
+// Nothing of the frame at s.time is due but the clocks: no tick of the push, no effect, no countdown
+// update, no end of the level.
+bool NothingDue(const BoardState& s, float dt) {
+  if (s.staticPredict && !(s.predictTimer + dt <= kTickSeconds)) return false;
+  if (s.countingDown && s.time + kTimeEpsilon >= s.countDownAt) return false;
+  if (s.isGameEnd && s.batch >= 0 && s.time + kTimeEpsilon >= s.endsAt) return false;
+  return std::none_of(s.effects.begin(), s.effects.end(),
+                      [&](const PendingEffect& e) { return s.time + kTimeEpsilon >= e.landsAt; });
 }
 
 }  // namespace
@@ -1217,6 +1258,7 @@ BoardState StartingBoard(const BoardLevel& level, uint32_t seed) {
 }
 
 void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* events) {
+  s.quiet = false;
   const ivec3 next = s.cursor.vec() + d;
   if (!Alive(s, s.selected)) {
     if (s.Contains(next)) {
@@ -1230,6 +1272,7 @@ void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* ev
 }
 
 void SelectCube(BoardState& s, const BoardLevel& level, BoardEvents* events) {
+  s.quiet = false;
   if (!s.playerCanMove || !Alive(s, s.hover)) return;
   const CubeState& candidate = s.cubes[static_cast<size_t>(s.hover)];
   if (!candidate.canMove) {
@@ -1267,6 +1310,11 @@ void SelectCube(BoardState& s, const BoardLevel& level, BoardEvents* events) {
 void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events) {
   s.time += dt;
   ++s.frame;
+  if (s.quiet && NothingDue(s, dt)) {
+    if (s.staticPredict) s.predictTimer += dt;
+    TimerUpdate(s, level, dt);
+    return;
+  }
   const bool shown = !(s.isGameEnd && s.time + kTimeEpsilon >= s.endsAt);
   if (shown) {
     MoveAllCubes(s, level, dt, events);
@@ -1274,6 +1322,7 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
   TimerUpdate(s, level, dt);
   CheckProceedingTask(s, level, events);
   MoveRandomEvent(s, level, events);
+  const uint32_t stirBeforeBeams = s.stir;
   if (shown)
     for (size_t k = 0; k < s.cubes.size(); ++k) {
       const CubeState& c = s.cubes[k];
@@ -1283,6 +1332,7 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
         const int inside = s.portalOccupant[k];
         const bool blocks = Alive(s, inside) && !(s.cubes[static_cast<size_t>(inside)].kind == CubeType::FinishingPoint &&
                                                   !s.cubes[static_cast<size_t>(inside)].isEvent);
+        if (s.cubes[k].isEvent != blocks) ++s.stir;
         s.cubes[k].isEvent = blocks;
       }
     }
@@ -1306,6 +1356,7 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
     CubeState& c = s.cubes[k];
     if (c.slideFrames == 0) continue;
     if (!c.slideStarted) {
+      ++s.stir;
       const Cell8 target = c.slideFrom;
       c.slideFrom = c.cell;
       c.cell = target;
@@ -1315,6 +1366,7 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
   }
   if (s.isTweenMoving && s.tweenFrames > 0) {
     if (!s.tweenStarted) {
+      ++s.stir;
       s.tweenStarted = true;
       s.cursor = s.tweenTarget;
       if (Alive(s, s.tweenCube)) {
@@ -1332,6 +1384,8 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
     }
   }
   if (shown) PhysicsStep(s);
+  s.quiet = s.stir == stirBeforeBeams && !s.isTweenMoving && !s.isProceeding &&
+            std::none_of(s.cubes.begin(), s.cubes.end(), [](const CubeState& c) { return c.slideFrames > 0; });
 }
 
 bool AtRest(const BoardState& s) { return !s.staticPredict && !s.isTweenMoving && s.effects.empty(); }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <type_traits>
 
@@ -14,14 +16,14 @@
 // never allocates, so a board copied for every state a search visits stays cheap.
 template <class T, size_t N>
 class FixedList {
-  static_assert(std::is_trivially_copyable_v<T>);
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
   FixedList() = default;
-  FixedList(const FixedList& other) : size_(other.size_) { std::copy_n(other.items_.begin(), size_, items_.begin()); }
+  FixedList(const FixedList& other) : size_(other.size_) { std::memcpy(storage_, other.storage_, size_ * sizeof(T)); }
   FixedList& operator=(const FixedList& other) {
     size_ = other.size_;
-    std::copy_n(other.items_.begin(), size_, items_.begin());
+    std::memcpy(storage_, other.storage_, size_ * sizeof(T));
     return *this;
   }
 
@@ -32,26 +34,30 @@ class FixedList {
   // False, keeping the list, when it is full.
   bool push_back(const T& item) {
     if (size_ == N) return false;
-    items_[size_++] = item;
+    std::memcpy(storage_ + size_ * sizeof(T), &item, sizeof(T));
+    ++size_;
     return true;
   }
   void clear() { size_ = 0; }
   void erase_at(size_t i) {
-    std::copy(items_.begin() + static_cast<std::ptrdiff_t>(i) + 1, items_.begin() + static_cast<std::ptrdiff_t>(size_),
-              items_.begin() + static_cast<std::ptrdiff_t>(i));
+    std::memmove(storage_ + i * sizeof(T), storage_ + (i + 1) * sizeof(T), (size_ - i - 1) * sizeof(T));
     --size_;
   }
-  T& operator[](size_t i) { return items_[i]; }
-  const T& operator[](size_t i) const { return items_[i]; }
-  T* begin() { return items_.data(); }
-  T* end() { return items_.data() + size_; }
-  const T* begin() const { return items_.data(); }
-  const T* end() const { return items_.data() + size_; }
-  T& back() { return items_[size_ - 1]; }
+  T& operator[](size_t i) { return data()[i]; }
+  const T& operator[](size_t i) const { return data()[i]; }
+  T* begin() { return data(); }
+  T* end() { return data() + size_; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + size_; }
+  T& back() { return data()[size_ - 1]; }
 
  private:
+  // Raw room: the unused part is never made or copied.
+  T* data() { return std::launder(reinterpret_cast<T*>(storage_)); }
+  const T* data() const { return std::launder(reinterpret_cast<const T*>(storage_)); }
+
   uint32_t size_ = 0;
-  std::array<T, N> items_;
+  alignas(T) unsigned char storage_[N * sizeof(T)];
 };
 
 // A cell or a unit step, small enough to keep many of.
@@ -167,6 +173,10 @@ struct BoardState {
   // The clock.
   double time = 0.0;     // the frame clock the timed effects run on
   int64_t frame = 0;
+  // Frames that change nothing but the clocks are played as such: set once a frame changed nothing
+  // the lasers, the portal exits or the cursor look at, and the push has no slide or tick to come.
+  bool quiet = false;
+  uint32_t stir = 0;  // counts changes to cubes' places, kinds and flags, the cursor and the contacts
   double timer = 0.0;    // the level clock
   double timerMOK = 0.0; // since the guide last spoke
   bool countingDown = false;

@@ -64,6 +64,7 @@ void BoardPlayer::Undo() {
   board.portalTouching.fill(0);
   board.portalOccupant.fill(-1);
   board.quiet = false;
+  board.stir = std::max(board.stir, state_.stir) + 1;
   state_ = board;
 }
 

@@ -29,27 +29,16 @@ void Emit(Events* events, BoardEvent::Kind kind, int cube, ivec3 cell = ivec3(0)
 }
 
 ivec3 DirectionOf(CubeDirection d) {
-  switch (d) {
-    case CubeDirection::UP: return {0, 1, 0};
-    case CubeDirection::DOWN: return {0, -1, 0};
-    case CubeDirection::LEFT: return {-1, 0, 0};
-    case CubeDirection::RIGHT: return {1, 0, 0};
-    case CubeDirection::FRONT: return {0, 0, -1};
-    case CubeDirection::BACK: return {0, 0, 1};
-  }
-  return {0, 0, 0};
+  static constexpr int8_t kVectors[6][3] = {{0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+  const auto i = static_cast<size_t>(d);
+  return i < 6 ? ivec3(kVectors[i][0], kVectors[i][1], kVectors[i][2]) : ivec3(0);
 }
 
 // The frames a slide of `seconds` takes: it starts moving the frame after it is made and ends in the
 // first frame in which its time has gathered.
 int FramesFor(float seconds, float dt) {
-  double elapsed = 0.0;
-  int frames = 0;
-  do {
-    elapsed += dt;
-    ++frames;
-  } while (elapsed + kTimeEpsilon < seconds && frames < 100000);
-  return frames;
+  const double frames = std::ceil((static_cast<double>(seconds) - kTimeEpsilon) / static_cast<double>(dt));
+  return std::max(1, static_cast<int>(frames));
 }
 
 // ---- Cell queries ----
@@ -956,17 +945,23 @@ void Strike(BoardState& s, const BoardLevel& level, int i, Events* events) {
     CheckNullCubeList(s);
 }
 
+// The beam strikes the first cube it meets on its line within the stage; of several in one cell, the
+// oldest.
 void LaserUpdate(BoardState& s, const BoardLevel& level, int trap, Events* events) {
   const ivec3 d = DirectionOf(s.cubes[static_cast<size_t>(trap)].direction);
-  for (ivec3 cell = s.cubes[static_cast<size_t>(trap)].cell.vec() + d; s.Contains(cell); cell += d) {
-    // The first cube the beam meets; of several in one cell, the oldest.
-    for (size_t k = 0; k < s.cubes.size(); ++k) {
-      const CubeState& c = s.cubes[k];
-      if (!c.alive || c.cell.vec() != cell) continue;
-      if (!StopsBeams(c.kind)) Strike(s, level, static_cast<int>(k), events);
-      return;
-    }
+  const ivec3 from = s.cubes[static_cast<size_t>(trap)].cell.vec();
+  int nearest = -1;
+  int distance = 0;
+  for (size_t k = 0; k < s.cubes.size(); ++k) {
+    const CubeState& c = s.cubes[k];
+    if (!c.alive) continue;
+    const ivec3 off = c.cell.vec() - from;
+    const int along = off.x * d.x + off.y * d.y + off.z * d.z;
+    if (along <= 0 || off != d * along || (nearest >= 0 && along >= distance)) continue;
+    nearest = static_cast<int>(k);
+    distance = along;
   }
+  if (nearest >= 0 && !StopsBeams(s.cubes[static_cast<size_t>(nearest)].kind)) Strike(s, level, nearest, events);
 }
 
 uint64_t Touching(const BoardState& s, ivec3 cell) {
@@ -1259,6 +1254,7 @@ BoardState StartingBoard(const BoardLevel& level, uint32_t seed) {
 
 void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* events) {
   s.quiet = false;
+  ++s.stir;
   const ivec3 next = s.cursor.vec() + d;
   if (!Alive(s, s.selected)) {
     if (s.Contains(next)) {
@@ -1273,6 +1269,7 @@ void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* ev
 
 void SelectCube(BoardState& s, const BoardLevel& level, BoardEvents* events) {
   s.quiet = false;
+  ++s.stir;
   if (!s.playerCanMove || !Alive(s, s.hover)) return;
   const CubeState& candidate = s.cubes[static_cast<size_t>(s.hover)];
   if (!candidate.canMove) {
@@ -1323,7 +1320,8 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
   CheckProceedingTask(s, level, events);
   MoveRandomEvent(s, level, events);
   const uint32_t stirBeforeBeams = s.stir;
-  if (shown)
+  // With nothing changed since they last looked, the beams and the exits would find what they found.
+  if (shown && s.stir != s.stirSeenByBeams)
     for (size_t k = 0; k < s.cubes.size(); ++k) {
       const CubeState& c = s.cubes[k];
       if (!c.alive) continue;
@@ -1336,6 +1334,7 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
         s.cubes[k].isEvent = blocks;
       }
     }
+  s.stirSeenByBeams = stirBeforeBeams;
   // Routines in the order they started: the countdown, the effects, the level's end.
   CountDown(s, level, events);
   for (size_t k = 0; k < s.effects.size();) {
@@ -1383,7 +1382,10 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
       s.isTweenMoving = false;
     }
   }
-  if (shown) PhysicsStep(s);
+  if (shown && s.stir != s.stirSeenByContacts) {
+    PhysicsStep(s);
+    s.stirSeenByContacts = s.stir;
+  }
   s.quiet = s.stir == stirBeforeBeams && !s.isTweenMoving && !s.isProceeding &&
             std::none_of(s.cubes.begin(), s.cubes.end(), [](const CubeState& c) { return c.slideFrames > 0; });
 }

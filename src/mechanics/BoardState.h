@@ -176,7 +176,9 @@ struct BoardState {
   // Frames that change nothing but the clocks are played as such: set once a frame changed nothing
   // the lasers, the portal exits or the cursor look at, and the push has no slide or tick to come.
   bool quiet = false;
-  uint32_t stir = 0;  // counts changes to cubes' places, kinds and flags, the cursor and the contacts
+  uint32_t stir = 1;  // counts changes to cubes' places, kinds and flags, the cursor and the contacts
+  uint32_t stirSeenByBeams = 0;     // as the lasers and portal exits last looked
+  uint32_t stirSeenByContacts = 0;  // as the trigger volumes last looked
   double timer = 0.0;    // the level clock
   double timerMOK = 0.0; // since the guide last spoke
   bool countingDown = false;

@@ -1,6 +1,7 @@
 #include "mechanics/BoardRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -964,6 +965,13 @@ void LaserUpdate(BoardState& s, const BoardLevel& level, int trap, Events* event
   if (nearest >= 0 && !StopsBeams(s.cubes[static_cast<size_t>(nearest)].kind)) Strike(s, level, nearest, events);
 }
 
+uint64_t AliveBits(const BoardState& s) {
+  uint64_t bits = 0;
+  for (size_t k = 0; k < s.cubes.size(); ++k)
+    if (s.cubes[k].alive) bits |= uint64_t{1} << k;
+  return bits;
+}
+
 uint64_t Touching(const BoardState& s, ivec3 cell) {
   uint64_t bits = 0;
   for (size_t k = 0; k < s.cubes.size(); ++k)
@@ -988,38 +996,42 @@ void CursorEnters(BoardState& s, int entering) {
 
 // What the trigger volumes touch at the frame's end: exits first, then enters.
 void PhysicsStep(BoardState& s) {
+  struct Exit {
+    size_t portal;
+    Cell8 cell;
+    uint64_t now;
+  };
+  FixedList<Exit, BoardState::kMaxCubes> exits;
+  for (size_t p = 0; p < s.cubes.size(); ++p)
+    if (s.cubes[p].alive && s.cubes[p].kind == CubeType::Portal) exits.push_back({p, Cell8(ExitOf(s.cubes[p])), 0});
+  uint64_t cursorNow = 0;
+  for (size_t k = 0; k < s.cubes.size(); ++k) {
+    const CubeState& c = s.cubes[k];
+    if (!c.alive) continue;
+    if (c.cell == s.cursor) cursorNow |= uint64_t{1} << k;
+    for (Exit& exit : exits)
+      if (c.cell == exit.cell && k != exit.portal) exit.now |= uint64_t{1} << k;
+  }
   const bool holding = Alive(s, s.selected);
-  const uint64_t cursorNow = Touching(s, s.cursor.vec());
   const uint64_t cursorLeft = s.cursorTouching & ~cursorNow;
   const uint64_t cursorCame = cursorNow & ~s.cursorTouching;
-  for (size_t k = 0; k < s.cubes.size(); ++k)
-    if ((cursorLeft >> k & 1) && s.cubes[k].alive && !holding) {
-      s.hover = -1;
+  if (!holding && (cursorLeft & AliveBits(s))) {
+    s.hover = -1;
+    ++s.stir;
+  }
+  for (const Exit& exit : exits)
+    if (s.portalTouching[exit.portal] & ~exit.now & AliveBits(s)) {
+      s.portalOccupant[exit.portal] = -1;
       ++s.stir;
     }
-  std::array<uint64_t, BoardState::kMaxCubes> portalNow{};
-  for (size_t p = 0; p < s.cubes.size(); ++p) {
-    const CubeState& portal = s.cubes[p];
-    if (!portal.alive || portal.kind != CubeType::Portal) continue;
-    portalNow[p] = Touching(s, ExitOf(portal)) & ~(uint64_t{1} << p);
-    const uint64_t left = s.portalTouching[p] & ~portalNow[p];
-    for (size_t k = 0; k < s.cubes.size(); ++k)
-      if ((left >> k & 1) && s.cubes[k].alive) {
-        s.portalOccupant[p] = -1;
-        ++s.stir;
-      }
-  }
-  for (size_t k = 0; k < s.cubes.size(); ++k)
-    if (cursorCame >> k & 1) CursorEnters(s, static_cast<int>(k));
-  for (size_t p = 0; p < s.cubes.size(); ++p) {
-    if (!s.cubes[p].alive || s.cubes[p].kind != CubeType::Portal) continue;
-    const uint64_t came = portalNow[p] & ~s.portalTouching[p];
-    for (size_t k = 0; k < s.cubes.size(); ++k)
-      if (came >> k & 1) {
-        s.portalOccupant[p] = static_cast<int8_t>(k);
-        ++s.stir;
-      }
-    s.portalTouching[p] = portalNow[p];
+  for (uint64_t came = cursorCame; came; came &= came - 1) CursorEnters(s, std::countr_zero(came));
+  for (const Exit& exit : exits) {
+    const uint64_t came = exit.now & ~s.portalTouching[exit.portal];
+    if (came) {
+      s.portalOccupant[exit.portal] = static_cast<int8_t>(63 - std::countl_zero(came));
+      ++s.stir;
+    }
+    s.portalTouching[exit.portal] = exit.now;
   }
   s.cursorTouching = cursorNow;
 }

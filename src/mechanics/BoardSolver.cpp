@@ -76,7 +76,7 @@ struct Node {
 // One push played from a board: where it leads, or nothing.
 struct Reached {
   bool played = false;  // a push was made at all
-  std::optional<BoardState> board;
+  std::unique_ptr<BoardState> board;
   std::vector<std::string> tokens;
   bool won = false;
 };
@@ -89,7 +89,8 @@ class Push {
   // for rest.
   Reached Play(const BoardState& from, int cube, const Direction& direction) const {
     Reached reached;
-    BoardState s = from;
+    auto board = std::make_unique<BoardState>(from);
+    BoardState& s = *board;
     if (s.selected != cube) {
       if (s.selected >= 0) Select(s, reached.tokens);
       const glm::ivec3 target = s.cubes[static_cast<size_t>(cube)].cell.vec();
@@ -124,7 +125,7 @@ class Push {
     const BoardState::Result outcome = Outcome(s);
     if (outcome == BoardState::Result::Lost) return reached;
     reached.won = outcome == BoardState::Result::Won;
-    reached.board = std::move(s);
+    reached.board = std::move(board);
     return reached;
   }
 
@@ -161,7 +162,9 @@ class Push {
 
   // How the level stands once the batches left to judge are judged; judged on a copy, as the next
   // input's frames would judge them.
-  BoardState::Result Outcome(BoardState s) const {
+  BoardState::Result Outcome(const BoardState& board) const {
+    if (!board.isProceeding && !board.isGameEnd) return BoardState::Result::Playing;
+    BoardState s = board;
     for (int k = 0; k < kJudgeFrames && s.isProceeding && s.batch >= 0 && !s.isGameEnd; ++k) Frame(s, level_, dt_, nullptr);
     if (!s.isGameEnd) return BoardState::Result::Playing;
     const double end = s.time + kResultLimitSeconds;
@@ -281,7 +284,7 @@ class Search {
       if (!job.reached.board) continue;
       const Node& from = nodes_[static_cast<size_t>(job.node)];
       const Cost cost{job.reached.board->stepCount, from.cost.tokens + static_cast<int32_t>(job.reached.tokens.size())};
-      AddNode(std::make_unique<BoardState>(std::move(*job.reached.board)), job.node, std::move(job.reached.tokens), cost,
+      AddNode(std::move(job.reached.board), job.node, std::move(job.reached.tokens), cost,
               from.pushes + 1, job.reached.won);
     }
   }

@@ -65,6 +65,7 @@ void BoardPlayer::Undo() {
   board.portalOccupant.fill(-1);
   board.quiet = false;
   board.stir = std::max(board.stir, state_.stir) + 1;
+  board.cursorStir = std::max(board.cursorStir, state_.cursorStir) + 1;
   state_ = board;
 }
 

@@ -487,9 +487,9 @@ class Prediction {
       if (c.stepCount == 0) c.lastDirection = Cell8(d);
       return;
     }
-    const std::pair<ivec3, ivec3> entry{p, d};
+    const Crossing entry{Cell8(p), Cell8(d)};
     if (std::find(crossed_.begin(), crossed_.end(), entry) != crossed_.end()) return;
-    crossed_.push_back(entry);
+    if (!crossed_.push_back(entry)) return;
     const std::optional<CubeType> held = s_.KindAt(p);
     if (!held || *held == CubeType::FireNew) {
       Step(i, d, p, CubeType::Gold);
@@ -603,7 +603,14 @@ class Prediction {
 
   BoardState& s_;
   const BoardLevel& level_;
-  std::vector<std::pair<ivec3, ivec3>> crossed_;
+  // Cells entered, with the direction: portals can lead a path round in a circle, and it ends where
+  // it would start repeating itself.
+  struct Crossing {
+    Cell8 cell;
+    Cell8 direction;
+    bool operator==(const Crossing&) const = default;
+  };
+  FixedList<Crossing, 4 * CubeState::kMaxPath> crossed_;
 };
 
 void AdjustPortalPath(CubeState& c) {
@@ -915,7 +922,7 @@ void Tick(BoardState& s, const BoardLevel& level, float dt, Events* events) {
 void MoveAllCubes(BoardState& s, const BoardLevel& level, float dt, Events* events) {
   if (s.isTweenMoving && !Alive(s, s.tweenCube)) {
     s.cursor = s.tweenTarget;  // the pair lost its cube: the cursor is put where it was going
-    ++s.stir;
+    ++s.cursorStir;
     s.isTweenMoving = false;
   }
   if (!s.staticPredict || s.isTweenMoving) return;
@@ -988,7 +995,6 @@ void CursorEnters(BoardState& s, int entering) {
     if (c.alive && c.cell == s.cubes[static_cast<size_t>(entering)].cell && c.kind != CubeType::FinishingPoint &&
         c.kind != CubeType::FireNew) {
       s.hover = static_cast<int8_t>(k);
-      ++s.stir;
       return;
     }
   }
@@ -1015,10 +1021,7 @@ void PhysicsStep(BoardState& s) {
   const bool holding = Alive(s, s.selected);
   const uint64_t cursorLeft = s.cursorTouching & ~cursorNow;
   const uint64_t cursorCame = cursorNow & ~s.cursorTouching;
-  if (!holding && (cursorLeft & AliveBits(s))) {
-    s.hover = -1;
-    ++s.stir;
-  }
+  if (!holding && (cursorLeft & AliveBits(s))) s.hover = -1;
   for (const Exit& exit : exits)
     if (s.portalTouching[exit.portal] & ~exit.now & AliveBits(s)) {
       s.portalOccupant[exit.portal] = -1;
@@ -1266,7 +1269,7 @@ BoardState StartingBoard(const BoardLevel& level, uint32_t seed) {
 
 void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* events) {
   s.quiet = false;
-  ++s.stir;
+  ++s.cursorStir;
   const ivec3 next = s.cursor.vec() + d;
   if (!Alive(s, s.selected)) {
     if (s.Contains(next)) {
@@ -1281,7 +1284,7 @@ void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* ev
 
 void SelectCube(BoardState& s, const BoardLevel& level, BoardEvents* events) {
   s.quiet = false;
-  ++s.stir;
+  ++s.cursorStir;
   if (!s.playerCanMove || !Alive(s, s.hover)) return;
   const CubeState& candidate = s.cubes[static_cast<size_t>(s.hover)];
   if (!candidate.canMove) {
@@ -1394,9 +1397,10 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
       s.isTweenMoving = false;
     }
   }
-  if (shown && s.stir != s.stirSeenByContacts) {
+  if (shown && (s.stir != s.stirSeenByContacts || s.cursorStir != s.cursorStirSeenByContacts)) {
     PhysicsStep(s);
     s.stirSeenByContacts = s.stir;
+    s.cursorStirSeenByContacts = s.cursorStir;
   }
   s.quiet = s.stir == stirBeforeBeams && !s.isTweenMoving && !s.isProceeding &&
             std::none_of(s.cubes.begin(), s.cubes.end(), [](const CubeState& c) { return c.slideFrames > 0; });

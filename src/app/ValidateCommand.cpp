@@ -1,8 +1,5 @@
 #include "app/ValidateCommand.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -18,8 +15,10 @@
 #include "data/LevelChecks.h"
 #include "data/LevelReader.h"
 #include "platform/Files.h"
+#include "mechanics/BoardPlayer.h"
 #include "platform/Resources.h"
-#include "scenes/Replay.h"
+#include "scenes/BoardSearch.h"
+#include "scenes/ScriptTokens.h"
 
 namespace {
 
@@ -77,16 +76,30 @@ std::optional<int> LevelNumber(const fs::path& file) {
   return n;
 }
 
-// The result the tokens reach when replayed, or the reason they cannot be.
-std::string ReplayedResult(const fs::path& file, const std::vector<std::string>& tokens, const ValidateOptions& options) {
-  ReplayOptions replay;
-  replay.levelFile = file.string();
-  replay.inputs = fmt::format("{}", fmt::join(tokens, " "));
-  replay.mode = options.mode;
-  std::ostringstream out, err;
-  if (RunReplay(replay, out, err) != kReplayDone) return "not replayed: " + err.str();
-  const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
-  return report.is_object() ? report.value("result", std::string("?")) : "an unreadable report";
+// The result the tokens reach when played on the level's board as a replay plays them, or the
+// reason they cannot be.
+std::string ReplayedResult(const DataFile& file, const std::vector<std::string>& tokens) {
+  std::string error;
+  const std::optional<BoardLevel> level = BoardLevel::Read(file, error);
+  if (!level) return "not replayed: " + error;
+  const std::optional<std::vector<ReplayToken>> script = ParseReplayTokens(fmt::format("{}", fmt::join(tokens, " ")), error);
+  if (!script) return "not replayed: " + error;
+  const ReplayOptions replay;
+  BoardPlayer player(*level, board_rules::StartingBoard(*level, replay.seed), replay.dt);
+  for (const ReplayToken& token : *script) {
+    BoardInput input;
+    switch (token.kind) {
+      case ReplayToken::Kind::Move: input = {BoardInput::Kind::Move, token.direction, 0.0f}; break;
+      case ReplayToken::Kind::Select: input = {BoardInput::Kind::Select, {}, 0.0f}; break;
+      case ReplayToken::Kind::Undo: input = {BoardInput::Kind::Undo, {}, 0.0f}; break;
+      case ReplayToken::Kind::Wait: input = {BoardInput::Kind::Wait, {}, token.seconds}; break;
+      default: return "not replayed: the solution holds a token of the menus";
+    }
+    if (!player.Apply(input)) return "not replayed: a push never ended";
+  }
+  player.Settle();
+  if (player.state().batch >= 0) return "playing";
+  return player.state().result == BoardState::Result::Won ? "won" : "lost";
 }
 
 // One level's line and whether it passed.
@@ -110,84 +123,21 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
 
   ReplayOptions replay;
   replay.mode = options.mode;
-  const SearchResult solved = SearchLevel(*text, options.limits, replay);
+  SearchLimits limits = options.limits;
+  limits.threads = options.jobs;
+  const SearchResult solved = SearchLevel(*text, limits, replay);
   if (!solved.tokens)
     return {fmt::format("{}: FAILED: no win within {} pushes ({} states, {:.2f} s){}", name, options.limits.maxPushes,
                         solved.statesSearched, solved.seconds, solved.error.empty() ? "" : ": " + solved.error),
             false};
   if (static_cast<float>(solved.steps) > threshold->steps)
     faults.push_back(fmt::format("the fewest steps, {}, are above the threshold {}", solved.steps, threshold->steps));
-  const std::string result = ReplayedResult(file, *solved.tokens, options);
+  const std::string result = ReplayedResult(*read.file, *solved.tokens);
   if (result != "won") faults.push_back("the solution replayed ends " + result);
   if (!faults.empty()) return {fmt::format("{}: FAILED: {}", name, fmt::join(faults, "; ")), false};
   return {fmt::format("{}: ok: {} steps (threshold {}), {} states, {:.2f} s", name, solved.steps, threshold->steps,
                       solved.statesSearched, solved.seconds),
           true};
-}
-
-struct Child {
-  size_t level;
-  int pipe;
-};
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  return text;
-}
-
-// Checks the levels `jobs` at a time, each in a child process (the game keeps its state of play
-// in the process), and gives the lines in level order.
-std::vector<std::pair<std::string, bool>> CheckAll(const std::vector<fs::path>& files,
-                                                   const std::vector<Threshold>& thresholds,
-                                                   const ValidateOptions& options) {
-  std::vector<std::pair<std::string, bool>> lines(files.size());
-  std::map<pid_t, Child> running;
-  size_t next = 0;
-  while (next < files.size() || !running.empty()) {
-    while (next < files.size() && running.size() < static_cast<size_t>(options.jobs)) {
-      int fds[2];
-      if (::pipe(fds) != 0) {
-        lines[next] = {files[next].filename().string() + ": FAILED: no pipe to check it in", false};
-        ++next;
-        continue;
-      }
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(fds[0]);
-        const auto [line, passed] = CheckLevel(files[next], thresholds, options);
-        const std::string message = (passed ? "1" : "0") + line;
-        for (size_t at = 0; at < message.size();) {
-          const ssize_t n = ::write(fds[1], message.data() + at, message.size() - at);
-          if (n <= 0) break;
-          at += static_cast<size_t>(n);
-        }
-        ::_exit(0);
-      }
-      ::close(fds[1]);
-      if (pid < 0) {
-        ::close(fds[0]);
-        lines[next] = {files[next].filename().string() + ": FAILED: no process to check it in", false};
-      } else {
-        running.emplace(pid, Child{next, fds[0]});
-      }
-      ++next;
-    }
-    if (running.empty()) continue;
-    // Read before waiting: a child blocks on a full pipe until its output is taken.
-    auto child = running.begin();
-    const std::string message = ReadAll(child->second.pipe);
-    ::close(child->second.pipe);
-    int status = 0;
-    ::waitpid(child->first, &status, 0);
-    const std::string name = files[child->second.level].filename().string();
-    lines[child->second.level] = message.empty()
-                                     ? std::pair(name + ": FAILED: the check ended without a word", false)
-                                     : std::pair(message.substr(1), message.front() == '1');
-    running.erase(child);
-  }
-  return lines;
 }
 
 }  // namespace
@@ -215,8 +165,9 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
   const std::vector<Threshold> thresholds = ReadThresholds(thresholdText.value_or(""));
   out.flush();
   bool allPassed = true;
-  for (const auto& [line, passed] : CheckAll(files, thresholds, options)) {
-    out << line << "\n";
+  for (const fs::path& file : files) {
+    const auto [line, passed] = CheckLevel(file, thresholds, options);
+    out << line << "\n" << std::flush;
     allPassed = allPassed && passed;
   }
   out << (allPassed ? fmt::format("all {} levels pass\n", files.size()) : std::string("some levels fail\n"));

@@ -62,7 +62,7 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
   command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
-  command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(CLI::PositiveNumber);
+  command->add_option("--jobs", validate.jobs, "Threads the solver plays pushes on")->capture_default_str()->check(CLI::PositiveNumber);
 }
 
 // A tool command: headless, without a sound device, in the mode asked for.

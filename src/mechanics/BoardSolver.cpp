@@ -5,7 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <queue>
 #include <thread>
 #include <unordered_map>
@@ -177,6 +180,62 @@ class Push {
   bool withRandom_;
 };
 
+// Threads kept for the whole search, each running the same work alongside the caller.
+class Workers {
+ public:
+  explicit Workers(size_t helpers) {
+    for (size_t t = 0; t < helpers; ++t) threads_.emplace_back([this] { Serve(); });
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // Runs `work` on every thread and on the caller; returns when all have finished it.
+  void Run(const std::function<void()>& work) {
+    {
+      std::lock_guard lock(mutex_);
+      work_ = &work;
+      ++generation_;
+      busy_ = threads_.size();
+    }
+    wake_.notify_all();
+    work();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+  }
+
+ private:
+  void Serve() {
+    uint64_t seen = 0;
+    while (true) {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      const std::function<void()>* work = work_;
+      lock.unlock();
+      (*work)();
+      lock.lock();
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void()>* work_ = nullptr;
+  uint64_t generation_ = 0;
+  size_t busy_ = 0;
+  bool stopping_ = false;
+};
+
 class Search {
  public:
   Search(const BoardLevel& level, const SolverLimits& limits)
@@ -192,6 +251,7 @@ class Search {
     const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                : std::max(1u, std::thread::hardware_concurrency());
     const size_t batchSize = threads == 1 ? 1 : threads * 4;
+    Workers workers(threads - 1);
     while (!queue_.empty()) {
       if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
         result.timedOut = true;
@@ -220,7 +280,7 @@ class Search {
         result.steps = nodes_[static_cast<size_t>(id)].cost.steps;
         break;
       }
-      Expand(batch, threads);
+      Expand(batch, workers);
     }
     result.statesSearched = static_cast<int64_t>(seen_.size());
     result.pushesPlayed = pushesPlayed_;
@@ -253,7 +313,7 @@ class Search {
     nodes_.push_back({std::move(board), parent, std::move(tokens), cost, pushes, won});
   }
 
-  void Expand(const std::vector<int32_t>& batch, size_t threads) {
+  void Expand(const std::vector<int32_t>& batch, Workers& workers) {
     std::vector<Job> jobs;
     for (int32_t id : batch) {
       const Node& node = nodes_[static_cast<size_t>(id)];
@@ -265,17 +325,13 @@ class Search {
       }
     }
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    const std::function<void()> work = [&] {
       for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
         Job& job = jobs[k];
         job.reached = push_.Play(*nodes_[static_cast<size_t>(job.node)].board, job.cube, *job.direction);
       }
     };
-    const size_t helpers = std::min(threads, jobs.size() / 8 + 1) - 1;
-    std::vector<std::thread> running;
-    for (size_t t = 0; t < helpers; ++t) running.emplace_back(work);
-    work();
-    for (std::thread& t : running) t.join();
+    workers.Run(work);
     // Played boards are done with, unless a cheaper line to one of them comes up below.
     for (int32_t id : batch) nodes_[static_cast<size_t>(id)].board.reset();
     // The boards are taken in the order a single thread would reach them.

@@ -309,7 +309,7 @@ void ChangeCubeType(BoardState& s, const BoardLevel& level, int i, CubeType chan
 void OnMoveCubeEvent(BoardState& s, const BoardLevel& level, int i, ivec3 cell, Events* events) {
   const CubeState& c = s.cubes[static_cast<size_t>(i)];
   if (c.kind == CubeType::Fire || c.kind == CubeType::WaterNew) return;
-  if (!ContainFireNew(s, cell)) return;
+  if (!level.firesPossible || !ContainFireNew(s, cell)) return;
   ChangeCubeType(s, level, i, CubeType::Fire, true, events);
 }
 
@@ -635,18 +635,18 @@ void RemoveMarks(CubeState& c) {
 
 // ---- The push ----
 
-void LeaveCell(BoardState& s, ivec3 cell) {
-  const bool fireSource = s.KindAt(cell) == CubeType::FireNew || ContainFireNew(s, cell);
+void LeaveCell(BoardState& s, const BoardLevel& level, ivec3 cell) {
+  const bool fireSource = s.KindAt(cell) == CubeType::FireNew || (level.firesPossible && ContainFireNew(s, cell));
   s.SetKind(cell, fireSource ? std::optional(CubeType::FireNew) : std::nullopt);
 }
 
-void FreeStartCell(BoardState& s, int i) {
+void FreeStartCell(BoardState& s, const BoardLevel& level, int i) {
   const CubeState& c = s.cubes[static_cast<size_t>(i)];
   const ivec3 cell = c.cell.vec();
   if (s.KindAt(cell) == CubeType::FinishingPoint) {
     if (c.stepCount > 0) FreeFinishingPoints(s, cell);
   } else {
-    LeaveCell(s, cell);
+    LeaveCell(s, level, cell);
   }
 }
 
@@ -713,11 +713,11 @@ void StartPush(BoardState& s, const BoardLevel& level, ivec3 d, Events* events) 
     s.cubes[static_cast<size_t>(w)].predictionPos = s.cubes[static_cast<size_t>(w)].cell;
     prediction.Predict(w, d);
   }
-  FreeStartCell(s, selected);
+  FreeStartCell(s, level, selected);
   for (int8_t w : s.woodCubes)
-    if (Alive(s, w)) FreeStartCell(s, w);
+    if (Alive(s, w)) FreeStartCell(s, level, w);
   for (int8_t w : s.waterCubes)
-    if (Alive(s, w)) LeaveCell(s, s.cubes[static_cast<size_t>(w)].cell.vec());
+    if (Alive(s, w)) LeaveCell(s, level, s.cubes[static_cast<size_t>(w)].cell.vec());
   AdjustPortalPath(s.cubes[static_cast<size_t>(selected)]);
   RemoveMarks(s.cubes[static_cast<size_t>(selected)]);
   for (int8_t w : s.woodCubes)
@@ -796,6 +796,7 @@ void AdvanceOneStep(BoardState& s, const BoardLevel& level, int i, bool finishin
         break;
       }
     c.slideFrom = Cell8(target);  // where it is going, taken up when the slide starts
+    if (c.slideFrames == 0) ++s.sliding;
     c.slideFrames = static_cast<int8_t>(FramesFor(kStepSeconds, dt));
     c.slideStarted = false;
     Emit(events, BoardEvent::Kind::Slid, i, target);
@@ -1001,15 +1002,16 @@ void CursorEnters(BoardState& s, int entering) {
 }
 
 // What the trigger volumes touch at the frame's end: exits first, then enters.
-void PhysicsStep(BoardState& s) {
+void PhysicsStep(BoardState& s, const BoardLevel& level) {
   struct Exit {
     size_t portal;
     Cell8 cell;
     uint64_t now;
   };
   FixedList<Exit, BoardState::kMaxCubes> exits;
-  for (size_t p = 0; p < s.cubes.size(); ++p)
-    if (s.cubes[p].alive && s.cubes[p].kind == CubeType::Portal) exits.push_back({p, Cell8(ExitOf(s.cubes[p])), 0});
+  for (int8_t p : level.portals)
+    if (s.cubes[static_cast<size_t>(p)].alive && s.cubes[static_cast<size_t>(p)].kind == CubeType::Portal)
+      exits.push_back({static_cast<size_t>(p), Cell8(ExitOf(s.cubes[static_cast<size_t>(p)])), 0});
   uint64_t cursorNow = 0;
   for (size_t k = 0; k < s.cubes.size(); ++k) {
     const CubeState& c = s.cubes[k];
@@ -1147,6 +1149,10 @@ std::optional<BoardLevel> BoardLevel::Read(const DataFile& file, std::string& er
     error = "the level has more cubes than a board holds";
     return std::nullopt;
   }
+  for (size_t k = 0; k < level.records.size(); ++k) {
+    if (level.records[k].cubeType == static_cast<int32_t>(CubeType::Portal)) level.portals.push_back(static_cast<int8_t>(k));
+    if (level.records[k].cubeType == static_cast<int32_t>(CubeType::FireNew)) level.firesPossible = true;
+  }
   for (const CubeData& r : level.records)
     if (r.PosX < 0 || r.PosY < 0 || r.PosZ < 0 || r.PosX >= level.extent || r.PosY >= level.extent ||
         r.PosZ >= level.extent) {
@@ -1194,6 +1200,9 @@ std::optional<BoardLevel> BoardLevel::Read(const DataFile& file, std::string& er
       level.randomKinds.clear();
       for (size_t i = 0; i < event->arrayNum.size(); ++i)
         if (event->arrayNum[i] != 0) level.randomKinds.push_back(static_cast<int32_t>(i));
+      if (std::find(level.randomKinds.begin(), level.randomKinds.end(), static_cast<int32_t>(RandomCubeType::FireNew)) !=
+          level.randomKinds.end())
+        level.firesPossible = true;
     } else if (event->eventName == EventName::CountDown) {
       level.hasCountDown = true;
       level.countDownNum = event->inputFieldNum;
@@ -1263,7 +1272,7 @@ BoardState StartingBoard(const BoardLevel& level, uint32_t seed) {
   if (level.batches[0].contents.empty()) CheckNextStack(s, level, nullptr);
   CheckProceedingTask(s, level, nullptr);
   MoveRandomEvent(s, level, nullptr);
-  PhysicsStep(s);
+  PhysicsStep(s, level);
   return s;
 }
 
@@ -1366,7 +1375,7 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
     s.isProceeding = false;
   }
   // Slides: the first frame moves a cube nearly all the way, the last puts it there.
-  for (size_t k = 0; k < s.cubes.size(); ++k) {
+  for (size_t k = 0; k < s.cubes.size() && s.sliding > 0; ++k) {
     CubeState& c = s.cubes[k];
     if (c.slideFrames == 0) continue;
     if (!c.slideStarted) {
@@ -1376,7 +1385,10 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
       c.cell = target;
       c.slideStarted = true;
     }
-    if (--c.slideFrames == 0) c.slideStarted = false;
+    if (--c.slideFrames == 0) {
+      c.slideStarted = false;
+      --s.sliding;
+    }
   }
   if (s.isTweenMoving && s.tweenFrames > 0) {
     if (!s.tweenStarted) {
@@ -1398,12 +1410,11 @@ void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events
     }
   }
   if (shown && (s.stir != s.stirSeenByContacts || s.cursorStir != s.cursorStirSeenByContacts)) {
-    PhysicsStep(s);
+    PhysicsStep(s, level);
     s.stirSeenByContacts = s.stir;
     s.cursorStirSeenByContacts = s.cursorStir;
   }
-  s.quiet = s.stir == stirBeforeBeams && !s.isTweenMoving && !s.isProceeding &&
-            std::none_of(s.cubes.begin(), s.cubes.end(), [](const CubeState& c) { return c.slideFrames > 0; });
+  s.quiet = s.stir == stirBeforeBeams && !s.isTweenMoving && !s.isProceeding && s.sliding == 0;
 }
 
 bool AtRest(const BoardState& s) { return !s.staticPredict && !s.isTweenMoving && s.effects.empty(); }

@@ -39,6 +39,8 @@ struct BoardLevel {
   std::vector<std::string> groups;  // by index; a name given twice resolves to its first group
   std::vector<CubeData> records;    // the level's cubes in file order
   std::array<glm::ivec3, 10> portalCells{};
+  std::vector<int8_t> portals;  // the cubes that are portals (no kind change makes or unmakes one)
+  bool firesPossible = false;   // a fire source stands on the stage or may be dropped on it
   std::array<KindRules, 17> kinds{};
   std::vector<Batch> batches;  // start, the middle ones, end
   bool hasCountDown = false;

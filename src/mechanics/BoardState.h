@@ -176,6 +176,7 @@ struct BoardState {
   // Frames that change nothing but the clocks are played as such: set once a frame changed nothing
   // the lasers, the portal exits or the cursor look at, and the push has no slide or tick to come.
   bool quiet = false;
+  int8_t sliding = 0;  // cubes in the middle of a slide
   uint32_t stir = 1;  // counts changes to cubes' places, kinds and flags, the cursor and the contacts
   uint32_t stirSeenByBeams = 0;     // as the lasers and portal exits last looked
   uint32_t cursorStir = 0;  // counts moves of the cursor and changes of the cube held

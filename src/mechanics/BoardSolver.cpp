@@ -88,28 +88,40 @@ class Push {
  public:
   Push(const BoardLevel& level, float dt, bool withRandom) : level_(level), dt_(dt), withRandom_(withRandom) {}
 
-  // Drop the cube held (unless it is the one), walk the cursor onto the cube, pick it up, push, wait
-  // for rest.
-  Reached Play(const BoardState& from, int cube, const Direction& direction) const {
-    Reached reached;
-    auto board = std::make_unique<BoardState>(from);
-    BoardState& s = *board;
-    if (s.selected != cube) {
-      if (s.selected >= 0) Select(s, reached.tokens);
-      const glm::ivec3 target = s.cubes[static_cast<size_t>(cube)].cell.vec();
-      const glm::ivec3 cursor = s.cursor.vec();
+  using Pushes = std::array<Reached, kDirections.size()>;
+
+  // Drop the cube held (unless it is the one), walk the cursor onto the cube and pick it up; then,
+  // from there, each push and the wait for rest.
+  Pushes Play(const BoardState& from, int cube) const {
+    Pushes pushes;
+    BoardState picked = from;
+    std::vector<std::string> tokens;
+    if (picked.selected != cube) {
+      if (picked.selected >= 0) Select(picked, tokens);
+      const glm::ivec3 target = picked.cubes[static_cast<size_t>(cube)].cell.vec();
+      const glm::ivec3 cursor = picked.cursor.vec();
       for (int axis = 0; axis < 3; ++axis) {
         const int delta = target[axis] - cursor[axis];
         const Direction& step = kDirections[static_cast<size_t>(axis * 2 + (delta < 0))];
         for (int k = 0; k < std::abs(delta); ++k) {
-          board_rules::MoveToNext(s, level_, step.d, nullptr);
-          Frame(s, level_, dt_, nullptr);
-          reached.tokens.emplace_back(step.name);
+          board_rules::MoveToNext(picked, level_, step.d, nullptr);
+          Frame(picked, level_, dt_, nullptr);
+          tokens.emplace_back(step.name);
         }
       }
-      Select(s, reached.tokens);
+      Select(picked, tokens);
     }
-    if (s.selected != cube) return reached;  // the cube could not be picked up
+    if (picked.selected != cube) return pushes;  // the cube could not be picked up
+    for (size_t d = 0; d < kDirections.size(); ++d) pushes[d] = PushFrom(picked, tokens, kDirections[d]);
+    return pushes;
+  }
+
+ private:
+  Reached PushFrom(const BoardState& picked, const std::vector<std::string>& tokens, const Direction& direction) const {
+    Reached reached;
+    reached.tokens = tokens;
+    auto board = std::make_unique<BoardState>(picked);
+    BoardState& s = *board;
     reached.tokens.emplace_back(direction.name);
     board_rules::MoveToNext(s, level_, direction.d, nullptr);
     const bool started = board_rules::Pushing(s);
@@ -132,6 +144,7 @@ class Push {
     return reached;
   }
 
+ public:
   // Frames (played as a wait token) until nothing moves and no effect is still to land.
   bool WaitForRest(BoardState& s, std::vector<std::string>& tokens) const {
     int frames = 0;
@@ -294,8 +307,7 @@ class Search {
   struct Job {
     int32_t node;
     int cube;
-    const Direction* direction;
-    Reached reached;
+    Push::Pushes pushes;
   };
 
   void AddNode(std::unique_ptr<BoardState> board, int32_t parent, std::vector<std::string> tokens, Cost cost,
@@ -321,28 +333,28 @@ class Search {
       for (size_t i = 0; i < node.board->cubes.size(); ++i) {
         const CubeState& c = node.board->cubes[i];
         if (!c.alive || !c.canMove) continue;
-        for (const Direction& direction : kDirections) jobs.push_back({id, static_cast<int>(i), &direction, {}});
+        jobs.push_back({id, static_cast<int>(i), {}});
       }
     }
     std::atomic<size_t> next{0};
     const std::function<void()> work = [&] {
       for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
         Job& job = jobs[k];
-        job.reached = push_.Play(*nodes_[static_cast<size_t>(job.node)].board, job.cube, *job.direction);
+        job.pushes = push_.Play(*nodes_[static_cast<size_t>(job.node)].board, job.cube);
       }
     };
     workers.Run(work);
     // Played boards are done with, unless a cheaper line to one of them comes up below.
     for (int32_t id : batch) nodes_[static_cast<size_t>(id)].board.reset();
     // The boards are taken in the order a single thread would reach them.
-    for (Job& job : jobs) {
-      if (job.reached.played) ++pushesPlayed_;
-      if (!job.reached.board) continue;
-      const Node& from = nodes_[static_cast<size_t>(job.node)];
-      const Cost cost{job.reached.board->stepCount, from.cost.tokens + static_cast<int32_t>(job.reached.tokens.size())};
-      AddNode(std::move(job.reached.board), job.node, std::move(job.reached.tokens), cost,
-              from.pushes + 1, job.reached.won);
-    }
+    for (Job& job : jobs)
+      for (Reached& reached : job.pushes) {
+        if (reached.played) ++pushesPlayed_;
+        if (!reached.board) continue;
+        const Node& from = nodes_[static_cast<size_t>(job.node)];
+        const Cost cost{reached.board->stepCount, from.cost.tokens + static_cast<int32_t>(reached.tokens.size())};
+        AddNode(std::move(reached.board), job.node, std::move(reached.tokens), cost, from.pushes + 1, reached.won);
+      }
   }
 
   std::vector<std::string> Tokens(int32_t id) const {

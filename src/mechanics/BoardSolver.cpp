@@ -79,7 +79,8 @@ struct Node {
 // One push played from a board: where it leads, or nothing.
 struct Reached {
   bool played = false;  // a push was made at all
-  std::unique_ptr<BoardState> board;
+  std::unique_ptr<BoardState> board;  // none as well when the board is known at no higher cost
+  std::string key;
   std::vector<std::string> tokens;
   bool won = false;
 };
@@ -89,10 +90,12 @@ class Push {
   Push(const BoardLevel& level, float dt, bool withRandom) : level_(level), dt_(dt), withRandom_(withRandom) {}
 
   using Pushes = std::array<Reached, kDirections.size()>;
+  // Whether a board of that key is known at that cost or less.
+  using Known = std::function<bool(const std::string& key, Cost cost)>;
 
   // Drop the cube held (unless it is the one), walk the cursor onto the cube and pick it up; then,
   // from there, each push and the wait for rest.
-  Pushes Play(const BoardState& from, int cube) const {
+  Pushes Play(const BoardState& from, Cost cost, int cube, const Known& known) const {
     Pushes pushes;
     BoardState picked = from;
     std::vector<std::string> tokens;
@@ -112,16 +115,19 @@ class Push {
       Select(picked, tokens);
     }
     if (picked.selected != cube) return pushes;  // the cube could not be picked up
-    for (size_t d = 0; d < kDirections.size(); ++d) pushes[d] = PushFrom(picked, tokens, kDirections[d]);
+    for (size_t d = 0; d < kDirections.size(); ++d) pushes[d] = PushFrom(picked, cost, tokens, kDirections[d], known);
     return pushes;
   }
 
  private:
-  Reached PushFrom(const BoardState& picked, const std::vector<std::string>& tokens, const Direction& direction) const {
+  Reached PushFrom(const BoardState& picked, Cost cost, const std::vector<std::string>& tokens,
+                   const Direction& direction, const Known& known) const {
     Reached reached;
     reached.tokens = tokens;
-    auto board = std::make_unique<BoardState>(picked);
-    BoardState& s = *board;
+    // Played in the thread's own board: most pushes lead to boards known already.
+    thread_local BoardState played;
+    played = picked;
+    BoardState& s = played;
     reached.tokens.emplace_back(direction.name);
     board_rules::MoveToNext(s, level_, direction.d, nullptr);
     const bool started = board_rules::Pushing(s);
@@ -140,7 +146,9 @@ class Push {
     const BoardState::Result outcome = Outcome(s);
     if (outcome == BoardState::Result::Lost) return reached;
     reached.won = outcome == BoardState::Result::Won;
-    reached.board = std::move(board);
+    reached.key = reached.won ? std::string("won") : StateKey(s, withRandom_);
+    if (known(reached.key, {s.stepCount, cost.tokens + static_cast<int32_t>(reached.tokens.size())})) return reached;
+    reached.board = std::make_unique<BoardState>(s);
     return reached;
   }
 
@@ -260,7 +268,7 @@ class Search {
     BoardState root = start;
     std::vector<std::string> opening;
     if (!push_.WaitForRest(root, opening)) return result;
-    AddNode(std::make_unique<BoardState>(root), -1, opening, {0, static_cast<int32_t>(opening.size())}, 0, false);
+    AddNode(std::make_unique<BoardState>(root), StateKey(root, level_.hasMoveRandom), -1, opening, {0, static_cast<int32_t>(opening.size())}, 0, false);
     const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                : std::max(1u, std::thread::hardware_concurrency());
     const size_t batchSize = threads == 1 ? 1 : threads * 4;
@@ -310,9 +318,8 @@ class Search {
     Push::Pushes pushes;
   };
 
-  void AddNode(std::unique_ptr<BoardState> board, int32_t parent, std::vector<std::string> tokens, Cost cost,
-               int32_t pushes, bool won) {
-    std::string key = won ? std::string("won") : StateKey(*board, level_.hasMoveRandom);
+  void AddNode(std::unique_ptr<BoardState> board, std::string key, int32_t parent, std::vector<std::string> tokens,
+               Cost cost, int32_t pushes, bool won) {
     auto [found, fresh] = seen_.try_emplace(std::move(key), static_cast<int32_t>(nodes_.size()));
     if (!fresh) {
       Node& known = nodes_[static_cast<size_t>(found->second)];
@@ -336,11 +343,17 @@ class Search {
         jobs.push_back({id, static_cast<int>(i), {}});
       }
     }
+    // The set of boards is only read while the pushes are played.
+    const Push::Known known = [this](const std::string& key, Cost cost) {
+      const auto found = seen_.find(key);
+      return found != seen_.end() && !(cost < nodes_[static_cast<size_t>(found->second)].cost);
+    };
     std::atomic<size_t> next{0};
     const std::function<void()> work = [&] {
       for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
         Job& job = jobs[k];
-        job.pushes = push_.Play(*nodes_[static_cast<size_t>(job.node)].board, job.cube);
+        const Node& node = nodes_[static_cast<size_t>(job.node)];
+        job.pushes = push_.Play(*node.board, node.cost, job.cube, known);
       }
     };
     workers.Run(work);
@@ -353,7 +366,8 @@ class Search {
         if (!reached.board) continue;
         const Node& from = nodes_[static_cast<size_t>(job.node)];
         const Cost cost{reached.board->stepCount, from.cost.tokens + static_cast<int32_t>(reached.tokens.size())};
-        AddNode(std::move(reached.board), job.node, std::move(reached.tokens), cost, from.pushes + 1, reached.won);
+        AddNode(std::move(reached.board), std::move(reached.key), job.node, std::move(reached.tokens), cost,
+                from.pushes + 1, reached.won);
       }
   }
 

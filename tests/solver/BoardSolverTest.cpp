@@ -72,6 +72,31 @@ INSTANTIATE_TEST_SUITE_P(Shipped, FewestTokens,
                                            TieCase{"Level19", 19, 4, 23}, TieCase{"Level24", 24, 5, 23}),
                          named_cases::ByName());
 
+// The fewest steps of each shipped level, as the solver that played the whole game found them.
+constexpr int kFewestSteps[] = {3, 2, 3, 4, 3, 4, 3, 3, 4, 3, 3, 2, 5, 4, 4, 3, 3, 3, 4, 5, 3, 5, 4, 5, 4, 5, 4, 5, 5, 6};
+
+class ShippedSolution : public TempFolders, public ::testing::WithParamInterface<int> {};
+
+// The solver's script for every shipped level is as short as ever and the whole game plays it to a
+// win, level number and all.
+TEST_P(ShippedSolution, IsAsShortAsEverAndWinsInTheWholeGame) {
+  const int number = GetParam();
+  const SearchResult solved = SearchLevel(ReadText(Shipped(number)), {}, {});
+  ASSERT_TRUE(solved.tokens) << solved.error;
+  EXPECT_EQ(solved.steps, kFewestSteps[number - 1]);
+  ReplayOptions replay;
+  replay.levelFile = Shipped(number).string();
+  replay.levelNumber = number;
+  replay.inputs = fmt::format("{}", fmt::join(*solved.tokens, " "));
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay(replay, out, err), kReplayDone) << err.str();
+  const nlohmann::json report = nlohmann::json::parse(out.str());
+  EXPECT_EQ(report["result"], "won") << replay.inputs.value_or("");
+  EXPECT_EQ(report["stepCount"], solved.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedSolution, ::testing::Range(1, 31));
+
 // The threads only share out the pushes: the search finds as short and as few tokens a script however
 // many play them.
 TEST(BoardSolver, FindsTheSameScriptOnOneThreadAsOnSeveral) {

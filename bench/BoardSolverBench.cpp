@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/LevelReader.h"
-#include "mechanics/BoardPlayer.h"
+#include "mechanics/InputPlayer.h"
 #include "mechanics/BoardSolver.h"
 #include "scenes/ScriptTokens.h"
 
@@ -24,7 +24,7 @@ const fs::path kAssets = CUBESHIFT_ASSET_DIR;
 
 struct Shipped {
   int number;
-  BoardLevel level;
+  LevelRules level;
   std::string solution;
 };
 
@@ -41,7 +41,7 @@ const std::vector<Shipped>& ShippedLevels() {
     for (int n = 1; fs::exists(kAssets / "Levels(Release)" / (std::to_string(n) + ".json")); ++n) {
       const LevelReadResult file = ReadLevelFile(ReadText(kAssets / "Levels(Release)" / (std::to_string(n) + ".json")));
       std::string error;
-      std::optional<BoardLevel> level = file.file ? BoardLevel::Read(*file.file, error) : std::nullopt;
+      std::optional<LevelRules> level = file.file ? LevelRules::Read(*file.file, error) : std::nullopt;
       if (!level) continue;
       read.push_back({n, std::move(*level),
                       ReadText(kAssets.parent_path() / "tests/levels/solutions" / (std::to_string(n) + ".txt"))});
@@ -102,14 +102,14 @@ void BM_BoardSolverFromEveryPrefix(benchmark::State& state) {
       std::string error;
       const std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(shipped.solution, error);
       if (!tokens) continue;
-      BoardPlayer player(shipped.level, board_rules::StartingBoard(shipped.level, 1), limits.dt);
+      InputPlayer player(shipped.level, board_rules::StartingBoard(shipped.level, 1), limits.dt);
       for (const ReplayToken& token : *tokens) {
-        BoardInput input;
+        PlayInput input;
         switch (token.kind) {
-          case ReplayToken::Kind::Move: input = {BoardInput::Kind::Move, token.direction, 0.0f}; break;
-          case ReplayToken::Kind::Select: input = {BoardInput::Kind::Select, {}, 0.0f}; break;
-          case ReplayToken::Kind::Undo: input = {BoardInput::Kind::Undo, {}, 0.0f}; break;
-          case ReplayToken::Kind::Wait: input = {BoardInput::Kind::Wait, {}, token.seconds}; break;
+          case ReplayToken::Kind::Move: input = {PlayInput::Kind::Move, token.direction, 0.0f}; break;
+          case ReplayToken::Kind::Select: input = {PlayInput::Kind::Select, {}, 0.0f}; break;
+          case ReplayToken::Kind::Undo: input = {PlayInput::Kind::Undo, {}, 0.0f}; break;
+          case ReplayToken::Kind::Wait: input = {PlayInput::Kind::Wait, {}, token.seconds}; break;
           default: continue;
         }
         player.Apply(input);

@@ -15,7 +15,7 @@
 #include "data/LevelChecks.h"
 #include "data/LevelReader.h"
 #include "platform/Files.h"
-#include "mechanics/BoardPlayer.h"
+#include "mechanics/InputPlayer.h"
 #include "platform/Resources.h"
 #include "scenes/BoardSearch.h"
 #include "scenes/ScriptTokens.h"
@@ -80,19 +80,19 @@ std::optional<int> LevelNumber(const fs::path& file) {
 // reason they cannot be.
 std::string ReplayedResult(const DataFile& file, const std::vector<std::string>& tokens) {
   std::string error;
-  const std::optional<BoardLevel> level = BoardLevel::Read(file, error);
+  const std::optional<LevelRules> level = LevelRules::Read(file, error);
   if (!level) return "not replayed: " + error;
   const std::optional<std::vector<ReplayToken>> script = ParseReplayTokens(fmt::format("{}", fmt::join(tokens, " ")), error);
   if (!script) return "not replayed: " + error;
   const ReplayOptions replay;
-  BoardPlayer player(*level, board_rules::StartingBoard(*level, replay.seed), replay.dt);
+  InputPlayer player(*level, board_rules::StartingBoard(*level, replay.seed), replay.dt);
   for (const ReplayToken& token : *script) {
-    BoardInput input;
+    PlayInput input;
     switch (token.kind) {
-      case ReplayToken::Kind::Move: input = {BoardInput::Kind::Move, token.direction, 0.0f}; break;
-      case ReplayToken::Kind::Select: input = {BoardInput::Kind::Select, {}, 0.0f}; break;
-      case ReplayToken::Kind::Undo: input = {BoardInput::Kind::Undo, {}, 0.0f}; break;
-      case ReplayToken::Kind::Wait: input = {BoardInput::Kind::Wait, {}, token.seconds}; break;
+      case ReplayToken::Kind::Move: input = {PlayInput::Kind::Move, token.direction, 0.0f}; break;
+      case ReplayToken::Kind::Select: input = {PlayInput::Kind::Select, {}, 0.0f}; break;
+      case ReplayToken::Kind::Undo: input = {PlayInput::Kind::Undo, {}, 0.0f}; break;
+      case ReplayToken::Kind::Wait: input = {PlayInput::Kind::Wait, {}, token.seconds}; break;
       default: return "not replayed: the solution holds a token of the menus";
     }
     if (!player.Apply(input)) return "not replayed: a push never ended";

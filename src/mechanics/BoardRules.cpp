@@ -11,7 +11,7 @@ namespace board_rules {
 namespace {
 
 using glm::ivec3;
-using Events = BoardEvents;
+using Events = PlayEvents;
 
 constexpr double kTimeEpsilon = 1e-5;
 constexpr float kStepSeconds = 0.02f;
@@ -25,7 +25,7 @@ constexpr float kIdleLineSeconds = 15.0f;
 constexpr float kSideBumpSeconds = 0.05f + 2.6f;
 constexpr float kSelectedBumpSeconds = 0.075f + 0.5f;
 
-void Emit(Events* events, BoardEvent::Kind kind, int cube, ivec3 cell = ivec3(0), CubeType type = CubeType::Gold) {
+void Emit(Events* events, PlayEvent::Kind kind, int cube, ivec3 cell = ivec3(0), CubeType type = CubeType::Gold) {
   if (events) events->push_back({kind, static_cast<int8_t>(cube), Cell8(cell), type});
 }
 
@@ -83,7 +83,7 @@ ivec3 TruncatedCell(const CubeState& c) {
   return cell;
 }
 
-int OtherPortal(const BoardState& s, const BoardLevel& level, int portalIndex) {
+int OtherPortal(const BoardState& s, const LevelRules& level, int portalIndex) {
   if (portalIndex < 0 || portalIndex >= 10) return -1;
   const int twin = portalIndex % 2 == 0 ? portalIndex + 1 : portalIndex - 1;
   return CubeAt(s, level.portalCells[static_cast<size_t>(twin)]);
@@ -173,7 +173,7 @@ void SpinDraws(BoardState& s, CubeType kind) {
   for (int k = 0; k < 3; ++k) draws.Range(0, 3);
 }
 
-void GuideSpeaks(BoardState& s, const BoardLevel& level) {
+void GuideSpeaks(BoardState& s, const LevelRules& level) {
   Draws draws(s);
   for (int k = 0; k < level.guideDraws; ++k) draws.Next();
   s.timerMOK = 0.0;
@@ -181,9 +181,9 @@ void GuideSpeaks(BoardState& s, const BoardLevel& level) {
 
 // ---- The task flow ----
 
-void CleanEvent(BoardState& s, const BoardLevel& level, CubeType kind) {
+void CleanEvent(BoardState& s, const LevelRules& level, CubeType kind) {
   if (s.batch < 0) return;
-  for (const BoardLevel::Clean& clean : level.batches[static_cast<size_t>(s.batch)].cleans)
+  for (const LevelRules::Clean& clean : level.batches[static_cast<size_t>(s.batch)].cleans)
     for (size_t i = 0; i < clean.arrayNum.size(); ++i) {
       if (clean.arrayNum[i] == 0) continue;
       const bool names = i < 7 ? static_cast<int>(kind) == static_cast<int>(*Parse<CubeType>(
@@ -204,45 +204,45 @@ void StopTask(BoardState& s, bool isWin) {
   s.result = isWin ? BoardState::Result::Won : BoardState::Result::Lost;  // shown once endsAt comes
 }
 
-void CheckNextStack(BoardState& s, const BoardLevel& level, Events* events);
+void CheckNextStack(BoardState& s, const LevelRules& level, Events* events);
 
-void DoNextTask(BoardState& s, const BoardLevel& level, Events* events) {
+void DoNextTask(BoardState& s, const LevelRules& level, Events* events) {
   const int n = static_cast<int>(level.batches.size()) - 2;
   if (s.batch == n + 1) {
     StopTask(s, true);
-    Emit(events, BoardEvent::Kind::Won, -1);
+    Emit(events, PlayEvent::Kind::Won, -1);
     return;
   }
   s.batch = static_cast<int16_t>(s.batch + 1);
-  Emit(events, BoardEvent::Kind::BatchPassed, -1);
+  Emit(events, PlayEvent::Kind::BatchPassed, -1);
   s.cleanCount = 0;
   s.isProceeding = true;
-  const BoardLevel::Batch& batch = level.batches[static_cast<size_t>(s.batch)];
+  const LevelRules::Batch& batch = level.batches[static_cast<size_t>(s.batch)];
   if (batch.contents.empty() && !batch.hasEvents) CheckNextStack(s, level, events);
 }
 
 // The level's files carry no loops, so the next batch is the one after.
-void CheckNextStack(BoardState& s, const BoardLevel& level, Events* events) { DoNextTask(s, level, events); }
+void CheckNextStack(BoardState& s, const LevelRules& level, Events* events) { DoNextTask(s, level, events); }
 
-bool ConditionHolds(const BoardState& s, const BoardLevel::Condition& c) {
+bool ConditionHolds(const BoardState& s, const LevelRules::Condition& c) {
   const bool present = Alive(s, c.target);
   if (!c.isHitbox) return !present;
   return present && s.cubes[static_cast<size_t>(c.target)].isEvent == c.isEventTriggered;
 }
 
-void CheckProceedingTask(BoardState& s, const BoardLevel& level, Events* events) {
+void CheckProceedingTask(BoardState& s, const LevelRules& level, Events* events) {
   if (!s.isProceeding || s.batch < 0) return;
-  const BoardLevel::Batch& batch = level.batches[static_cast<size_t>(s.batch)];
-  for (const BoardLevel::Clean& clean : batch.cleans)
+  const LevelRules::Batch& batch = level.batches[static_cast<size_t>(s.batch)];
+  for (const LevelRules::Clean& clean : batch.cleans)
     if (clean.inputFieldNum > s.cleanCount) {
       s.isProceeding = false;
       return;
     }
   bool passed = true;
-  for (const BoardLevel::Content& content : batch.contents) {
+  for (const LevelRules::Content& content : batch.contents) {
     if (!content.groupCounts) break;
     if (!std::all_of(content.conditions.begin(), content.conditions.end(),
-                     [&](const BoardLevel::Condition& c) { return ConditionHolds(s, c); })) {
+                     [&](const LevelRules::Condition& c) { return ConditionHolds(s, c); })) {
       passed = false;
       break;
     }
@@ -253,7 +253,7 @@ void CheckProceedingTask(BoardState& s, const BoardLevel& level, Events* events)
 
 // ---- Kinds, removal and the move events ----
 
-void DestroyArrayData(BoardState& s, const BoardLevel& level, int i) {
+void DestroyArrayData(BoardState& s, const LevelRules& level, int i) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   s.SetKind(TruncatedCell(c), std::nullopt);
   CleanEvent(s, level, c.kind);
@@ -272,14 +272,14 @@ void CheckNullCubeList(BoardState& s) {
       if (!Alive(s, (*list)[k])) list->erase_at(k);
 }
 
-void DestroyCube(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void DestroyCube(BoardState& s, const LevelRules& level, int i, Events* events) {
   DestroyArrayData(s, level, i);
   EndDestroy(s, i);
-  Emit(events, BoardEvent::Kind::Destroyed, i, s.cubes[static_cast<size_t>(i)].cell.vec(),
+  Emit(events, PlayEvent::Kind::Destroyed, i, s.cubes[static_cast<size_t>(i)].cell.vec(),
        s.cubes[static_cast<size_t>(i)].kind);
 }
 
-void ChangeCubeType(BoardState& s, const BoardLevel& level, int i, CubeType changeType, bool isMoving, Events* events) {
+void ChangeCubeType(BoardState& s, const LevelRules& level, int i, CubeType changeType, bool isMoving, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const CubeType oldKind = c.kind;
   ++s.stir;
@@ -303,10 +303,10 @@ void ChangeCubeType(BoardState& s, const BoardLevel& level, int i, CubeType chan
       s.woodCubes.push_back(static_cast<int8_t>(i));
     SpinDraws(s, changeType);
   }
-  Emit(events, BoardEvent::Kind::KindChanged, i, c.cell.vec(), changeType);
+  Emit(events, PlayEvent::Kind::KindChanged, i, c.cell.vec(), changeType);
 }
 
-void OnMoveCubeEvent(BoardState& s, const BoardLevel& level, int i, ivec3 cell, Events* events) {
+void OnMoveCubeEvent(BoardState& s, const LevelRules& level, int i, ivec3 cell, Events* events) {
   const CubeState& c = s.cubes[static_cast<size_t>(i)];
   if (c.kind == CubeType::Fire || c.kind == CubeType::WaterNew) return;
   if (!level.firesPossible || !ContainFireNew(s, cell)) return;
@@ -317,7 +317,7 @@ void StartEffect(BoardState& s, PendingEffect::Kind kind, int cube, ivec3 source
   s.effects.push_back({kind, static_cast<int8_t>(cube), Cell8(source), s.time + seconds});
 }
 
-void WaterEvent(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void WaterEvent(BoardState& s, const LevelRules& level, int i, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   c.isAnimation = true;
   const ivec3 source = c.cell.vec();
@@ -326,14 +326,14 @@ void WaterEvent(BoardState& s, const BoardLevel& level, int i, Events* events) {
   StartEffect(s, PendingEffect::Kind::WaterWash, -1, source, kWaterDelay);
 }
 
-void FireEvent(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void FireEvent(BoardState& s, const LevelRules& level, int i, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   c.isAnimation = true;
   ChangeCubeType(s, level, i, c.origin, false, events);
   StartEffect(s, PendingEffect::Kind::FireSpread, i, s.cubes[static_cast<size_t>(i)].cell.vec(), kFireDelay);
 }
 
-void OnMoveUseCubeEvent(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void OnMoveUseCubeEvent(BoardState& s, const LevelRules& level, int i, Events* events) {
   switch (s.cubes[static_cast<size_t>(i)].kind) {
     case CubeType::WaterNew: WaterEvent(s, level, i, events); break;
     case CubeType::Fire: FireEvent(s, level, i, events); break;
@@ -341,7 +341,7 @@ void OnMoveUseCubeEvent(BoardState& s, const BoardLevel& level, int i, Events* e
   }
 }
 
-void LimitGoldEvent(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void LimitGoldEvent(BoardState& s, const LevelRules& level, int i, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const int left = (c.hasLabel ? c.label : 0) - 1;
   if (left == 0) {
@@ -350,11 +350,11 @@ void LimitGoldEvent(BoardState& s, const BoardLevel& level, int i, Events* event
   } else {
     c.label = static_cast<int16_t>(left);
     c.hasLabel = true;
-    Emit(events, BoardEvent::Kind::CountShown, i, c.cell.vec());
+    Emit(events, PlayEvent::Kind::CountShown, i, c.cell.vec());
   }
 }
 
-void OnMoveEndCubeEvent(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void OnMoveEndCubeEvent(BoardState& s, const LevelRules& level, int i, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const CubeType kind = c.kind;
   if ((kind == CubeType::LimitGoldM || c.origin == CubeType::LimitGoldM) && c.moveNum >= 1)
@@ -362,7 +362,7 @@ void OnMoveEndCubeEvent(BoardState& s, const BoardLevel& level, int i, Events* e
   s.cubes[static_cast<size_t>(i)].moveNum = 0;
   if (kind == CubeType::Gold || kind == CubeType::LimitGoldM) {
     s.stepCount += 1;
-    Emit(events, BoardEvent::Kind::StepCounted, i);
+    Emit(events, PlayEvent::Kind::StepCounted, i);
   }
   s.isProceeding = true;
 }
@@ -373,7 +373,7 @@ void FinishingPointsReached(BoardState& s, ivec3 cell, Events* events) {
     CubeState& c = s.cubes[k];
     if (c.alive && c.cell.vec() == cell && c.kind == CubeType::FinishingPoint) {
       c.isEvent = true;
-      Emit(events, BoardEvent::Kind::FinishingPointReached, static_cast<int>(k), cell);
+      Emit(events, PlayEvent::Kind::FinishingPointReached, static_cast<int>(k), cell);
     }
   }
 }
@@ -391,7 +391,7 @@ std::array<ivec3, 6> Neighbours(ivec3 p) {
           ivec3(p.x, p.y + 1, p.z), ivec3(p.x, p.y, p.z - 1), ivec3(p.x, p.y, p.z + 1)};
 }
 
-void FireExplosive(BoardState& s, const BoardLevel& level, ivec3 cell, Events* events) {
+void FireExplosive(BoardState& s, const LevelRules& level, ivec3 cell, Events* events) {
   const int i = CubeAt(s, cell);
   if (i < 0) return;
   CubeState& c = s.cubes[static_cast<size_t>(i)];
@@ -400,18 +400,18 @@ void FireExplosive(BoardState& s, const BoardLevel& level, ivec3 cell, Events* e
   switch (c.kind) {
     case CubeType::Gold:
     case CubeType::LimitGoldM:
-      Emit(events, BoardEvent::Kind::Burnt, i, cell, c.kind);
+      Emit(events, PlayEvent::Kind::Burnt, i, cell, c.kind);
       DestroyCube(s, level, i, events);
       s.playerCanMove = true;
       break;
     case CubeType::LimitGoldCM:
     case CubeType::Grimy:
-      Emit(events, BoardEvent::Kind::Burnt, i, cell, c.kind);
+      Emit(events, PlayEvent::Kind::Burnt, i, cell, c.kind);
       DestroyCube(s, level, i, events);
       break;
     case CubeType::Obastacle:
       c.isAnimation = true;
-      Emit(events, BoardEvent::Kind::Dissolving, i, cell, c.kind);
+      Emit(events, PlayEvent::Kind::Dissolving, i, cell, c.kind);
       DestroyArrayData(s, level, i);
       StartEffect(s, PendingEffect::Kind::ObstacleDissolve, i, cell, kObstacleDissolveSeconds);
       break;
@@ -421,7 +421,7 @@ void FireExplosive(BoardState& s, const BoardLevel& level, ivec3 cell, Events* e
       break;
     case CubeType::WaterNew:
     case CubeType::WoodNew:
-      Emit(events, BoardEvent::Kind::Burnt, i, cell, c.kind);
+      Emit(events, PlayEvent::Kind::Burnt, i, cell, c.kind);
       DestroyCube(s, level, i, events);
       CheckNullCubeList(s);
       break;
@@ -429,14 +429,14 @@ void FireExplosive(BoardState& s, const BoardLevel& level, ivec3 cell, Events* e
   }
 }
 
-void WaterWash(BoardState& s, const BoardLevel& level, ivec3 cell, Events* events) {
+void WaterWash(BoardState& s, const LevelRules& level, ivec3 cell, Events* events) {
   const int i = CubeAt(s, cell);
   if (i < 0) return;
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   if (c.isEvent || c.isAnimation) return;
   if (c.kind == CubeType::Grimy) {
     c.isAnimation = true;
-    Emit(events, BoardEvent::Kind::Washed, i, cell);
+    Emit(events, PlayEvent::Kind::Washed, i, cell);
     const CubeType under = c.origin == CubeType::Grimy ? CubeType::Soil : c.origin;
     ChangeCubeType(s, level, i, under, false, events);
     StartEffect(s, PendingEffect::Kind::GrimeDissolve, i, cell, kGrimeDissolveSeconds);
@@ -445,7 +445,7 @@ void WaterWash(BoardState& s, const BoardLevel& level, ivec3 cell, Events* event
   }
 }
 
-void Land(BoardState& s, const BoardLevel& level, const PendingEffect& e, Events* events) {
+void Land(BoardState& s, const LevelRules& level, const PendingEffect& e, Events* events) {
   switch (e.kind) {
     case PendingEffect::Kind::FireSpread:
       for (ivec3 cell : Neighbours(e.source.vec())) FireExplosive(s, level, cell, events);
@@ -458,7 +458,7 @@ void Land(BoardState& s, const BoardLevel& level, const PendingEffect& e, Events
       if (!Alive(s, e.cube)) return;
       s.cubes[static_cast<size_t>(e.cube)].isAnimation = false;
       EndDestroy(s, e.cube);
-      Emit(events, BoardEvent::Kind::Destroyed, e.cube, e.source.vec(), CubeType::Obastacle);
+      Emit(events, PlayEvent::Kind::Destroyed, e.cube, e.source.vec(), CubeType::Obastacle);
       break;
     case PendingEffect::Kind::GrimeDissolve:
       if (Alive(s, e.cube)) s.cubes[static_cast<size_t>(e.cube)].isAnimation = false;
@@ -470,7 +470,7 @@ void Land(BoardState& s, const BoardLevel& level, const PendingEffect& e, Events
 
 class Prediction {
  public:
-  Prediction(BoardState& s, const BoardLevel& level) : s_(s), level_(level) {}
+  Prediction(BoardState& s, const LevelRules& level) : s_(s), level_(level) {}
 
   void Predict(int i, ivec3 d) {
     crossed_.clear();
@@ -602,7 +602,7 @@ class Prediction {
   }
 
   BoardState& s_;
-  const BoardLevel& level_;
+  const LevelRules& level_;
   // Cells entered, with the direction: portals can lead a path round in a circle, and it ends where
   // it would start repeating itself.
   struct Crossing {
@@ -635,12 +635,12 @@ void RemoveMarks(CubeState& c) {
 
 // ---- The push ----
 
-void LeaveCell(BoardState& s, const BoardLevel& level, ivec3 cell) {
+void LeaveCell(BoardState& s, const LevelRules& level, ivec3 cell) {
   const bool fireSource = s.KindAt(cell) == CubeType::FireNew || (level.firesPossible && ContainFireNew(s, cell));
   s.SetKind(cell, fireSource ? std::optional(CubeType::FireNew) : std::nullopt);
 }
 
-void FreeStartCell(BoardState& s, const BoardLevel& level, int i) {
+void FreeStartCell(BoardState& s, const LevelRules& level, int i) {
   const CubeState& c = s.cubes[static_cast<size_t>(i)];
   const ivec3 cell = c.cell.vec();
   if (s.KindAt(cell) == CubeType::FinishingPoint) {
@@ -668,7 +668,7 @@ class Claims {
   FixedList<Claim, 2 * BoardState::kMaxCubes> claims_;
 };
 
-void ClaimNextCell(BoardState& s, const BoardLevel& level, Claims& claims, int i, bool reportStep, Events* events) {
+void ClaimNextCell(BoardState& s, const LevelRules& level, Claims& claims, int i, bool reportStep, Events* events) {
   if (s.cubes[static_cast<size_t>(i)].stepCount == 0) return;
   const ivec3 position = s.cubes[static_cast<size_t>(i)].cell.vec();
   const ivec3 t = position + s.cubes[static_cast<size_t>(i)].steps[0].vec();
@@ -685,7 +685,7 @@ void ClaimNextCell(BoardState& s, const BoardLevel& level, Claims& claims, int i
     claim = c.movingPriority;
 }
 
-void DynamicPredict(BoardState& s, const BoardLevel& level, Events* events) {
+void DynamicPredict(BoardState& s, const LevelRules& level, Events* events) {
   Claims claims;
   for (int pass = 0; pass < 2; ++pass) {
     if (Alive(s, s.selected)) ClaimNextCell(s, level, claims, s.selected, true, events);
@@ -697,7 +697,7 @@ void DynamicPredict(BoardState& s, const BoardLevel& level, Events* events) {
   s.dynamicPredict = true;
 }
 
-void StartPush(BoardState& s, const BoardLevel& level, ivec3 d, Events* events) {
+void StartPush(BoardState& s, const LevelRules& level, ivec3 d, Events* events) {
   Prediction prediction(s, level);
   s.playerCanMove = false;
   s.moveDoneSum = 0;
@@ -727,7 +727,7 @@ void StartPush(BoardState& s, const BoardLevel& level, ivec3 d, Events* events) 
     }
   s.staticPredict = true;
   s.predictTimer = 0.0f;
-  Emit(events, BoardEvent::Kind::PushStarted, selected, s.cubes[static_cast<size_t>(selected)].cell.vec());
+  Emit(events, PlayEvent::Kind::PushStarted, selected, s.cubes[static_cast<size_t>(selected)].cell.vec());
   DynamicPredict(s, level, events);
 }
 
@@ -736,7 +736,7 @@ bool FinishingPointTaken(const BoardState& s, ivec3 cell) {
   return i >= 0 && s.cubes[static_cast<size_t>(i)].kind == CubeType::FinishingPoint && s.cubes[static_cast<size_t>(i)].isEvent;
 }
 
-void ConsumeStep(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void ConsumeStep(BoardState& s, const LevelRules& level, int i, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const ivec3 step = c.steps[0].vec();
   PopStep(c);
@@ -754,7 +754,7 @@ bool ExitBlocked(const BoardState& s, int exit) {
   return c.stepCount == 0 || -c.lastDirection.vec() == DirectionOf(e.direction);
 }
 
-void PortalStep(BoardState& s, const BoardLevel& level, int i, bool withCursor, Events* events) {
+void PortalStep(BoardState& s, const LevelRules& level, int i, bool withCursor, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const ivec3 step = c.steps[0].vec();
   const int portal = CubeAt(s, c.cell.vec() + c.lastDirection.vec());
@@ -767,7 +767,7 @@ void PortalStep(BoardState& s, const BoardLevel& level, int i, bool withCursor, 
   }
   if (ExitBlocked(s, exit)) {
     SetOnlyStep(c, CubeType::Portal);
-    Emit(events, BoardEvent::Kind::PortalShut, portal, s.cubes[static_cast<size_t>(portal)].cell.vec());
+    Emit(events, PlayEvent::Kind::PortalShut, portal, s.cubes[static_cast<size_t>(portal)].cell.vec());
     return;
   }
   ++s.stir;
@@ -775,10 +775,10 @@ void PortalStep(BoardState& s, const BoardLevel& level, int i, bool withCursor, 
   if (withCursor) s.cursor = Cell8(s.cursor.vec() + step);
   c.lastDirection = Cell8(DirectionOf(s.cubes[static_cast<size_t>(exit)].direction));
   c.movingPriority = static_cast<int16_t>(c.movingPriority + (s.cubes[static_cast<size_t>(exit)].portal / 2) * 10 + 10);
-  Emit(events, BoardEvent::Kind::Teleported, i, c.cell.vec());
+  Emit(events, PlayEvent::Kind::Teleported, i, c.cell.vec());
 }
 
-void AdvanceOneStep(BoardState& s, const BoardLevel& level, int i, bool finishingCheck, float dt, Events* events) {
+void AdvanceOneStep(BoardState& s, const LevelRules& level, int i, bool finishingCheck, float dt, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const ivec3 step = c.steps[0].vec();
   const CubeType event = c.eventCount == 0 ? CubeType::Gold : c.events[0];
@@ -799,12 +799,12 @@ void AdvanceOneStep(BoardState& s, const BoardLevel& level, int i, bool finishin
     if (c.slideFrames == 0) ++s.sliding;
     c.slideFrames = static_cast<int8_t>(FramesFor(kStepSeconds, dt));
     c.slideStarted = false;
-    Emit(events, BoardEvent::Kind::Slid, i, target);
+    Emit(events, PlayEvent::Kind::Slid, i, target);
   }
   ConsumeStep(s, level, i, events);
 }
 
-void SideCubeStops(BoardState& s, const BoardLevel& level, int i, bool water, float dt, Events* events) {
+void SideCubeStops(BoardState& s, const LevelRules& level, int i, bool water, float dt, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const ivec3 cell = TruncatedCell(c);
   if (!water && s.KindAt(cell) == CubeType::FinishingPoint)
@@ -815,20 +815,20 @@ void SideCubeStops(BoardState& s, const BoardLevel& level, int i, bool water, fl
   if (c.lastDirection != Cell8()) c.bumpUntil = s.frame + FramesFor(kSideBumpSeconds, dt);
   s.moveDoneSum += 1;
   c.moveDone = true;
-  Emit(events, BoardEvent::Kind::Stopped, i, cell);
+  Emit(events, PlayEvent::Kind::Stopped, i, cell);
   OnMoveEndCubeEvent(s, level, i, events);
   if (Alive(s, i)) OnMoveUseCubeEvent(s, level, i, events);
   if (water) s.moveDoneSum -= 1;
 }
 
-void SelectedCubeStops(BoardState& s, const BoardLevel& level, int i, float dt, Events* events) {
+void SelectedCubeStops(BoardState& s, const LevelRules& level, int i, float dt, Events* events) {
   const ivec3 cell = s.cursor.vec();
   if (s.KindAt(cell) == CubeType::FinishingPoint)
     FinishingPointsReached(s, cell, events);
   else
     s.SetKind(cell, s.cubes[static_cast<size_t>(i)].kind);
   s.cubes[static_cast<size_t>(i)].predictionPos = s.cursor;
-  Emit(events, BoardEvent::Kind::Stopped, i, cell);
+  Emit(events, PlayEvent::Kind::Stopped, i, cell);
   OnMoveUseCubeEvent(s, level, i, events);
   if (Alive(s, i)) OnMoveEndCubeEvent(s, level, i, events);
   s.moveDoneSum += 1;
@@ -838,7 +838,7 @@ void SelectedCubeStops(BoardState& s, const BoardLevel& level, int i, float dt, 
   c.moveDone = true;
 }
 
-void AdvanceSelectedCube(BoardState& s, const BoardLevel& level, int i, float dt, Events* events) {
+void AdvanceSelectedCube(BoardState& s, const LevelRules& level, int i, float dt, Events* events) {
   CubeState& c = s.cubes[static_cast<size_t>(i)];
   const ivec3 step = c.steps[0].vec();
   const CubeType event = c.eventCount == 0 ? CubeType::Gold : c.events[0];
@@ -858,7 +858,7 @@ void AdvanceSelectedCube(BoardState& s, const BoardLevel& level, int i, float dt
     s.tweenTarget = Cell8(target);
     s.tweenFrames = static_cast<int8_t>(FramesFor(kStepSeconds, dt));
     s.tweenStarted = false;
-    Emit(events, BoardEvent::Kind::PairSlid, i, target);
+    Emit(events, PlayEvent::Kind::PairSlid, i, target);
   } else {
     PortalStep(s, level, i, true, events);
     ConsumeStep(s, level, i, events);
@@ -867,7 +867,7 @@ void AdvanceSelectedCube(BoardState& s, const BoardLevel& level, int i, float dt
 
 // One tick of the water or wood cubes moving with the push; a step may change the list, so each turn
 // takes the first cube of it not yet visited in this tick.
-void AdvanceSideCubes(BoardState& s, const BoardLevel& level, bool water, float dt, Events* events) {
+void AdvanceSideCubes(BoardState& s, const LevelRules& level, bool water, float dt, Events* events) {
   uint64_t visited = 0;
   while (true) {
     const FixedList<int8_t, BoardState::kMaxCubes>& list = water ? s.waterCubes : s.woodCubes;
@@ -907,7 +907,7 @@ void CheckPushEnd(BoardState& s) {
   s.staticPredict = false;
 }
 
-void Tick(BoardState& s, const BoardLevel& level, float dt, Events* events) {
+void Tick(BoardState& s, const LevelRules& level, float dt, Events* events) {
   DynamicPredict(s, level, events);
   AdvanceSideCubes(s, level, true, dt, events);
   AdvanceSideCubes(s, level, false, dt, events);
@@ -920,7 +920,7 @@ void Tick(BoardState& s, const BoardLevel& level, float dt, Events* events) {
   CheckPushEnd(s);
 }
 
-void MoveAllCubes(BoardState& s, const BoardLevel& level, float dt, Events* events) {
+void MoveAllCubes(BoardState& s, const LevelRules& level, float dt, Events* events) {
   if (s.isTweenMoving && !Alive(s, s.tweenCube)) {
     s.cursor = s.tweenTarget;  // the pair lost its cube: the cursor is put where it was going
     ++s.cursorStir;
@@ -937,15 +937,15 @@ void MoveAllCubes(BoardState& s, const BoardLevel& level, float dt, Events* even
 
 bool StopsBeams(CubeType kind) { return kind == CubeType::Soil || kind == CubeType::Portal || kind == CubeType::LaserTrap; }
 
-void Strike(BoardState& s, const BoardLevel& level, int i, Events* events) {
+void Strike(BoardState& s, const LevelRules& level, int i, Events* events) {
   const CubeType kind = s.cubes[static_cast<size_t>(i)].kind;
-  Emit(events, BoardEvent::Kind::LaserHit, i, s.cubes[static_cast<size_t>(i)].cell.vec(), kind);
+  Emit(events, PlayEvent::Kind::LaserHit, i, s.cubes[static_cast<size_t>(i)].cell.vec(), kind);
   DestroyArrayData(s, level, i);
   if (kind == CubeType::WaterNew) {
     OnMoveUseCubeEvent(s, level, i, events);
   } else {
     EndDestroy(s, i);
-    Emit(events, BoardEvent::Kind::Destroyed, i, s.cubes[static_cast<size_t>(i)].cell.vec(), kind);
+    Emit(events, PlayEvent::Kind::Destroyed, i, s.cubes[static_cast<size_t>(i)].cell.vec(), kind);
   }
   s.isProceeding = true;
   if (kind == CubeType::Gold || kind == CubeType::LimitGoldM)
@@ -956,7 +956,7 @@ void Strike(BoardState& s, const BoardLevel& level, int i, Events* events) {
 
 // The beam strikes the first cube it meets on its line within the stage; of several in one cell, the
 // oldest.
-void LaserUpdate(BoardState& s, const BoardLevel& level, int trap, Events* events) {
+void LaserUpdate(BoardState& s, const LevelRules& level, int trap, Events* events) {
   const ivec3 d = DirectionOf(s.cubes[static_cast<size_t>(trap)].direction);
   const ivec3 from = s.cubes[static_cast<size_t>(trap)].cell.vec();
   int nearest = -1;
@@ -1002,7 +1002,7 @@ void CursorEnters(BoardState& s, int entering) {
 }
 
 // What the trigger volumes touch at the frame's end: exits first, then enters.
-void PhysicsStep(BoardState& s, const BoardLevel& level) {
+void PhysicsStep(BoardState& s, const LevelRules& level) {
   struct Exit {
     size_t portal;
     Cell8 cell;
@@ -1043,7 +1043,7 @@ void PhysicsStep(BoardState& s, const BoardLevel& level) {
 
 // ---- The clock and the level events ----
 
-void RandomCube(BoardState& s, const BoardLevel& level, Events* events) {
+void RandomCube(BoardState& s, const LevelRules& level, Events* events) {
   if (level.randomKinds.empty()) return;
   Draws draws(s);
   const int drawn = level.randomKinds[static_cast<size_t>(draws.Range(0, static_cast<int>(level.randomKinds.size())))];
@@ -1076,10 +1076,10 @@ void RandomCube(BoardState& s, const BoardLevel& level, Events* events) {
   s.cubes.push_back(c);
   ++s.stir;
   s.SetKind(*cell, *kind);
-  Emit(events, BoardEvent::Kind::RandomCube, static_cast<int>(s.cubes.size()) - 1, *cell, *kind);
+  Emit(events, PlayEvent::Kind::RandomCube, static_cast<int>(s.cubes.size()) - 1, *cell, *kind);
 }
 
-void MoveRandomEvent(BoardState& s, const BoardLevel& level, Events* events) {
+void MoveRandomEvent(BoardState& s, const LevelRules& level, Events* events) {
   const int steps = s.moveRandomEventStep;
   if (steps < 1 || !s.isMoveRandomEvent) return;
   const int moves = s.stepCount;
@@ -1088,14 +1088,14 @@ void MoveRandomEvent(BoardState& s, const BoardLevel& level, Events* events) {
   RandomCube(s, level, events);
 }
 
-void TimerUpdate(BoardState& s, const BoardLevel& level, float dt) {
+void TimerUpdate(BoardState& s, const LevelRules& level, float dt) {
   if (s.isGameEnd) return;
   s.timerMOK += dt;
   if (kIdleLineSeconds < s.timerMOK) GuideSpeaks(s, level);
   s.timer += dt;
 }
 
-void CountDown(BoardState& s, const BoardLevel& level, Events* events) {
+void CountDown(BoardState& s, const LevelRules& level, Events* events) {
   if (!s.countingDown || s.time + kTimeEpsilon < s.countDownAt) return;
   s.remaining = static_cast<float>(s.countDownNum - s.timer);
   if (s.remaining <= static_cast<float>(s.warningAt)) {
@@ -1105,7 +1105,7 @@ void CountDown(BoardState& s, const BoardLevel& level, Events* events) {
   if (s.remaining <= 0.0f) {
     s.countingDown = false;
     StopTask(s, false);
-    Emit(events, BoardEvent::Kind::Lost, -1);
+    Emit(events, PlayEvent::Kind::Lost, -1);
     return;
   }
   if (s.isGameEnd) {
@@ -1130,8 +1130,8 @@ bool NothingDue(const BoardState& s, float dt) {
 
 // ---- The level ----
 
-std::optional<BoardLevel> BoardLevel::Read(const DataFile& file, std::string& error) {
-  BoardLevel level;
+std::optional<LevelRules> LevelRules::Read(const DataFile& file, std::string& error) {
+  LevelRules level;
   level.extent = file.stageSize;
   if (level.extent < 1 || level.extent > 10) {
     error = "the stage size is outside 1 to 10";
@@ -1215,7 +1215,7 @@ namespace board_rules {
 
 // ---- The rules ----
 
-BoardState StartingBoard(const BoardLevel& level, uint32_t seed) {
+BoardState StartingBoard(const LevelRules& level, uint32_t seed) {
   BoardState s;
   s.extent = level.extent;
   s.random = {seed, 0};
@@ -1276,14 +1276,14 @@ BoardState StartingBoard(const BoardLevel& level, uint32_t seed) {
   return s;
 }
 
-void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* events) {
+void MoveToNext(BoardState& s, const LevelRules& level, ivec3 d, PlayEvents* events) {
   s.quiet = false;
   ++s.cursorStir;
   const ivec3 next = s.cursor.vec() + d;
   if (!Alive(s, s.selected)) {
     if (s.Contains(next)) {
       s.cursor = Cell8(next);
-      Emit(events, BoardEvent::Kind::CursorMoved, -1, next);
+      Emit(events, PlayEvent::Kind::CursorMoved, -1, next);
     }
     return;
   }
@@ -1291,19 +1291,19 @@ void MoveToNext(BoardState& s, const BoardLevel& level, ivec3 d, BoardEvents* ev
   StartPush(s, level, d, events);
 }
 
-void SelectCube(BoardState& s, const BoardLevel& level, BoardEvents* events) {
+void SelectCube(BoardState& s, const LevelRules& level, PlayEvents* events) {
   s.quiet = false;
   ++s.cursorStir;
   if (!s.playerCanMove || !Alive(s, s.hover)) return;
   const CubeState& candidate = s.cubes[static_cast<size_t>(s.hover)];
   if (!candidate.canMove) {
-    Emit(events, BoardEvent::Kind::CannotMove, s.hover);
+    Emit(events, PlayEvent::Kind::CannotMove, s.hover);
     return;
   }
   if (s.hover == s.selected) {
     s.selected = -1;
     s.selectedGroup = -1;
-    Emit(events, BoardEvent::Kind::Dropped, s.hover);
+    Emit(events, PlayEvent::Kind::Dropped, s.hover);
     return;
   }
   s.selected = s.hover;
@@ -1325,10 +1325,10 @@ void SelectCube(BoardState& s, const BoardLevel& level, BoardEvents* events) {
         s.woodCubes.push_back(static_cast<int8_t>(k));
     }
   }
-  Emit(events, BoardEvent::Kind::Picked, s.selected);
+  Emit(events, PlayEvent::Kind::Picked, s.selected);
 }
 
-void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events) {
+void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events) {
   s.time += dt;
   ++s.frame;
   if (s.quiet && NothingDue(s, dt)) {

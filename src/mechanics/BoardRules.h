@@ -10,7 +10,7 @@
 
 // What stays fixed while a level is played: its stage, groups, portals, task flow and events, and
 // the permissions of each cube kind. Read once; every BoardState of the level is played against it.
-struct BoardLevel {
+struct LevelRules {
   struct KindRules {
     bool canMove = false;
     bool canRemoved = false;
@@ -52,11 +52,11 @@ struct BoardLevel {
 
   // The kind permissions are those of the packed kind definitions; none with the reason in `error`
   // when the level has more cubes than a board holds or a cube outside its stage.
-  static std::optional<BoardLevel> Read(const DataFile& file, std::string& error);
+  static std::optional<LevelRules> Read(const DataFile& file, std::string& error);
 };
 
 // What a rule caused, for the views to play: the board itself already holds the outcome.
-struct BoardEvent {
+struct PlayEvent {
   enum class Kind : uint8_t {
     Picked, Dropped, CannotMove, CursorMoved, PushStarted, Slid, PairSlid, Stopped, Teleported, PortalShut,
     KindChanged, Burnt, Washed, Dissolving, Destroyed, FinishingPointReached, StepCounted, CountShown, LaserHit,
@@ -67,7 +67,7 @@ struct BoardEvent {
   Cell8 cell;
   CubeType type = CubeType::Gold;
 };
-using BoardEvents = std::vector<BoardEvent>;
+using PlayEvents = std::vector<PlayEvent>;
 
 // The rules of play as steps over a BoardState. Each takes the state by reference, changes it as the
 // game does in the same order, and appends what it caused to `events` (which may be null).
@@ -78,15 +78,15 @@ inline constexpr float kTickSeconds = 0.075f;
 // The board as the level starts: its cubes from the records, the flow at its start batch (passed
 // at once when it has no cube conditions), the clock at 0, and the random source seeded with `seed`
 // less the draws that turning the soil, obstacle and grime bodies took.
-BoardState StartingBoard(const BoardLevel& level, uint32_t seed);
+BoardState StartingBoard(const LevelRules& level, uint32_t seed);
 
 // A directional input: a cursor step without a cube held, a push with one.
-void MoveToNext(BoardState& s, const BoardLevel& level, glm::ivec3 d, BoardEvents* events);
+void MoveToNext(BoardState& s, const LevelRules& level, glm::ivec3 d, PlayEvents* events);
 // Picks the cube under the cursor up, or drops the one held.
-void SelectCube(BoardState& s, const BoardLevel& level, BoardEvents* events);
+void SelectCube(BoardState& s, const LevelRules& level, PlayEvents* events);
 // One frame of dt seconds: the push's tick when due, the clock, the batch judged, the lasers and
 // portals, the effects due, the paired slide and what the cursor and portal exits touch.
-void Frame(BoardState& s, const BoardLevel& level, float dt, BoardEvents* events);
+void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events);
 
 // A push is under way.
 inline bool Pushing(const BoardState& s) { return s.staticPredict; }

@@ -87,7 +87,7 @@ struct Reached {
 
 class Push {
  public:
-  Push(const BoardLevel& level, float dt, bool withRandom) : level_(level), dt_(dt), withRandom_(withRandom) {}
+  Push(const LevelRules& level, float dt, bool withRandom) : level_(level), dt_(dt), withRandom_(withRandom) {}
 
   using Pushes = std::array<Reached, kDirections.size()>;
   // Whether a board of that key is known at that cost or less.
@@ -196,7 +196,7 @@ class Push {
     return s.result;
   }
 
-  const BoardLevel& level_;
+  const LevelRules& level_;
   float dt_;
   bool withRandom_;
 };
@@ -259,7 +259,7 @@ class Workers {
 
 class Search {
  public:
-  Search(const BoardLevel& level, const SolverLimits& limits)
+  Search(const LevelRules& level, const SolverLimits& limits)
       : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom) {}
 
   SolverResult Run(const BoardState& start) {
@@ -380,7 +380,7 @@ class Search {
     return tokens;
   }
 
-  const BoardLevel& level_;
+  const LevelRules& level_;
   const SolverLimits& limits_;
   Push push_;
   std::vector<Node> nodes_;
@@ -401,6 +401,6 @@ std::string WaitToken(int frames, float dt) {
   }
 }
 
-SolverResult SolveBoard(const BoardLevel& level, const BoardState& start, const SolverLimits& limits) {
+SolverResult SolveBoard(const LevelRules& level, const BoardState& start, const SolverLimits& limits) {
   return Search(level, limits).Run(start);
 }

@@ -30,7 +30,7 @@ struct SolverResult {
 // a replay plays them. Boards already reached by a cheaper script are not searched again; the level
 // clock does not tell boards apart. The pushes of the cheapest boards are played on all threads at
 // once, and what they reach goes into one set of boards.
-SolverResult SolveBoard(const BoardLevel& level, const BoardState& start, const SolverLimits& limits);
+SolverResult SolveBoard(const LevelRules& level, const BoardState& start, const SolverLimits& limits);
 
 // The shortest text of a wait that plays as exactly `frames` frames of `dt`.
 std::string WaitToken(int frames, float dt);

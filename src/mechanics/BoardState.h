@@ -76,7 +76,7 @@ struct CubeState {
 
   CubeType kind = CubeType::Gold;
   CubeType origin = CubeType::Gold;
-  int8_t group = -1;      // into BoardLevel::groups; -1 for a cube made in play
+  int8_t group = -1;      // into LevelRules::groups; -1 for a cube made in play
   int8_t portal = -1;     // the record's portal index (-1 once its kind changed)
   CubeDirection direction = CubeDirection::UP;
   bool alive = true;

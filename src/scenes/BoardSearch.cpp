@@ -10,13 +10,14 @@ SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limit
     result.error = "the level did not start: " + read.error;
     return result;
   }
-  std::optional<BoardLevel> level = BoardLevel::Read(*read.file, result.error);
+  std::optional<LevelRules> level = LevelRules::Read(*read.file, result.error);
   if (!level) return result;
   result.loaded = true;
   SolverLimits solver;
   solver.maxPushes = limits.maxPushes;
   solver.timeLimitSeconds = limits.timeLimitSeconds;
   solver.threads = limits.threads;
+  solver.maxStates = limits.maxStates;
   solver.dt = replay.dt;
   const SolverResult solved = SolveBoard(*level, board_rules::StartingBoard(*level, replay.seed), solver);
   result.tokens = solved.tokens;
@@ -25,5 +26,6 @@ SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limit
   result.pushesPlayed = solved.pushesPlayed;
   result.seconds = solved.seconds;
   result.timedOut = solved.timedOut;
+  result.statesCapped = solved.statesCapped;
   return result;
 }

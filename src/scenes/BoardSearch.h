@@ -10,6 +10,7 @@ struct SearchLimits {
   int32_t maxPushes = 40;     // pushes along any one line of play
   double timeLimitSeconds = 60.0;
   int32_t threads = 0;  // 0 for one per core
+  int64_t maxStates = 0;  // distinct boards to reach at most; 0 for no cap
 };
 
 struct SearchResult {
@@ -21,6 +22,7 @@ struct SearchResult {
   int64_t pushesPlayed = 0;
   double seconds = 0.0;
   bool timedOut = false;
+  bool statesCapped = false;
 };
 
 // Finds the winning script with the fewest counted steps, ties broken by fewest tokens, over board

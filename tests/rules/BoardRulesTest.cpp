@@ -12,7 +12,7 @@
 
 #include "../NamedCases.h"
 #include "data/LevelReader.h"
-#include "mechanics/BoardPlayer.h"
+#include "mechanics/InputPlayer.h"
 #include "mechanics/BoardRules.h"
 #include "platform/Random.h"
 #include "progress/TempFolders.h"
@@ -66,18 +66,18 @@ std::vector<Play> Plays() {
   return plays;
 }
 
-std::vector<BoardInput> Inputs(const std::string& script) {
+std::vector<PlayInput> Inputs(const std::string& script) {
   std::string error;
-  std::vector<BoardInput> inputs;
+  std::vector<PlayInput> inputs;
   const std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(script, error);
   EXPECT_TRUE(tokens) << error;
   if (!tokens) return inputs;
   for (const ReplayToken& token : *tokens) {
     switch (token.kind) {
-      case ReplayToken::Kind::Move: inputs.push_back({BoardInput::Kind::Move, token.direction, 0.0f}); break;
-      case ReplayToken::Kind::Select: inputs.push_back({BoardInput::Kind::Select, {}, 0.0f}); break;
-      case ReplayToken::Kind::Undo: inputs.push_back({BoardInput::Kind::Undo, {}, 0.0f}); break;
-      case ReplayToken::Kind::Wait: inputs.push_back({BoardInput::Kind::Wait, {}, token.seconds}); break;
+      case ReplayToken::Kind::Move: inputs.push_back({PlayInput::Kind::Move, token.direction, 0.0f}); break;
+      case ReplayToken::Kind::Select: inputs.push_back({PlayInput::Kind::Select, {}, 0.0f}); break;
+      case ReplayToken::Kind::Undo: inputs.push_back({PlayInput::Kind::Undo, {}, 0.0f}); break;
+      case ReplayToken::Kind::Wait: inputs.push_back({PlayInput::Kind::Wait, {}, token.seconds}); break;
       default: ADD_FAILURE() << "the script holds a token the board does not play"; break;
     }
   }
@@ -85,7 +85,7 @@ std::vector<BoardInput> Inputs(const std::string& script) {
 }
 
 // The board as the replay report shows it.
-json Report(const BoardLevel& level, const BoardState& s) {
+json Report(const LevelRules& level, const BoardState& s) {
   json report;
   report["result"] = s.batch >= 0 || s.result == BoardState::Result::Playing ? "playing"
                      : s.result == BoardState::Result::Won                    ? "won"
@@ -145,7 +145,7 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   const std::string text = ReadText(play.level);
   const LevelReadResult read = ReadLevelFile(text);
   ASSERT_TRUE(read.file) << read.error;
-  const std::optional<BoardLevel> level = BoardLevel::Read(*read.file, error);
+  const std::optional<LevelRules> level = LevelRules::Read(*read.file, error);
   ASSERT_TRUE(level) << error;
 
   ReplaySandbox sandbox;
@@ -154,12 +154,12 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   ReplaySession::ResetProcessState(options);
   ReplaySession live(options, text);
   ASSERT_TRUE(live.StartLevel());
-  BoardPlayer board(*level, board_rules::StartingBoard(*level, options.seed), options.dt);
+  InputPlayer board(*level, board_rules::StartingBoard(*level, options.seed), options.dt);
   ASSERT_EQ(board.state().random.draws, LiveRandom(options.seed).draws) << "the random source at the start";
 
   const std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(play.script, error);
   ASSERT_TRUE(tokens) << error;
-  const std::vector<BoardInput> inputs = Inputs(play.script);
+  const std::vector<PlayInput> inputs = Inputs(play.script);
   ASSERT_EQ(inputs.size(), tokens->size());
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (live.Apply((*tokens)[i], error) != ScriptPlayer::Outcome::Done) break;

@@ -11,7 +11,7 @@
 
 #include "NamedCases.h"
 #include "data/LevelReader.h"
-#include "mechanics/BoardPlayer.h"
+#include "mechanics/InputPlayer.h"
 #include "mechanics/BoardSolver.h"
 #include "progress/TempFolders.h"
 #include "scenes/BoardSearch.h"
@@ -33,12 +33,12 @@ std::string ReadText(const fs::path& file) {
 
 fs::path Shipped(int level) { return kAssets / "Levels(Release)" / (std::to_string(level) + ".json"); }
 
-BoardLevel ReadLevel(const fs::path& file) {
+LevelRules ReadLevel(const fs::path& file) {
   const LevelReadResult read = ReadLevelFile(ReadText(file));
   std::string error;
-  std::optional<BoardLevel> level = read.file ? BoardLevel::Read(*read.file, error) : std::nullopt;
+  std::optional<LevelRules> level = read.file ? LevelRules::Read(*read.file, error) : std::nullopt;
   EXPECT_TRUE(level) << read.error << error;
-  return level.value_or(BoardLevel{});
+  return level.value_or(LevelRules{});
 }
 
 struct TieCase {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedSolution, ::testing::Range(1, 31));
 // many play them.
 TEST(BoardSolver, FindsTheSameScriptOnOneThreadAsOnSeveral) {
   for (int number : {9, 13, 20, 25}) {
-    const BoardLevel level = ReadLevel(Shipped(number));
+    const LevelRules level = ReadLevel(Shipped(number));
     SolverLimits one;
     one.threads = 1;
     SolverLimits four;
@@ -116,7 +116,7 @@ TEST(BoardSolver, FindsTheSameScriptOnOneThreadAsOnSeveral) {
 
 // A search cut short by its cap on boards reports so, with no script.
 TEST(BoardSolver, StopsAtItsCapOnBoards) {
-  const BoardLevel level = ReadLevel(Shipped(30));
+  const LevelRules level = ReadLevel(Shipped(30));
   SolverLimits limits;
   limits.maxStates = 50;
   const SolverResult result = SolveBoard(level, board_rules::StartingBoard(level, 1), limits);
@@ -127,11 +127,11 @@ TEST(BoardSolver, StopsAtItsCapOnBoards) {
 
 // From a board part-way through a shipped solution the solver finishes the level.
 TEST(BoardSolver, FinishesALevelFromABoardPartWayThroughItsSolution) {
-  const BoardLevel level = ReadLevel(Shipped(6));
-  BoardPlayer player(level, board_rules::StartingBoard(level, 1), 1.0f / 60.0f);
-  for (const BoardInput& input : {BoardInput{BoardInput::Kind::Select, {}, 0.0f},
-                                  BoardInput{BoardInput::Kind::Move, {1, 0, 0}, 0.0f},
-                                  BoardInput{BoardInput::Kind::Wait, {}, 6.0f}})
+  const LevelRules level = ReadLevel(Shipped(6));
+  InputPlayer player(level, board_rules::StartingBoard(level, 1), 1.0f / 60.0f);
+  for (const PlayInput& input : {PlayInput{PlayInput::Kind::Select, {}, 0.0f},
+                                  PlayInput{PlayInput::Kind::Move, {1, 0, 0}, 0.0f},
+                                  PlayInput{PlayInput::Kind::Wait, {}, 6.0f}})
     player.Apply(input);
   const SolverResult result = SolveBoard(level, player.state(), {});
   ASSERT_TRUE(result.tokens);

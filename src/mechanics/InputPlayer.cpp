@@ -1,9 +1,9 @@
-#include "mechanics/BoardPlayer.h"
+#include "mechanics/InputPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
-bool BoardPlayer::RunUntil(bool (*done)(const BoardState&), float seconds, BoardEvents* events) {
+bool InputPlayer::RunUntil(bool (*done)(const BoardState&), float seconds, PlayEvents* events) {
   const double end = state_.time + seconds;
   while (!done(state_)) {
     if (state_.time >= end) return false;
@@ -12,9 +12,9 @@ bool BoardPlayer::RunUntil(bool (*done)(const BoardState&), float seconds, Board
   return true;
 }
 
-bool BoardPlayer::Apply(const BoardInput& input, BoardEvents* events) {
+bool InputPlayer::Apply(const PlayInput& input, PlayEvents* events) {
   switch (input.kind) {
-    case BoardInput::Kind::Move: {
+    case PlayInput::Kind::Move: {
       const BoardState before = state_;
       board_rules::MoveToNext(state_, level_, input.direction, events);
       const bool pushed = board_rules::Pushing(state_);
@@ -27,15 +27,15 @@ bool BoardPlayer::Apply(const BoardInput& input, BoardEvents* events) {
       Frame(events);
       return true;
     }
-    case BoardInput::Kind::Select:
+    case PlayInput::Kind::Select:
       board_rules::SelectCube(state_, level_, events);
       Frame(events);
       return true;
-    case BoardInput::Kind::Undo:
+    case PlayInput::Kind::Undo:
       Undo();
       Frame(events);
       return true;
-    case BoardInput::Kind::Wait: {
+    case PlayInput::Kind::Wait: {
       const double frames = std::ceil(static_cast<double>(input.seconds) / dt_ - 1e-6);
       for (int k = 0; k < std::max(1, static_cast<int>(frames)); ++k) Frame(events);
       return true;
@@ -47,7 +47,7 @@ bool BoardPlayer::Apply(const BoardInput& input, BoardEvents* events) {
 // The level clock and its countdown run on; the rest is the board from before the push, its effects
 // landing as long after as they had left then. What stands in the cursor and the portal exits is
 // seen afresh at the frame's end.
-void BoardPlayer::Undo() {
+void InputPlayer::Undo() {
   if (history_.empty() || board_rules::Pushing(state_) || state_.isGameEnd) return;
   BoardState board = history_.back();
   history_.pop_back();
@@ -69,7 +69,7 @@ void BoardPlayer::Undo() {
   state_ = board;
 }
 
-void BoardPlayer::Settle(BoardEvents* events) {
+void InputPlayer::Settle(PlayEvents* events) {
   RunUntil([](const BoardState& s) { return board_rules::AtRest(s) && !board_rules::Bumping(s); }, kSettleLimitSeconds,
            events);
   if (state_.isGameEnd)

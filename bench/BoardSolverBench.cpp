@@ -90,10 +90,11 @@ void BM_BoardSolverShippedLevelsTwoCores(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardSolverShippedLevelsTwoCores)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A solve from the board after every input of every shipped solution, on one core.
+// A solve from the board after every input of every shipped solution, on as many threads as the
+// argument.
 void BM_BoardSolverFromEveryPrefix(benchmark::State& state) {
   SolverLimits limits;
-  limits.threads = 1;
+  limits.threads = static_cast<int32_t>(state.range(0));
   std::vector<double> milliseconds;
   int64_t unsolved = 0;
   for (auto _ : state) {
@@ -131,6 +132,6 @@ void BM_BoardSolverFromEveryPrefix(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(0.99);
   state.counters["max_ms"] = milliseconds.empty() ? 0.0 : milliseconds.back();
 }
-BENCHMARK(BM_BoardSolverFromEveryPrefix)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BoardSolverFromEveryPrefix)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -173,9 +173,23 @@ void SpinDraws(BoardState& s, CubeType kind) {
   for (int k = 0; k < 3; ++k) draws.Range(0, 3);
 }
 
-void GuideSpeaks(BoardState& s, const LevelRules& level) {
-  Draws draws(s);
-  for (int k = 0; k < level.guideDraws; ++k) draws.Next();
+// The guide says a line of the mood (-1: a mood drawn at random); a line said sets its idle timer back.
+void GuideSpeaks(BoardState& s, const LevelRules& level, int mood) {
+  const LevelRules::Guide& guide = level.guide;
+  switch (guide.lines) {
+    case LevelRules::Guide::Lines::Fixed:
+      if (guide.fixedLines == 0) return;
+      break;
+    case LevelRules::Guide::Lines::Tutorial: break;
+    case LevelRules::Guide::Lines::Random: {
+      Draws draws(s);
+      if (mood < 0) mood = draws.Range(0, 3);
+      const int32_t lines = guide.moodLines[static_cast<size_t>(mood)];
+      if (lines == 0) return;
+      draws.Range(0, lines);
+      break;
+    }
+  }
   s.timerMOK = 0.0;
 }
 
@@ -799,6 +813,7 @@ void AdvanceOneStep(BoardState& s, const LevelRules& level, int i, bool finishin
     if (c.slideFrames == 0) ++s.sliding;
     c.slideFrames = static_cast<int8_t>(FramesFor(kStepSeconds, dt));
     c.slideStarted = false;
+    c.slideFresh = true;
     Emit(events, PlayEvent::Kind::Slid, i, target);
   }
   ConsumeStep(s, level, i, events);
@@ -858,6 +873,7 @@ void AdvanceSelectedCube(BoardState& s, const LevelRules& level, int i, float dt
     s.tweenTarget = Cell8(target);
     s.tweenFrames = static_cast<int8_t>(FramesFor(kStepSeconds, dt));
     s.tweenStarted = false;
+    s.tweenFresh = true;
     Emit(events, PlayEvent::Kind::PairSlid, i, target);
   } else {
     PortalStep(s, level, i, true, events);
@@ -1090,8 +1106,10 @@ void MoveRandomEvent(BoardState& s, const LevelRules& level, Events* events) {
 
 void TimerUpdate(BoardState& s, const LevelRules& level, float dt) {
   if (s.isGameEnd) return;
-  s.timerMOK += dt;
-  if (kIdleLineSeconds < s.timerMOK) GuideSpeaks(s, level);
+  if (level.guide.lines != LevelRules::Guide::Lines::Tutorial) {
+    s.timerMOK += dt;
+    if (kIdleLineSeconds < s.timerMOK) GuideSpeaks(s, level, -1);
+  }
   s.timer += dt;
 }
 
@@ -1099,7 +1117,7 @@ void CountDown(BoardState& s, const LevelRules& level, Events* events) {
   if (!s.countingDown || s.time + kTimeEpsilon < s.countDownAt) return;
   s.remaining = static_cast<float>(s.countDownNum - s.timer);
   if (s.remaining <= static_cast<float>(s.warningAt)) {
-    if (s.warningAt == 10) GuideSpeaks(s, level);
+    if (s.warningAt == 10) GuideSpeaks(s, level, 2);
     s.warningAt -= 1;
   }
   if (s.remaining <= 0.0f) {
@@ -1378,6 +1396,11 @@ void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events)
   for (size_t k = 0; k < s.cubes.size() && s.sliding > 0; ++k) {
     CubeState& c = s.cubes[k];
     if (c.slideFrames == 0) continue;
+    // A slide starts moving in the frame after the one it was made in.
+    if (c.slideFresh) {
+      c.slideFresh = false;
+      continue;
+    }
     if (!c.slideStarted) {
       ++s.stir;
       const Cell8 target = c.slideFrom;
@@ -1390,7 +1413,9 @@ void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events)
       --s.sliding;
     }
   }
-  if (s.isTweenMoving && s.tweenFrames > 0) {
+  if (s.isTweenMoving && s.tweenFresh) {
+    s.tweenFresh = false;
+  } else if (s.isTweenMoving && s.tweenFrames > 0) {
     if (!s.tweenStarted) {
       ++s.stir;
       s.tweenStarted = true;

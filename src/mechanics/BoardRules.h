@@ -48,7 +48,16 @@ struct LevelRules {
   bool hasMoveRandom = false;
   int32_t moveRandomStep = 0;
   std::vector<int32_t> randomKinds;  // RandomCubeType values
-  int32_t guideDraws = 2;            // random draws the guide takes to say an idle or angry line
+  // What the guide has to say, which decides what its idle and angry lines take from the random
+  // source: fixed lines take nothing, random ones a draw for the mood (when none is given) and one for
+  // the line; a mood without lines stays silent, and the idle guide tries again the next frame.
+  struct Guide {
+    enum class Lines { Fixed, Random, Tutorial };
+    Lines lines = Lines::Fixed;
+    int32_t fixedLines = 1;
+    std::array<int32_t, 3> moodLines{};  // happy, normal, angry
+  };
+  Guide guide;
 
   // The kind permissions are those of the packed kind definitions; none with the reason in `error`
   // when the level has more cubes than a board holds or a cube outside its stage.

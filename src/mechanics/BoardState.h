@@ -91,6 +91,7 @@ struct CubeState {
   Cell8 slideFrom;          // while sliding: the cell it left
   int8_t slideFrames = 0;   // frames of its slide still to come (0: at rest)
   bool slideStarted = false;
+  bool slideFresh = false;  // made in this frame
   int64_t bumpUntil = 0;    // the frame its bump after a stop ends in
 
   // The push under way.
@@ -154,6 +155,7 @@ struct BoardState {
   int8_t tweenFrames = 0;      // frames of the pair's slide still to come
   Cell8 tweenTarget;
   bool tweenStarted = false;
+  bool tweenFresh = false;
 
   // Portals: the cube each exit volume last saw come in (-1 none), and what touched it.
   std::array<int8_t, kMaxCubes> portalOccupant{};

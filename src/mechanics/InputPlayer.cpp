@@ -63,6 +63,9 @@ void InputPlayer::Undo() {
   board.cursorTouching = 0;
   board.portalTouching.fill(0);
   board.portalOccupant.fill(-1);
+  // The cubes are the same objects: a bump under way goes on; one that went took its bump with it.
+  for (size_t k = 0; k < board.cubes.size(); ++k)
+    board.cubes[k].bumpUntil = k < state_.cubes.size() && state_.cubes[k].alive ? state_.cubes[k].bumpUntil : 0;
   board.quiet = false;
   board.stir = std::max(board.stir, state_.stir) + 1;
   board.cursorStir = std::max(board.cursorStir, state_.cursorStir) + 1;

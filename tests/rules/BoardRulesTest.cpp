@@ -12,6 +12,7 @@
 
 #include "../NamedCases.h"
 #include "data/LevelReader.h"
+#include "dialogue/DialogueManager.h"
 #include "mechanics/InputPlayer.h"
 #include "mechanics/BoardRules.h"
 #include "platform/Random.h"
@@ -134,6 +135,19 @@ RandomState LiveRandom(uint32_t seed) {
   return {};
 }
 
+// What the game's guide has to say in the level started.
+LevelRules::Guide LiveGuide() {
+  const DialogueManager& dialogue = *DialogueManager::instance;
+  LevelRules::Guide guide;
+  guide.lines = dialogue.lineType == Line_Types::Tutorial ? LevelRules::Guide::Lines::Tutorial
+                : dialogue.lineType == Line_Types::Specific ? LevelRules::Guide::Lines::Fixed
+                                                            : LevelRules::Guide::Lines::Random;
+  guide.fixedLines = static_cast<int32_t>(dialogue.linesSpecific.size());
+  guide.moodLines = {static_cast<int32_t>(dialogue.linesHappy.size()), static_cast<int32_t>(dialogue.linesNormal.size()),
+                     static_cast<int32_t>(dialogue.linesAngry.size())};
+  return guide;
+}
+
 using named_cases::PrintTo;
 
 class BoardRulesPlay : public TempFolders, public ::testing::WithParamInterface<Play> {};
@@ -145,7 +159,7 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   const std::string text = ReadText(play.level);
   const LevelReadResult read = ReadLevelFile(text);
   ASSERT_TRUE(read.file) << read.error;
-  const std::optional<LevelRules> level = LevelRules::Read(*read.file, error);
+  std::optional<LevelRules> level = LevelRules::Read(*read.file, error);
   ASSERT_TRUE(level) << error;
 
   ReplaySandbox sandbox;
@@ -154,6 +168,7 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   ReplaySession::ResetProcessState(options);
   ReplaySession live(options, text);
   ASSERT_TRUE(live.StartLevel());
+  level->guide = LiveGuide();
   InputPlayer board(*level, board_rules::StartingBoard(*level, options.seed), options.dt);
   ASSERT_EQ(board.state().random.draws, LiveRandom(options.seed).draws) << "the random source at the start";
 
@@ -164,7 +179,8 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (live.Apply((*tokens)[i], error) != ScriptPlayer::Outcome::Done) break;
     board.Apply(inputs[i]);
-    ASSERT_EQ(Report(*level, board.state()).dump(1), Kept(live.Report()).dump(1)) << "after input " << i + 1;
+    ASSERT_EQ(Report(*level, board.state()).dump(1), Kept(live.Report()).dump(1))
+        << "after input " << i + 1 << " of: " << play.script;
   }
   live.Settle();
   board.Settle();
@@ -172,5 +188,23 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlay, BoardRulesPlay, ::testing::ValuesIn(Plays()), named_cases::ByName());
+
+// Scripts of random inputs, the same every run: walks, picks, pushes in every direction, undos and
+// short waits, on every shipped level.
+std::vector<Play> RandomPlays() {
+  std::vector<Play> plays;
+  std::mt19937 random(7);
+  const char* const kWords[] = {"+x", "-x", "+y", "-y", "+z", "-z", "select", "select", "undo", "wait:0.1", "wait:0.7"};
+  for (int n = 1; fs::exists(kAssets / "Levels(Release)" / (std::to_string(n) + ".json")); ++n)
+    for (int k = 0; k < 6; ++k) {
+      std::string script;
+      for (int t = 0; t < 120; ++t) script += std::string(kWords[random() % std::size(kWords)]) + " ";
+      plays.push_back({"shipped" + std::to_string(n) + "_random" + std::to_string(k),
+                       kAssets / "Levels(Release)" / (std::to_string(n) + ".json"), n, script});
+    }
+  return plays;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomPlay, BoardRulesPlay, ::testing::ValuesIn(RandomPlays()), named_cases::ByName());
 
 }  // namespace

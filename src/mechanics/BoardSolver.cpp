@@ -24,6 +24,7 @@ constexpr float kRestLimitSeconds = 30.0f;
 constexpr float kPushLimitSeconds = 30.0f;
 constexpr int kJudgeFrames = 8;  // each batch passed is judged a frame after the one before
 constexpr float kResultLimitSeconds = 2.0f;
+constexpr size_t kJobsWorthSharing = 48;  // cubes to walk to and push, of a set of boards
 
 struct Direction {
   const char* name;
@@ -201,12 +202,11 @@ class Push {
   bool withRandom_;
 };
 
-// Threads kept for the whole search, each running the same work alongside the caller.
+// Threads kept for the whole search once it needs them, each running the same work alongside the
+// caller.
 class Workers {
  public:
-  explicit Workers(size_t helpers) {
-    for (size_t t = 0; t < helpers; ++t) threads_.emplace_back([this] { Serve(); });
-  }
+  explicit Workers(size_t helpers) : helpers_(helpers) {}
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
   ~Workers() {
@@ -220,6 +220,7 @@ class Workers {
 
   // Runs `work` on every thread and on the caller; returns when all have finished it.
   void Run(const std::function<void()>& work) {
+    while (threads_.size() < helpers_) threads_.emplace_back([this] { Serve(); });
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
@@ -248,6 +249,7 @@ class Workers {
     }
   }
 
+  size_t helpers_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
@@ -271,7 +273,7 @@ class Search {
     AddNode(std::make_unique<BoardState>(root), StateKey(root, level_.hasMoveRandom), -1, opening, {0, static_cast<int32_t>(opening.size())}, 0, false);
     const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                : std::max(1u, std::thread::hardware_concurrency());
-    const size_t batchSize = threads == 1 ? 1 : threads * 4;
+    const size_t batchSize = threads == 1 ? 1 : threads * 8;
     Workers workers(threads - 1);
     while (!queue_.empty()) {
       if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
@@ -356,7 +358,11 @@ class Search {
         job.pushes = push_.Play(*node.board, node.cost, job.cube, known);
       }
     };
-    workers.Run(work);
+    // Waking the threads costs more than a few pushes.
+    if (jobs.size() < kJobsWorthSharing)
+      work();
+    else
+      workers.Run(work);
     // Played boards are done with, unless a cheaper line to one of them comes up below.
     for (int32_t id : batch) nodes_[static_cast<size_t>(id)].board.reset();
     // The boards are taken in the order a single thread would reach them.

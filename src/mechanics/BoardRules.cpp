@@ -64,9 +64,19 @@ int RestingCubeAt(const BoardState& s, ivec3 cell) {
   return -1;
 }
 
-bool ContainFireNew(const BoardState& s, ivec3 cell) {
-  for (const CubeState& c : s.cubes)
-    if (c.alive && c.cell.vec() == cell && c.kind == CubeType::FireNew) return true;
+// Fire sources never move nor change kind: the level's own are all there are, unless fire sources
+// may be dropped.
+bool ContainFireNew(const BoardState& s, const LevelRules& level, ivec3 cell) {
+  if (!level.firesPossible) return false;
+  if (level.firesDropped) {
+    for (const CubeState& c : s.cubes)
+      if (c.alive && c.cell.vec() == cell && c.kind == CubeType::FireNew) return true;
+    return false;
+  }
+  for (int8_t k : level.fireSources) {
+    const CubeState& c = s.cubes[static_cast<size_t>(k)];
+    if (c.alive && c.cell.vec() == cell) return true;
+  }
   return false;
 }
 
@@ -323,7 +333,7 @@ void ChangeCubeType(BoardState& s, const LevelRules& level, int i, CubeType chan
 void OnMoveCubeEvent(BoardState& s, const LevelRules& level, int i, ivec3 cell, Events* events) {
   const CubeState& c = s.cubes[static_cast<size_t>(i)];
   if (c.kind == CubeType::Fire || c.kind == CubeType::WaterNew) return;
-  if (!level.firesPossible || !ContainFireNew(s, cell)) return;
+  if (!ContainFireNew(s, level, cell)) return;
   ChangeCubeType(s, level, i, CubeType::Fire, true, events);
 }
 
@@ -650,7 +660,7 @@ void RemoveMarks(CubeState& c) {
 // ---- The push ----
 
 void LeaveCell(BoardState& s, const LevelRules& level, ivec3 cell) {
-  const bool fireSource = s.KindAt(cell) == CubeType::FireNew || (level.firesPossible && ContainFireNew(s, cell));
+  const bool fireSource = s.KindAt(cell) == CubeType::FireNew || ContainFireNew(s, level, cell);
   s.SetKind(cell, fireSource ? std::optional(CubeType::FireNew) : std::nullopt);
 }
 
@@ -989,13 +999,6 @@ void LaserUpdate(BoardState& s, const LevelRules& level, int trap, Events* event
   if (nearest >= 0 && !StopsBeams(s.cubes[static_cast<size_t>(nearest)].kind)) Strike(s, level, nearest, events);
 }
 
-uint64_t AliveBits(const BoardState& s) {
-  uint64_t bits = 0;
-  for (size_t k = 0; k < s.cubes.size(); ++k)
-    if (s.cubes[k].alive) bits |= uint64_t{1} << k;
-  return bits;
-}
-
 uint64_t Touching(const BoardState& s, ivec3 cell) {
   uint64_t bits = 0;
   for (size_t k = 0; k < s.cubes.size(); ++k)
@@ -1024,14 +1027,16 @@ void PhysicsStep(BoardState& s, const LevelRules& level) {
     Cell8 cell;
     uint64_t now;
   };
-  FixedList<Exit, BoardState::kMaxCubes> exits;
+  FixedList<Exit, 10> exits;  // portals pair up in ten slots
   for (int8_t p : level.portals)
     if (s.cubes[static_cast<size_t>(p)].alive && s.cubes[static_cast<size_t>(p)].kind == CubeType::Portal)
       exits.push_back({static_cast<size_t>(p), Cell8(ExitOf(s.cubes[static_cast<size_t>(p)])), 0});
   uint64_t cursorNow = 0;
+  uint64_t alive = 0;
   for (size_t k = 0; k < s.cubes.size(); ++k) {
     const CubeState& c = s.cubes[k];
     if (!c.alive) continue;
+    alive |= uint64_t{1} << k;
     if (c.cell == s.cursor) cursorNow |= uint64_t{1} << k;
     for (Exit& exit : exits)
       if (c.cell == exit.cell && k != exit.portal) exit.now |= uint64_t{1} << k;
@@ -1039,9 +1044,9 @@ void PhysicsStep(BoardState& s, const LevelRules& level) {
   const bool holding = Alive(s, s.selected);
   const uint64_t cursorLeft = s.cursorTouching & ~cursorNow;
   const uint64_t cursorCame = cursorNow & ~s.cursorTouching;
-  if (!holding && (cursorLeft & AliveBits(s))) s.hover = -1;
+  if (!holding && (cursorLeft & alive)) s.hover = -1;
   for (const Exit& exit : exits)
-    if (s.portalTouching[exit.portal] & ~exit.now & AliveBits(s)) {
+    if (s.portalTouching[exit.portal] & ~exit.now & alive) {
       s.portalOccupant[exit.portal] = -1;
       ++s.stir;
     }
@@ -1169,7 +1174,10 @@ std::optional<LevelRules> LevelRules::Read(const DataFile& file, std::string& er
   }
   for (size_t k = 0; k < level.records.size(); ++k) {
     if (level.records[k].cubeType == static_cast<int32_t>(CubeType::Portal)) level.portals.push_back(static_cast<int8_t>(k));
-    if (level.records[k].cubeType == static_cast<int32_t>(CubeType::FireNew)) level.firesPossible = true;
+    if (level.records[k].cubeType == static_cast<int32_t>(CubeType::FireNew)) {
+      level.firesPossible = true;
+      level.fireSources.push_back(static_cast<int8_t>(k));
+    }
   }
   for (const CubeData& r : level.records)
     if (r.PosX < 0 || r.PosY < 0 || r.PosZ < 0 || r.PosX >= level.extent || r.PosY >= level.extent ||
@@ -1220,7 +1228,7 @@ std::optional<LevelRules> LevelRules::Read(const DataFile& file, std::string& er
         if (event->arrayNum[i] != 0) level.randomKinds.push_back(static_cast<int32_t>(i));
       if (std::find(level.randomKinds.begin(), level.randomKinds.end(), static_cast<int32_t>(RandomCubeType::FireNew)) !=
           level.randomKinds.end())
-        level.firesPossible = true;
+        level.firesPossible = level.firesDropped = true;
     } else if (event->eventName == EventName::CountDown) {
       level.hasCountDown = true;
       level.countDownNum = event->inputFieldNum;

@@ -41,6 +41,8 @@ struct LevelRules {
   std::array<glm::ivec3, 10> portalCells{};
   std::vector<int8_t> portals;  // the cubes that are portals (no kind change makes or unmakes one)
   bool firesPossible = false;   // a fire source stands on the stage or may be dropped on it
+  bool firesDropped = false;    // fire sources may be dropped on the stage
+  std::vector<int8_t> fireSources;  // the level's own
   std::array<KindRules, 17> kinds{};
   std::vector<Batch> batches;  // start, the middle ones, end
   bool hasCountDown = false;

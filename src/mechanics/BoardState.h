@@ -88,7 +88,7 @@ struct CubeState {
   bool labelShown = false;
   int16_t label = 0;
   Cell8 cell;               // where the cell queries find it
-  Cell8 slideFrom;          // while sliding: the cell it left
+  Cell8 slideFrom;          // while sliding: the cell it left (until it starts, the cell it goes to)
   int8_t slideFrames = 0;   // frames of its slide still to come (0: at rest)
   bool slideStarted = false;
   bool slideFresh = false;  // made in this frame

@@ -286,6 +286,7 @@ void DestroyArrayData(BoardState& s, const LevelRules& level, int i) {
 // The cube leaves play: the lists that move with the push forget it.
 void EndDestroy(BoardState& s, int i) {
   ++s.stir;
+  s.moved |= uint64_t{1} << i;
   s.cubes[static_cast<size_t>(i)].alive = false;
   if (s.hover == i) s.hover = -1;
 }
@@ -795,8 +796,12 @@ void PortalStep(BoardState& s, const LevelRules& level, int i, bool withCursor, 
     return;
   }
   ++s.stir;
+  s.moved |= uint64_t{1} << i;
   c.cell = Cell8(c.cell.vec() + step);
-  if (withCursor) s.cursor = Cell8(s.cursor.vec() + step);
+  if (withCursor) {
+    s.cursor = Cell8(s.cursor.vec() + step);
+    ++s.cursorStir;
+  }
   c.lastDirection = Cell8(DirectionOf(s.cubes[static_cast<size_t>(exit)].direction));
   c.movingPriority = static_cast<int16_t>(c.movingPriority + (s.cubes[static_cast<size_t>(exit)].portal / 2) * 10 + 10);
   Emit(events, PlayEvent::Kind::Teleported, i, c.cell.vec());
@@ -1021,7 +1026,9 @@ void CursorEnters(BoardState& s, int entering) {
 }
 
 // What the trigger volumes touch at the frame's end: exits first, then enters.
-void PhysicsStep(BoardState& s, const LevelRules& level) {
+// Only cubes that moved, came or went since the volumes last looked can have entered or left them,
+// unless the cursor moved (`full`).
+void PhysicsStep(BoardState& s, const LevelRules& level, bool full) {
   struct Exit {
     size_t portal;
     Cell8 cell;
@@ -1030,17 +1037,25 @@ void PhysicsStep(BoardState& s, const LevelRules& level) {
   FixedList<Exit, 10> exits;  // portals pair up in ten slots
   for (int8_t p : level.portals)
     if (s.cubes[static_cast<size_t>(p)].alive && s.cubes[static_cast<size_t>(p)].kind == CubeType::Portal)
-      exits.push_back({static_cast<size_t>(p), Cell8(ExitOf(s.cubes[static_cast<size_t>(p)])), 0});
-  uint64_t cursorNow = 0;
+      exits.push_back({static_cast<size_t>(p), Cell8(ExitOf(s.cubes[static_cast<size_t>(p)])),
+                       full ? 0 : s.portalTouching[static_cast<size_t>(p)]});
+  uint64_t cursorNow = full ? 0 : s.cursorTouching;
+  const uint64_t watched =
+      full ? (s.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << s.cubes.size()) - 1) : s.moved;
   uint64_t alive = 0;
-  for (size_t k = 0; k < s.cubes.size(); ++k) {
-    const CubeState& c = s.cubes[k];
+  for (uint64_t bits = watched; bits; bits &= bits - 1) {
+    const int k = std::countr_zero(bits);
+    const uint64_t bit = uint64_t{1} << k;
+    const CubeState& c = s.cubes[static_cast<size_t>(k)];
+    cursorNow &= ~bit;
+    for (Exit& exit : exits) exit.now &= ~bit;
     if (!c.alive) continue;
-    alive |= uint64_t{1} << k;
-    if (c.cell == s.cursor) cursorNow |= uint64_t{1} << k;
+    alive |= bit;
+    if (c.cell == s.cursor) cursorNow |= bit;
     for (Exit& exit : exits)
-      if (c.cell == exit.cell && k != exit.portal) exit.now |= uint64_t{1} << k;
+      if (c.cell == exit.cell && static_cast<size_t>(k) != exit.portal) exit.now |= bit;
   }
+  s.moved = 0;
   const bool holding = Alive(s, s.selected);
   const uint64_t cursorLeft = s.cursorTouching & ~cursorNow;
   const uint64_t cursorCame = cursorNow & ~s.cursorTouching;
@@ -1096,6 +1111,7 @@ void RandomCube(BoardState& s, const LevelRules& level, Events* events) {
   RefreshPriority(c);
   s.cubes.push_back(c);
   ++s.stir;
+  s.moved |= uint64_t{1} << (s.cubes.size() - 1);
   s.SetKind(*cell, *kind);
   Emit(events, PlayEvent::Kind::RandomCube, static_cast<int>(s.cubes.size()) - 1, *cell, *kind);
 }
@@ -1298,7 +1314,7 @@ BoardState StartingBoard(const LevelRules& level, uint32_t seed) {
   if (level.batches[0].contents.empty()) CheckNextStack(s, level, nullptr);
   CheckProceedingTask(s, level, nullptr);
   MoveRandomEvent(s, level, nullptr);
-  PhysicsStep(s, level);
+  PhysicsStep(s, level, true);
   return s;
 }
 
@@ -1354,14 +1370,10 @@ void SelectCube(BoardState& s, const LevelRules& level, PlayEvents* events) {
   Emit(events, PlayEvent::Kind::Picked, s.selected);
 }
 
-void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events) {
-  s.time += dt;
-  ++s.frame;
-  if (s.quiet && NothingDue(s, dt)) {
-    if (s.staticPredict) s.predictTimer += dt;
-    TimerUpdate(s, level, dt);
-    return;
-  }
+namespace {
+
+// A frame in which more than the clocks may change.
+[[gnu::noinline]] void FullFrame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events) {
   const bool shown = !(s.isGameEnd && s.time + kTimeEpsilon >= s.endsAt);
   if (shown) {
     MoveAllCubes(s, level, dt, events);
@@ -1411,6 +1423,7 @@ void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events)
     }
     if (!c.slideStarted) {
       ++s.stir;
+      s.moved |= uint64_t{1} << k;
       const Cell8 target = c.slideFrom;
       c.slideFrom = c.cell;
       c.cell = target;
@@ -1428,7 +1441,9 @@ void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events)
       ++s.stir;
       s.tweenStarted = true;
       s.cursor = s.tweenTarget;
+      ++s.cursorStir;
       if (Alive(s, s.tweenCube)) {
+        s.moved |= uint64_t{1} << s.tweenCube;
         CubeState& c = s.cubes[static_cast<size_t>(s.tweenCube)];
         c.slideFrom = c.cell;
         c.cell = s.tweenTarget;
@@ -1442,12 +1457,25 @@ void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events)
       s.isTweenMoving = false;
     }
   }
-  if (shown && (s.stir != s.stirSeenByContacts || s.cursorStir != s.cursorStirSeenByContacts)) {
-    PhysicsStep(s, level);
-    s.stirSeenByContacts = s.stir;
+  const bool cursorMoved = s.cursorStir != s.cursorStirSeenByContacts;
+  if (shown && (s.moved || cursorMoved)) {
+    PhysicsStep(s, level, cursorMoved);
     s.cursorStirSeenByContacts = s.cursorStir;
   }
   s.quiet = s.stir == stirBeforeBeams && !s.isTweenMoving && !s.isProceeding && s.sliding == 0;
+}
+
+}  // namespace
+
+void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events) {
+  s.time += dt;
+  ++s.frame;
+  if (s.quiet && NothingDue(s, dt)) {
+    if (s.staticPredict) s.predictTimer += dt;
+    TimerUpdate(s, level, dt);
+    return;
+  }
+  FullFrame(s, level, dt, events);
 }
 
 bool AtRest(const BoardState& s) { return !s.staticPredict && !s.isTweenMoving && s.effects.empty(); }

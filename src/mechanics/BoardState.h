@@ -182,8 +182,8 @@ struct BoardState {
   uint32_t stir = 1;  // counts changes to cubes' places, kinds and flags, the cursor and the contacts
   uint32_t stirSeenByBeams = 0;     // as the lasers and portal exits last looked
   uint32_t cursorStir = 0;  // counts moves of the cursor and changes of the cube held
-  uint32_t stirSeenByContacts = 0;  // as the trigger volumes last looked
-  uint32_t cursorStirSeenByContacts = 0;
+  uint64_t moved = 0;  // cubes that moved, came or went since the trigger volumes last looked
+  uint32_t cursorStirSeenByContacts = 0;  // as the trigger volumes last looked
   double timer = 0.0;    // the level clock
   double timerMOK = 0.0; // since the guide last spoke
   bool countingDown = false;

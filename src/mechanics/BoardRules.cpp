@@ -1026,42 +1026,49 @@ void CursorEnters(BoardState& s, int entering) {
 }
 
 // What the trigger volumes touch at the frame's end: exits first, then enters.
-// Only cubes that moved, came or went since the volumes last looked can have entered or left them,
-// unless the cursor moved (`full`).
-void PhysicsStep(BoardState& s, const LevelRules& level, bool full) {
+// The living cubes among `bits`.
+uint64_t LivingOf(const BoardState& s, uint64_t bits) {
+  uint64_t living = 0;
+  for (; bits; bits &= bits - 1)
+    if (s.cubes[static_cast<size_t>(std::countr_zero(bits))].alive) living |= bits & -bits;
+  return living;
+}
+
+// What touches a cell now: `was` with the cubes of `watched` looked at again.
+uint64_t TouchingNow(const BoardState& s, Cell8 cell, uint64_t was, uint64_t watched, int except) {
+  uint64_t now = was & ~watched;
+  for (uint64_t bits = watched; bits; bits &= bits - 1) {
+    const int k = std::countr_zero(bits);
+    const CubeState& c = s.cubes[static_cast<size_t>(k)];
+    if (c.alive && c.cell == cell && k != except) now |= bits & -bits;
+  }
+  return now;
+}
+
+// Only cubes that moved, came or went since the volumes last looked can have entered or left them;
+// the cursor's volume looks at every cube when the cursor moved, and every volume does with `full`.
+void PhysicsStep(BoardState& s, const LevelRules& level, bool cursorMoved, bool full) {
+  const uint64_t every = s.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << s.cubes.size()) - 1;
+  const uint64_t watched = full ? every : s.moved;
+  s.moved = 0;
+  const uint64_t cursorNow = TouchingNow(s, s.cursor, s.cursorTouching, full || cursorMoved ? every : watched, -1);
   struct Exit {
     size_t portal;
-    Cell8 cell;
     uint64_t now;
   };
   FixedList<Exit, 10> exits;  // portals pair up in ten slots
-  for (int8_t p : level.portals)
-    if (s.cubes[static_cast<size_t>(p)].alive && s.cubes[static_cast<size_t>(p)].kind == CubeType::Portal)
-      exits.push_back({static_cast<size_t>(p), Cell8(ExitOf(s.cubes[static_cast<size_t>(p)])),
-                       full ? 0 : s.portalTouching[static_cast<size_t>(p)]});
-  uint64_t cursorNow = full ? 0 : s.cursorTouching;
-  const uint64_t watched =
-      full ? (s.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << s.cubes.size()) - 1) : s.moved;
-  uint64_t alive = 0;
-  for (uint64_t bits = watched; bits; bits &= bits - 1) {
-    const int k = std::countr_zero(bits);
-    const uint64_t bit = uint64_t{1} << k;
-    const CubeState& c = s.cubes[static_cast<size_t>(k)];
-    cursorNow &= ~bit;
-    for (Exit& exit : exits) exit.now &= ~bit;
-    if (!c.alive) continue;
-    alive |= bit;
-    if (c.cell == s.cursor) cursorNow |= bit;
-    for (Exit& exit : exits)
-      if (c.cell == exit.cell && static_cast<size_t>(k) != exit.portal) exit.now |= bit;
+  for (int8_t p : level.portals) {
+    const CubeState& portal = s.cubes[static_cast<size_t>(p)];
+    if (portal.alive && portal.kind == CubeType::Portal)
+      exits.push_back({static_cast<size_t>(p),
+                       TouchingNow(s, Cell8(ExitOf(portal)), s.portalTouching[static_cast<size_t>(p)], watched, p)});
   }
-  s.moved = 0;
   const bool holding = Alive(s, s.selected);
   const uint64_t cursorLeft = s.cursorTouching & ~cursorNow;
   const uint64_t cursorCame = cursorNow & ~s.cursorTouching;
-  if (!holding && (cursorLeft & alive)) s.hover = -1;
+  if (!holding && LivingOf(s, cursorLeft)) s.hover = -1;
   for (const Exit& exit : exits)
-    if (s.portalTouching[exit.portal] & ~exit.now & alive) {
+    if (LivingOf(s, s.portalTouching[exit.portal] & ~exit.now)) {
       s.portalOccupant[exit.portal] = -1;
       ++s.stir;
     }
@@ -1314,7 +1321,7 @@ BoardState StartingBoard(const LevelRules& level, uint32_t seed) {
   if (level.batches[0].contents.empty()) CheckNextStack(s, level, nullptr);
   CheckProceedingTask(s, level, nullptr);
   MoveRandomEvent(s, level, nullptr);
-  PhysicsStep(s, level, true);
+  PhysicsStep(s, level, true, true);
   return s;
 }
 
@@ -1459,7 +1466,7 @@ namespace {
   }
   const bool cursorMoved = s.cursorStir != s.cursorStirSeenByContacts;
   if (shown && (s.moved || cursorMoved)) {
-    PhysicsStep(s, level, cursorMoved);
+    PhysicsStep(s, level, cursorMoved, false);
     s.cursorStirSeenByContacts = s.cursorStir;
   }
   s.quiet = s.stir == stirBeforeBeams && !s.isTweenMoving && !s.isProceeding && s.sliding == 0;

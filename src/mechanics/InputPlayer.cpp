@@ -63,6 +63,7 @@ void InputPlayer::Undo() {
   board.cursorTouching = 0;
   board.portalTouching.fill(0);
   board.portalOccupant.fill(-1);
+  board.moved = board.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << board.cubes.size()) - 1;
   // The cubes are the same objects: a bump under way goes on; one that went took its bump with it.
   for (size_t k = 0; k < board.cubes.size(); ++k)
     board.cubes[k].bumpUntil = k < state_.cubes.size() && state_.cubes[k].alive ? state_.cubes[k].bumpUntil : 0;

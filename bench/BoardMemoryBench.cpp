@@ -2,9 +2,14 @@
 
 #include <malloc.h>
 
+#include <cstdio>
+
+#include <string>
 #include <vector>
 
+#include "ChildPeakMemory.h"
 #include "mechanics/PlayBoard.h"
+#include "scenes/UndoHistory.h"
 
 namespace {
 
@@ -38,5 +43,36 @@ void BM_BoardMemoryPerCube(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BoardMemoryPerCube)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 10,000 counted pushes on the full stage (the gold cube in the corner pushed into the wall, which
+// counts a step), each keeping a board for undo, in a child process: its peak resident memory is
+// what the history's cap must hold under 400 MB.
+void BM_UndoHistoryPeakMemory(benchmark::State& state) {
+  const std::vector<Placed> cubes = FullStage();
+  for (auto _ : state) {
+    const std::optional<ChildPeak> peak = RunWithPeakMemory([&] {
+      PlayBoard b(10, cubes);
+      const auto* undo = b.board.player->GetComponent<UndoHistory>();
+      if (!b.loaded || !undo) return std::string("0 0 0");
+      b.Pick({0, 0, 0});
+      for (int i = 0; i < 10000; ++i) {
+        b.Push({-1, 0, 0});
+        b.RunUntilSettled();
+      }
+      return "1 " + std::to_string(PlayState::instance->stepCount) + " " + std::to_string(undo->Depth());
+    });
+    int loaded = 0, steps = 0, depth = 0;
+    if (peak) std::sscanf(peak->text.c_str(), "%d %d %d", &loaded, &steps, &depth);
+    if (!loaded) {
+      state.SkipWithError("the level did not load");
+      return;
+    }
+    state.counters["peak_rss_MB"] = peak->peakBytes / (1024.0 * 1024.0);
+    state.counters["pushes_counted"] = steps;
+    state.counters["undo_depth"] = depth;
+    state.counters["under_400MB"] = peak->peakBytes < 400.0 * 1024.0 * 1024.0 ? 1.0 : 0.0;
+  }
+}
+BENCHMARK(BM_UndoHistoryPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

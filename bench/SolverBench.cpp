@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <fmt/format.h>
+
+#include "ChildPeakMemory.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -44,5 +52,60 @@ void BM_SolveShippedLevels(benchmark::State& state) {
   state.counters["pushes/s"] = seconds > 0 ? static_cast<double>(pushes) / seconds : 0.0;
 }
 BENCHMARK(BM_SolveShippedLevels)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// Forty gold cubes scattered over a 10^3 stage, each free to slide, and a task that no push can
+// meet (the first cube must reach a finishing point, and there is none): the search keeps every
+// board it reaches until a limit stops it.
+std::string FortyFreeGoldCubes() {
+  std::string cubes;
+  std::mt19937 random(7);
+  std::set<std::tuple<int, int, int>> cells;
+  while (cells.size() < 40) cells.emplace(random() % 10, random() % 10, random() % 10);
+  for (const auto& [x, y, z] : cells)
+    cubes += fmt::format(R"({}{{"PosX": {}, "PosY": {}, "PosZ": {}, "CubeGroupName": "Gold", "cubeType": 0}})",
+                         cubes.empty() ? "" : ", ", x, y, z);
+  const auto& [x, y, z] = *cells.begin();
+  return fmt::format(R"({{"stageSize": 10,
+    "cubeGroupList": [{{"isInitItem": true, "groupName": "Gold", "cubeList": [{}]}}],
+    "batchFlow": {{"startBatch": {{"batchContentList": [{{"cubeGroupName": "Gold", "cubeInfoList": [
+      {{"isHitbox": true, "isEventTriggered": true, "PosX": {}, "PosY": {}, "PosZ": {}}}]}}]}}}}}})",
+                     cubes, x, y, z);
+}
+
+// The solver with its default limits on a level it cannot win, in a child process: its peak
+// resident memory is what the state cap must hold under 1 GB.
+void BM_SolveFortyFreeGoldCubesPeakMemory(benchmark::State& state) {
+  const std::string level = FortyFreeGoldCubes();
+  for (auto _ : state) {
+    const std::optional<ChildPeak> peak = RunWithPeakMemory([&] {
+      const SearchResult result = SearchLevel(level, {}, {});
+      return fmt::format("{} {} {:.3f} {}", result.loaded ? 1 : 0, result.statesSearched, result.seconds,
+                         result.outOfStates ? "states" : result.timedOut ? "time" : "done");
+    });
+    if (!peak) {
+      state.SkipWithError("the search ended without a word");
+      return;
+    }
+    std::istringstream words(peak->text);
+    int loaded = 0;
+    double states = 0.0, seconds = 0.0;
+    std::string stoppedBy;
+    words >> loaded >> states >> seconds >> stoppedBy;
+    if (!loaded) {
+      state.SkipWithError("the level did not load");
+      return;
+    }
+    state.counters["peak_rss_MB"] = peak->peakBytes / (1024.0 * 1024.0);
+    state.counters["states"] = states;
+    state.counters["seconds"] = seconds;
+    state.counters["stopped_at_state_cap"] = stoppedBy == "states" ? 1.0 : 0.0;
+    state.counters["under_1GB"] = peak->peakBytes < 1024.0 * 1024.0 * 1024.0 ? 1.0 : 0.0;
+  }
+}
+BENCHMARK(BM_SolveFortyFreeGoldCubesPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

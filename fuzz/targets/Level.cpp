@@ -1,5 +1,6 @@
 // The level reader with the level check: every text either reads as a level the board can take
-// or is refused with a reason; a level read is written back to a text that reads as the same level.
+// or is refused with a reason; a level read is written back to a text that reads as the same level;
+// a level is played from outside only with a task or a gold cube.
 #include "FuzzTarget.h"
 #include "data/LevelReader.h"
 #include "data/LevelWriter.h"
@@ -26,5 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LevelReadResult again = ReadLevelFile(written);
   Require(again.file.has_value(), "a level written back reads again");
   Require(WriteLevelFile(*again.file) == written, "a level written back reads as the same level");
+  const LevelReadResult playable = ReadPlayableLevelFile(AsText(data, size));
+  Require(playable.file.has_value() == !TaskFault(level), "only a level with a task or a gold cube is played");
+  Require(playable.file.has_value() || !playable.error.empty(), "a level refused for play names its reason");
   return 0;
 }

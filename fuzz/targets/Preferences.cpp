@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(game->data->selectKey == engine::KeyCode::Space, "the select control is Space at every start");
   Require(engine::Preferences::GetString("SelectKey") == "Space", "and Space is stored");
   Require(engine::KeyCodeName(game->data->upKey) != std::string_view(), "every control is bound to a named key");
+  const float camera = game->data->cameraValue;
+  Require(camera >= DataManager::kCameraLowest && camera <= DataManager::kCameraHighest,
+          "the camera speed is one the options' slider shows");
   engine::Log::Clear();
   return 0;
 }

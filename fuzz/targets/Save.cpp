@@ -14,9 +14,12 @@ void Check(DataSave save) {
   SaveFile::Repair(save, kLevels);
   Require(save.unlockLevel >= 1 && save.unlockLevel <= kLevels + 1, "the unlocked levels are bounded");
   Require(save.levelRecords.size() >= static_cast<size_t>(save.unlockLevel), "every unlocked level has a record");
-  for (const LevelRecord& r : save.levelRecords) {
+  for (size_t i = 0; i < save.levelRecords.size(); ++i) {
+    const LevelRecord& r = save.levelRecords[i];
+    Require(r.levelNum == static_cast<int32_t>(i + 1), "each record is numbered by its place");
     Require(r.starsGet >= 0 && r.starsGet <= 3, "stars are 0 to 3");
     Require(r.stepUsed >= 0 && r.timeUsed >= 0.0f, "no negative best run");
+    Require(r.stepUsed <= SaveFile::kMostSteps && r.timeUsed <= SaveFile::kMostSeconds, "no best run beyond any play");
   }
   std::optional<DataSave> back = SaveFile::Decode(SaveFile::Encode(save));
   Require(back && *back == save, "a repaired save reads back as written");

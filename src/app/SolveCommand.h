@@ -19,6 +19,9 @@ enum SolveStatus : int {
   kSolveNoWin = 3,  // no win within the limits
 };
 
+// The limits a search without a win ran into, as "40 pushes and 60 s".
+std::string NoWinWithin(const SearchLimits& limits, const SearchResult& result);
+
 // Solves a level file and prints the winning tokens (one line, as replay takes them), the step
 // count and the number of states searched. Returns a SolveStatus.
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -12,10 +12,11 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "app/SolveCommand.h"
 #include "data/LevelChecks.h"
 #include "data/LevelReader.h"
-#include "platform/Files.h"
 #include "mechanics/InputPlayer.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
 #include "scenes/BoardSearch.h"
 #include "scenes/ScriptTokens.h"
@@ -108,7 +109,7 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
   const std::string name = file.filename().string();
   std::optional<std::string> text = engine::ReadFile(file.string());
   if (!text) return {name + ": FAILED: cannot be read", false};
-  LevelReadResult read = ReadLevelFile(*text);
+  LevelReadResult read = ReadPlayableLevelFile(*text);
   if (!read.file) return {name + ": FAILED: does not load: " + read.error, false};
   std::vector<std::string> faults = LevelFaults(*read.file);
   const std::optional<int> number = LevelNumber(file);
@@ -127,8 +128,9 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
   limits.threads = options.jobs;
   const SearchResult solved = SearchLevel(*text, limits, replay);
   if (!solved.tokens)
-    return {fmt::format("{}: FAILED: no win within {} pushes ({} states, {:.2f} s){}", name, options.limits.maxPushes,
-                        solved.statesSearched, solved.seconds, solved.error.empty() ? "" : ": " + solved.error),
+    return {fmt::format("{}: FAILED: no win within {} ({} states, {:.2f} s){}", name,
+                        NoWinWithin(options.limits, solved), solved.statesSearched, solved.seconds,
+                        solved.error.empty() ? "" : ": " + solved.error),
             false};
   if (static_cast<float>(solved.steps) > threshold->steps)
     faults.push_back(fmt::format("the fewest steps, {}, are above the threshold {}", solved.steps, threshold->steps));
@@ -140,11 +142,64 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
           true};
 }
 
+// On a terminal, a count of the levels checked that is redrawn once a second over itself, and
+// cleared at the end; elsewhere nothing.
+class ProgressCount {
+ public:
+  ProgressCount(std::ostream& out, bool shown, size_t total) : out_(out), shown_(shown), total_(total) { Draw(); }
+  ~ProgressCount() {
+    if (shown_) out_ << "\r" << std::string(width_, ' ') << "\r" << std::flush;
+  }
+
+  void Checked(bool passed) {
+    ++checked_;
+    failed_ += passed ? 0 : 1;
+  }
+
+  void Tick() {
+    if (Clock::now() - drawn_ >= std::chrono::seconds(1)) Draw();
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void Draw() {
+    drawn_ = Clock::now();
+    if (!shown_) return;
+    const std::string line = fmt::format("checked {} of {} levels, {} failed", checked_, total_, failed_);
+    width_ = std::max(width_, line.size());
+    out_ << "\r" << line << std::flush;
+  }
+
+  std::ostream& out_;
+  bool shown_;
+  size_t total_;
+  size_t checked_ = 0;
+  size_t failed_ = 0;
+  size_t width_ = 0;
+  Clock::time_point drawn_;
+};
+
+// Checks the levels one after another in this process, each with the solver on the `jobs` threads,
+// and gives the lines in level order.
+std::vector<std::pair<std::string, bool>> CheckAll(const std::vector<fs::path>& files,
+                                                   const std::vector<Threshold>& thresholds,
+                                                   const ValidateOptions& options, ProgressCount& progress) {
+  std::vector<std::pair<std::string, bool>> lines;
+  for (const fs::path& file : files) {
+    lines.push_back(CheckLevel(file, thresholds, options));
+    progress.Checked(lines.back().second);
+    progress.Tick();
+  }
+  return lines;
+}
+
 }  // namespace
 
 int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.jobs < 1 || options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0)) {
-    err << "cubeshift validate: the jobs, push and time limits must be above 0\n";
+  if (options.jobs < 1 || options.limits.maxPushes < 1 || !(options.limits.timeLimitSeconds > 0.0) ||
+      options.limits.maxStates.value_or(1) < 1) {
+    err << "cubeshift validate: the jobs, push, time and state limits must be above 0\n";
     return kValidateBadArguments;
   }
   const fs::path folder = options.levelFolder ? fs::path(*options.levelFolder)
@@ -156,20 +211,26 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
         << "\n";
     return kValidateNoLevels;
   }
+  std::string error;
   std::optional<std::string> thresholdText =
-      options.thresholds ? engine::ReadFile(*options.thresholds) : engine::Resources::LoadText("level");
+      options.thresholds ? engine::ReadFile(*options.thresholds, &error) : engine::Resources::LoadText("level");
   if (!thresholdText && options.thresholds) {
-    err << "cubeshift validate: cannot read the thresholds file " << *options.thresholds << "\n";
+    err << "cubeshift validate: cannot read the thresholds file: " << error << "\n";
     return kValidateBadArguments;
   }
   const std::vector<Threshold> thresholds = ReadThresholds(thresholdText.value_or(""));
   out.flush();
-  bool allPassed = true;
-  for (const fs::path& file : files) {
-    const auto [line, passed] = CheckLevel(file, thresholds, options);
-    out << line << "\n" << std::flush;
-    allPassed = allPassed && passed;
+  std::vector<std::pair<std::string, bool>> lines;
+  {
+    ProgressCount progress(err, options.progress, files.size());
+    lines = CheckAll(files, thresholds, options, progress);
   }
-  out << (allPassed ? fmt::format("all {} levels pass\n", files.size()) : std::string("some levels fail\n"));
-  return allPassed ? kValidatePassed : kValidateFailed;
+  size_t failed = 0;
+  for (const auto& [line, passed] : lines) {
+    out << line << "\n";
+    failed += passed ? 0 : 1;
+  }
+  out << (failed == 0 ? fmt::format("all {} levels pass\n", files.size())
+                      : fmt::format("{} of {} levels fail\n", failed, files.size()));
+  return failed == 0 ? kValidatePassed : kValidateFailed;
 }

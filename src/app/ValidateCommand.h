@@ -11,6 +11,7 @@ struct ValidateOptions {
   SearchLimits limits;
   int jobs = 2;  // threads the solver plays pushes on
   std::optional<std::string> mode;
+  bool progress = false;  // redraw a count of the levels checked on the error stream (a terminal)
 };
 
 enum ValidateStatus : int {
@@ -23,4 +24,5 @@ enum ValidateStatus : int {
 // Checks every level file of a folder and prints one line per level: it loads, its cubes lie in
 // the stage, its portals pair up with exits in the stage, its batches name its groups, it has a
 // threshold line, the solver wins it within the step threshold, and the solution replays to a win.
+// The last line counts the levels that fail.
 int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream& err);

@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
+#include "platform/StoredFields.h"
 #include "platform/Window.h"
 #include "platform/World.h"
 #include "scenes/GameScenes.h"
@@ -36,20 +37,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kLongestFrame = 0.1f;  // a stall is not played as one long step
 
-// A controller presses the keys the player bound to the controls, so it plays as the keyboard does.
-engine::ControllerKeys ControllerKeysOf(const DataManager& data) {
-  engine::ControllerKeys keys;
-  keys.up = data.upKey;
-  keys.down = data.downKey;
-  keys.left = data.leftKey;
-  keys.right = data.rightKey;
-  keys.back = data.backKey;
-  keys.front = data.frontKey;
-  keys.select = data.selectKey;
-  keys.showSteps = data.showStepKey;
-  return keys;
-}
-
 constexpr const char* kWindowFile = "window.json";
 
 std::filesystem::path WindowFile() { return engine::Paths::ConfigFolder() / kWindowFile; }
@@ -59,11 +46,14 @@ engine::WindowSettings RememberedSettings() {
   if (auto text = engine::ReadFile(WindowFile())) {
     const auto saved = nlohmann::json::parse(*text, nullptr, false);
     if (saved.is_object()) {
-      settings.size.x = std::clamp(saved.value("width", settings.size.x), 320, 16384);
-      settings.size.y = std::clamp(saved.value("height", settings.size.y), 240, 16384);
-      settings.fullscreen = saved.value("fullscreen", false);
+      // The desktop bounds the size further once it is known (WindowSettings::fitUsableDesktop).
+      const engine::StoredFields fields(saved, WindowFile().string());
+      settings.size.x = static_cast<int>(fields.Integer("width", settings.size.x, 320, 16384));
+      settings.size.y = static_cast<int>(fields.Integer("height", settings.size.y, 240, 16384));
+      settings.fullscreen = fields.Bool("fullscreen", false);
     }
   }
+  settings.fitUsableDesktop = true;
   return settings;
 }
 
@@ -149,10 +139,11 @@ class Session {
   // The launch, the level, the tokens and then the frames asked for, at the fixed step.
   int PlayScript(const std::vector<ReplayToken>& tokens) {
     LaunchGame(world_, GameConfig::Read(options_.mode));
-    world_.Frames(2);  // the launch scene loads, then its components start
+    world_.Frames(2);  // the launch scene loads, then its components start (so a stopped run has a frame)
     if (options_.level && !StartLevel(*options_.level)) return 1;
     ScriptPlayer player(world_, engine::Time::kDefaultStep);
     for (const ReplayToken& token : tokens) {
+      if (engine::Application::IsQuitRequested()) break;
       std::string error;
       const ScriptPlayer::Outcome outcome = player.Apply(token, error);
       if (outcome == ScriptPlayer::Outcome::NoSuchWidget) {
@@ -165,7 +156,7 @@ class Session {
       }
     }
     counting_ = true;
-    world_.Frames(options_.frameStats.value_or(options_.frames.value_or(1)));
+    RunFrames(options_.frameStats.value_or(options_.frames.value_or(1)));
     if (options_.screenshot && !Save(renderer_, *options_.screenshot)) return 1;
     if (options_.frameStats) PrintFrameStats(frameMs_, firstFrameMs_.value_or(0.0));
     return 0;
@@ -186,9 +177,16 @@ class Session {
       menu->ToPlayPanel(false);
     else
       scenes->ChangeScene(kPlayScene);
-    if (world_.RunUntil(LevelStarted, ScenesManager::kSceneFadeSeconds + 3.0f)) return true;
+    const auto startedOrQuit = [] { return LevelStarted() || engine::Application::IsQuitRequested(); };
+    if (world_.RunUntil(startedOrQuit, ScenesManager::kSceneFadeSeconds + 3.0f)) return true;
     std::fprintf(stderr, "cubeshift: level %d did not start\n", level);
     return false;
+  }
+
+  // A run of a set number of frames still ends early, as a normal exit, when the window is closed
+  // or the game is told to stop (SIGTERM, SIGINT).
+  void RunFrames(int count) {
+    for (int i = 0; i < count && !engine::Application::IsQuitRequested(); ++i) world_.Frame();
   }
 
   static float MeasuredStep(Clock::time_point& last) {
@@ -206,7 +204,6 @@ class Session {
     if (!firstFrameMs_) firstFrameMs_ = std::chrono::duration<double, std::milli>(end - options_.processStart).count();
     if (counting_) frameMs_.push_back(std::chrono::duration<double, std::milli>(end - frameStart_).count());
     Pace();
-    if (const DataManager* data = DataManager::instance.get()) window_.SetControllerKeys(ControllerKeysOf(*data));
     if (!window_.PumpEvents(world_.input)) engine::Application::Quit();
     frameStart_ = Clock::now();
   }
@@ -235,6 +232,7 @@ engine::WindowSettings SettingsFor(const WindowedOptions& options) {
   if (options.size) {
     settings.size = *options.size;
     settings.fullscreen = false;
+    settings.fitUsableDesktop = false;
   }
   if (auto icon = engine::Resources::Locate("Sprites/Icon", {".png", ".svg"})) settings.iconFile = icon->string();
   return settings;

@@ -1,8 +1,11 @@
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +17,8 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
 #include "scenes/Replay.h"
 #include "scenes/ScriptedLaunch.h"
 
@@ -28,17 +33,28 @@ const CLI::Validator kModeName(
     },
     "MODE");
 
+// CLI11's own range check prints its bounds in full, the largest double in 309 digits.
+const CLI::Validator kPositive(
+    [](std::string& text) {
+      double value = 0.0;
+      if (CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0.0) return std::string();
+      return "wants a number above 0, not " + text;
+    },
+    "POSITIVE");
+
 void AddReplay(CLI::App& app, ReplayOptions& replay) {
   CLI::App* command = app.add_subcommand("replay", "Play a level file with scripted inputs and print the outcome as JSON");
   command->add_option("LEVEL_FILE", replay.levelFile, "The level file to play")->required();
-  command->add_option("--inputs", replay.inputs, "Tokens: +x -x +y -y +z -z select undo wait:SECONDS key:NAME");
+  command->add_option("--inputs", replay.inputs,
+                      "Tokens: +x -x +y -y +z -z select undo wait:SECONDS key:NAME pad:NAME click:NAME text:STRING");
   command->add_option("--inputs-file", replay.inputsFile, "A file of tokens ('#' starts a comment)");
   command->add_option("--level-number", replay.levelNumber, "Play it as this level (1 runs the tutorial)")
       ->capture_default_str();
   command->add_option("--dt", replay.dt, "Seconds per frame")->capture_default_str();
   command->add_flag("--trace", replay.trace, "Add every debug log line to the output");
   command->add_option("--seed", replay.seed, "Seed of the random draws")->capture_default_str();
-  command->add_option("--save-level", replay.saveLevel, "Write the board at the end as a level file");
+  command->add_option("--save-level", replay.saveLevel,
+                      "Write the board at the end as a level file that plays on from there");
 }
 
 void AddSolve(CLI::App& app, SolveOptions& solve) {
@@ -46,10 +62,13 @@ void AddSolve(CLI::App& app, SolveOptions& solve) {
   command->add_option("LEVEL_FILE", solve.levelFile, "The level file to solve")->required();
   command->add_option("--max-pushes", solve.limits.maxPushes, "Pushes along any one line of play")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   command->add_option("--time-limit", solve.limits.timeLimitSeconds, "Seconds of searching")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
+  command->add_option("--max-states", solve.limits.maxStates,
+                      "Boards kept in memory at most (default: as many as fit in 1 GB)")
+      ->check(kPositive);
 }
 
 void AddValidate(CLI::App& app, ValidateOptions& validate) {
@@ -58,11 +77,14 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
   command->add_option("--thresholds", validate.thresholds, "A thresholds file (the game's own by default)");
   command->add_option("--max-pushes", validate.limits.maxPushes, "Pushes along any one line of play")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   command->add_option("--time-limit", validate.limits.timeLimitSeconds, "Seconds of searching per level")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
-  command->add_option("--jobs", validate.jobs, "Threads the solver plays pushes on")->capture_default_str()->check(CLI::PositiveNumber);
+      ->check(kPositive);
+  command->add_option("--max-states", validate.limits.maxStates,
+                      "Boards kept in memory at most, per level (default: as many as fit in 1 GB)")
+      ->check(kPositive);
+  command->add_option("--jobs", validate.jobs, "Threads the solver plays pushes on")->capture_default_str()->check(kPositive);
 }
 
 // A tool command: headless, without a sound device, in the mode asked for.
@@ -82,10 +104,10 @@ void AddWindowOptions(CLI::App& app, WindowedOptions& window, std::string& size)
                  "In the window: go through the level and inputs, run the frames, save the last one as a PNG and exit");
   app.add_option("--size", size, "Window size WxH for this run, such as 1280x720");
   app.add_option("--level", window.level, "With --screenshot or --frame-stats: go straight into this level")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
   app.add_option("--frame-stats", window.frameStats,
                  "In the window: run this many frames and print frame-time percentiles and peak memory")
-      ->check(CLI::PositiveNumber);
+      ->check(kPositive);
 }
 
 // The window's run: its size checked, the scripted tokens read from the line or the file.
@@ -96,13 +118,23 @@ int StartWindow(WindowedOptions& window, const std::string& size, const Scripted
     return 1;
   }
   window.inputs = scripted.inputs;
-  if (scripted.inputsFile && !(window.inputs = engine::ReadFile(*scripted.inputsFile))) {
-    std::fprintf(stderr, "cubeshift: cannot read the inputs file %s\n", scripted.inputsFile->c_str());
+  std::string error;
+  if (scripted.inputsFile && !(window.inputs = engine::ReadFile(*scripted.inputsFile, &error))) {
+    std::fprintf(stderr, "cubeshift: cannot read the inputs file: %s\n", error.c_str());
     return 1;
   }
   window.mode = game.mode;
   window.frames = game.frames;
   return RunWindowed(window);
+}
+
+// A run of the game keeps its whole log in the data folder; the terminal shows only the problems
+// a player should know of, unless asked for every line.
+void KeepLog(bool verbose) {
+  engine::Log::SetVerbose(verbose);
+  std::string error;
+  if (!engine::Log::KeepRunFile(engine::Paths::DataFolder() / "Logs", error))
+    engine::Log::Warning(error + "; the log is not kept");
 }
 
 }  // namespace
@@ -112,11 +144,16 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("cubeshift ") + CUBESHIFT_VERSION);
   GameOptions game;
   app.add_flag("--headless", game.headless, "Run the game without a window or sound device");
-  app.add_option("--frames", game.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--frames", game.frames, "Stop after this many frames")->check(kPositive);
   app.add_option("--mode", game.mode, "Development mode, over the configuration file's")->check(kModeName);
+  bool verbose = false;
+  app.add_flag("--verbose", verbose, "Show every log line on the terminal (they are always kept in the data folder's Logs/)");
   ScriptedLaunchOptions scripted;
   app.add_option("--inputs", scripted.inputs,
-                 "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME");
+                 "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME (a key such "
+                 "as Return or Escape), pad:NAME (a controller button: A B X Y Back Start LeftShoulder RightShoulder "
+                 "LeftTrigger RightTrigger DpadUp DpadDown DpadLeft DpadRight LeftStickUp ... LeftStickRight "
+                 "RightStickUp ... RightStickRight)");
   app.add_option("--inputs-file", scripted.inputsFile, "Play from launch with the tokens of this file");
   app.add_flag("--ui-json", scripted.uiJson, "After the inputs, print what the interface shows as JSON");
   WindowedOptions window;
@@ -136,8 +173,12 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
-  if (app.got_subcommand("validate")) return RunTool(validate, game.mode, RunValidate);
+  if (app.got_subcommand("validate")) {
+    validate.progress = ::isatty(STDERR_FILENO) == 1;
+    return RunTool(validate, game.mode, RunValidate);
+  }
 
+  KeepLog(verbose);
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
   if (window.screenshot || window.frameStats) return StartWindow(window, size, scripted, game);

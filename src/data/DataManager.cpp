@@ -1,9 +1,11 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -268,6 +270,7 @@ void DataManager::LoadUserData() {
   }
   engine::Log::Info("=== Loading User Data ===");
   SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
+  if (read.keptAs) TellPlayer({PlayerNotice::Kind::SaveKeptAside, {read.keptAs->string()}});
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
     currentUnlockLevelNum = lastSave.unlockLevel;
@@ -283,29 +286,70 @@ void DataManager::LoadUserData() {
 
 void DataManager::AdoptSave(DataSave save) {
   lastSave = std::move(save);
+  stored_ = lastSave;
   isFirstPlay = lastSave.isFirstPlay;
   isOffQuestion = lastSave.isOffQuestion;
   levelRecords = lastSave.levelRecords;
 }
 
-void DataManager::SaveUserData() {
-  if (SaveFile::Write(DataSave(isFirstPlay, isOffQuestion, currentUnlockLevelNum, levelRecords, currentVersion)))
-    engine::Log::Info("=== Save ===");
+SaveFile::WriteResult DataManager::WriteSave(const DataSave& save) {
+  SaveFile::WriteResult result = SaveFile::WriteMerged(save, stored_, MAX_STAGE_NUM);
+  if (result.keptAs) TellPlayer({PlayerNotice::Kind::SaveKeptAside, {result.keptAs->string()}});
+  if (!result.written) return result;
+  stored_ = result.save;
+  isFirstPlay = stored_.isFirstPlay;
+  isOffQuestion = stored_.isOffQuestion;
+  currentUnlockLevelNum = stored_.unlockLevel;
+  levelRecords = stored_.levelRecords;
+  winNotSavedTold_ = false;
+  return result;
+}
+
+SaveFile::WriteResult DataManager::SaveProgress() {
+  SaveFile::WriteResult result =
+      WriteSave(DataSave(isFirstPlay, isOffQuestion, currentUnlockLevelNum, levelRecords, currentVersion));
+  if (result.written) engine::Log::Info("=== Save ===");
+  return result;
+}
+
+void DataManager::SaveUserData() { SaveProgress(); }
+
+namespace {
+
+// The player can act on a folder that cannot be written to or a full disk; anything else is
+// told in the system's words.
+PlayerNotice WinNotSaved(const SaveFile::WriteResult& failure) {
+  const std::error_code& code = failure.code;
+  const std::string folder = engine::WriteTarget(SaveFile::Path()).value_or(SaveFile::Path()).parent_path().string();
+  if (code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+      code == std::errc::read_only_file_system)
+    return {PlayerNotice::Kind::WinNotSavedReadOnly, {folder}};
+  if (code == std::errc::no_space_on_device || code == std::errc::file_too_large ||
+      (code.category() == std::generic_category() && code.value() == EDQUOT))
+    return {PlayerNotice::Kind::WinNotSavedNoRoom, {folder}};
+  return {PlayerNotice::Kind::WinNotSaved, {failure.error}};
+}
+
+}  // namespace
+
+std::optional<StarTargets> DataManager::TargetsOf(int32_t level) const {
+  if (level < 1 || static_cast<size_t>(level) > timeRecords.size() || static_cast<size_t>(level) > stepRecords.size())
+    return std::nullopt;
+  return StarTargets{timeRecords[static_cast<size_t>(level) - 1], stepRecords[static_cast<size_t>(level) - 1]};
 }
 
 void DataManager::UpdateUserData(float time, int32_t steps) {
   const int32_t level = currentLevel;
-  if (level < 1 || static_cast<size_t>(level) > timeRecords.size()) {
+  const std::optional<StarTargets> targets = TargetsOf(level);
+  if (!targets) {
     engine::Log::Warning(fmt::format("Level {} has no star thresholds; its result is not recorded", level));
     return;
   }
   if (AppendMissingRecords(levelRecords, level))
     engine::Log::Warning(fmt::format("Added the missing progress records up to level {}", level));
-  const float T = timeRecords[static_cast<size_t>(level) - 1];
-  const float S = stepRecords[static_cast<size_t>(level) - 1];
   LevelRecord& R = levelRecords[static_cast<size_t>(level) - 1];
 
-  const int32_t stars = 1 + (time <= T || T <= 0.0f) + (static_cast<float>(steps) <= S || S <= 0.0f);
+  const int32_t stars = targets->StarsFor(time, steps);
   if (stars >= R.starsGet) R.starsGet = stars;
   if (R.timeUsed == 0.0f || R.timeUsed > time) {
     R.timeUsed = time;
@@ -316,7 +360,10 @@ void DataManager::UpdateUserData(float time, int32_t steps) {
     AppendMissingRecords(levelRecords, level + 1);
     currentUnlockLevelNum += 1;
   }
-  SaveUserData();
+  const SaveFile::WriteResult result = SaveProgress();
+  if (result.written || winNotSavedTold_) return;
+  winNotSavedTold_ = true;
+  TellPlayer(WinNotSaved(result));
 }
 
 int32_t DataManager::VersionCompare(std::string_view v1, std::string_view v2) {
@@ -330,12 +377,13 @@ int32_t DataManager::VersionCompare(std::string_view v1, std::string_view v2) {
 void DataManager::VersionUpdate() {
   DataSave upgraded(lastSave);
   upgraded.version = currentVersion;
-  if (SaveFile::Write(upgraded))
+  if (WriteSave(upgraded).written)
     engine::Log::Info("=== Update from " + lastSave.version + " to " + currentVersion + " ===");
 }
 
 void DataManager::CheatUserData() {
   SaveFile::ReadResult read = SaveFile::Read(MAX_STAGE_NUM);
+  if (read.keptAs) TellPlayer({PlayerNotice::Kind::SaveKeptAside, {read.keptAs->string()}});
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
   } else {
@@ -382,7 +430,7 @@ struct KeyBinding {
 };
 
 // In the order the defaults are stored.
-constexpr std::array<KeyBinding, 9> kKeyBindings = {{
+constexpr std::array<KeyBinding, 12> kKeyBindings = {{
     {ControlKeys::Up, &DataManager::upKey, &DataManager::upKeyPref, engine::KeyCode::W},
     {ControlKeys::Down, &DataManager::downKey, &DataManager::downKeyPref, engine::KeyCode::S},
     {ControlKeys::Left, &DataManager::leftKey, &DataManager::leftKeyPref, engine::KeyCode::A},
@@ -392,15 +440,18 @@ constexpr std::array<KeyBinding, 9> kKeyBindings = {{
     {ControlKeys::ShowStep, &DataManager::showStepKey, &DataManager::showStepKeyPref, engine::KeyCode::LeftAlt},
     {ControlKeys::Select, &DataManager::selectKey, &DataManager::selectKeyPref, engine::KeyCode::Space},
     {ControlKeys::Undo, &DataManager::undoKey, &DataManager::undoKeyPref, engine::KeyCode::Z},
+    {ControlKeys::Restart, &DataManager::restartKey, &DataManager::restartKeyPref, engine::KeyCode::R},
+    {ControlKeys::OrbitLeft, &DataManager::orbitLeftKey, &DataManager::orbitLeftKeyPref, engine::KeyCode::J},
+    {ControlKeys::OrbitRight, &DataManager::orbitRightKey, &DataManager::orbitRightKeyPref, engine::KeyCode::L},
 }};
 
 }  // namespace
 
 void DataManager::PlayerPrefInit() {
   using engine::Preferences;
-  const int music = Preferences::GetInt(musicValuePref, 100);
-  const int sound = Preferences::GetInt(soundValuePref, 100);
-  const int camera = Preferences::GetInt(cameraValuePref, 8);
+  const int music = Preferences::GetInt(musicValuePref, 100, 0, 100);
+  const int sound = Preferences::GetInt(soundValuePref, 100, 0, 100);
+  const int camera = Preferences::GetInt(cameraValuePref, 8, kCameraLowest, kCameraHighest);
   const std::string language = Preferences::GetString(langValuePref, ToString(Language::en));
   std::array<std::string, kKeyBindings.size()> keyNames;
   for (size_t i = 0; i < kKeyBindings.size(); ++i)
@@ -433,6 +484,31 @@ void DataManager::KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode) {
     engine::Preferences::SetString(this->*binding.pref, engine::KeyCodeName(keyCode));
   }
   engine::Preferences::Flush();
+  WarnSharedKeys();
+}
+
+// Allowed, but a player who bound one key twice by mistake finds one control gone dead.
+void DataManager::WarnSharedKeys() const {
+  for (size_t i = 0; i < kKeyBindings.size(); ++i)
+    for (size_t j = i + 1; j < kKeyBindings.size(); ++j) {
+      const engine::KeyCode key = this->*kKeyBindings[i].field;
+      if (key != this->*kKeyBindings[j].field) continue;
+      engine::Log::Warning(fmt::format("{} and {} are both bound to {}; both answer to it", this->*kKeyBindings[i].pref,
+                                       this->*kKeyBindings[j].pref, engine::KeyCodeName(key)));
+    }
+}
+
+engine::ControllerKeys DataManager::ControllerKeysBound() const {
+  engine::ControllerKeys keys;
+  keys.up = upKey;
+  keys.down = downKey;
+  keys.left = leftKey;
+  keys.right = rightKey;
+  keys.back = backKey;
+  keys.front = frontKey;
+  keys.select = selectKey;
+  keys.showSteps = showStepKey;
+  return keys;
 }
 
 void DataManager::KeyCodeToDefault() {
@@ -441,6 +517,12 @@ void DataManager::KeyCodeToDefault() {
     engine::Preferences::SetString(this->*binding.pref, engine::KeyCodeName(binding.defaultKey));
   }
   engine::Preferences::Flush();
+}
+
+engine::KeyCode DataManager::BoundKey(ControlKeys CK) const {
+  for (const KeyBinding& binding : kKeyBindings)
+    if (binding.control == CK) return this->*binding.field;
+  return engine::KeyCode::None;
 }
 
 void DataManager::SetLanguage() {
@@ -459,18 +541,31 @@ engine::Routine DataManager::GetOnlineLevels() {
   std::filesystem::remove_all(OnlineLevelFolder(), ec);
   std::filesystem::create_directories(OnlineLevelFolder(), ec);
   onlineFiles.clear();
+  // Until the levels are stored the map shows none, rather than tiles of levels not yet there.
+  CloudLevelCheck(0);
 
   auto list = engine::Http::Get(levelServer + "/GetAllFiles.php", levelListLimits);
   // Captures by reference only: g++ 12 may destroy a non-trivial capture of an awaited temporary twice.
   co_await engine::Until([&list] { return list->done; });
-  if (!list->response.ok) engine::Log::Warning("The level list could not be fetched: " + list->response.error);
-
-  for (OnlineLevel& level : ListOnlineLevels(list->response.body)) {
-    engine::Log::Info(level.localName);
-    onlineFiles.push_back(std::move(level.localName));
-    ++count;
-    StartRoutine(DonwloadOnlineLevel(std::move(level.serverName)), "DonwloadOnlineLevel");
+  if (!list->response.ok) {
+    engine::Log::Warning("The level list could not be fetched: " + list->response.error);
+    TellPlayer({PlayerNotice::Kind::LevelListNotFetched, {levelServer, list->response.error}});
   }
+
+  const std::vector<OnlineLevel> listed = ListOnlineLevels(list->response.body);
+  for (const OnlineLevel& level : listed) {
+    engine::Log::Info(level.localName);
+    StartRoutine(DonwloadOnlineLevel(level.serverName), "DonwloadOnlineLevel");
+  }
+  // A level becomes a tile only once it is stored: one that failed to download or was refused
+  // would open an empty stage.
+  co_await engine::Until([this] { return !IsRoutineRunning("DonwloadOnlineLevel"); });
+  for (const OnlineLevel& level : listed) {
+    if (!std::filesystem::is_regular_file(OnlineLevelFolder() / level.localName, ec)) continue;
+    onlineFiles.push_back(level.localName);
+    ++count;
+  }
+  if (list->response.ok && count == 0) TellPlayer({PlayerNotice::Kind::LevelListEmpty, {levelServer}});
   CloudLevelCheck(count);
 }
 
@@ -485,10 +580,23 @@ engine::Routine DataManager::DonwloadOnlineLevel(std::string filename) {
     engine::Log::Warning("The level " + filename + " could not be downloaded: " + request->response.error);
     co_return;
   }
+  if (LevelReadResult read = ReadPlayableLevelFile(request->response.body); !read.file) {
+    engine::Log::Warning("The level " + filename + " was refused: " + read.error);
+    co_return;
+  }
   std::string error;
   if (!engine::WriteFileAtomic(OnlineLevelFolder() / LocalLevelName(filename), request->response.body, &error))
     engine::Log::Error("The level " + filename + " could not be stored: " + error);
 }
+
+void DataManager::TellPlayer(PlayerNotice notice) {
+  if (NoticeListener::instance)
+    NoticeListener::instance->Tell(notice);
+  else
+    untoldNotices_.push_back(std::move(notice));
+}
+
+std::vector<PlayerNotice> DataManager::TakeUntoldNotices() { return std::exchange(untoldNotices_, {}); }
 
 void DataManager::CloudLevelCheck(int32_t levelNum) {
   MAX_STAGE_NUM = levelNum;

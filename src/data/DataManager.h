@@ -16,7 +16,9 @@
 #include "data/GameConfig.h"
 #include "data/LevelRecords.h"
 #include "data/OccupancyGrid.h"
+#include "data/PlayerNotice.h"
 #include "data/ProgressRecords.h"
+#include "data/SaveFile.h"
 #include "data/SaveKey.h"
 #include "platform/Http.h"
 #include "platform/Input.h"
@@ -105,9 +107,14 @@ class DataManager : public engine::Component {
 
   // Reads the save, or starts and writes a fresh one when there is none or it cannot be read.
   void LoadUserData();
+  // Writes the progress merged with the file as it stands (see SaveFile::WriteMerged) and takes
+  // the merged progress as its own, so wins of another game sharing the folder show here too.
   void SaveUserData();
-  // Records a won current level (time in seconds), unlocks the next one and saves.
+  // Records a won current level (time in seconds), unlocks the next one and saves. A win that
+  // cannot be saved is told to the player, once until a save succeeds again.
   void UpdateUserData(float time, int32_t steps);
+  // The star targets of level `level` (from 1); none for a level without a threshold line.
+  std::optional<StarTargets> TargetsOf(int32_t level) const;
   // Negative when v1 is older than v2, zero when equal, positive when newer.
   static int32_t VersionCompare(std::string_view v1, std::string_view v2);
   void VersionUpdate();
@@ -130,10 +137,15 @@ class DataManager : public engine::Component {
   std::string showStepKeyPref = "ShowStepKey";
   std::string selectKeyPref = "SelectKey";
   std::string undoKeyPref = "UndoKey";
+  std::string restartKeyPref = "RestartKey";
+  std::string orbitLeftKeyPref = "OrbitLeftKey";
+  std::string orbitRightKeyPref = "OrbitRightKey";
 
   float musicValue = 100.0f;  // 0-100
   float soundValue = 100.0f;  // 0-100
-  float cameraValue = 8.0f;
+  float cameraValue = 8.0f;  // kCameraLowest to kCameraHighest, the range of the options' slider
+  static constexpr int kCameraLowest = 1;
+  static constexpr int kCameraHighest = 20;
   Language languageValue = Language::en;
   engine::KeyCode upKey = engine::KeyCode::W;
   engine::KeyCode downKey = engine::KeyCode::S;
@@ -144,14 +156,22 @@ class DataManager : public engine::Component {
   engine::KeyCode showStepKey = engine::KeyCode::LeftAlt;
   engine::KeyCode selectKey = engine::KeyCode::Space;
   engine::KeyCode undoKey = engine::KeyCode::Z;
+  engine::KeyCode restartKey = engine::KeyCode::R;
+  engine::KeyCode orbitLeftKey = engine::KeyCode::J;   // the camera goes round to the side on its left
+  engine::KeyCode orbitRightKey = engine::KeyCode::L;  // and on its right
 
   // Raised by PlayerPrefInit with the stored music and sound volumes, for the audio to apply.
   engine::Signal<float, float> volumesRead;
 
   void PlayerPrefInit();
-  // Binds a control and stores the key's name; a value outside ControlKeys binds nothing.
+  // Binds a control and stores the key's name; a value outside ControlKeys binds nothing. Controls
+  // may share a key (both answer to it); each such pair is logged as a warning.
   void KeyCodeSave(ControlKeys CK, engine::KeyCode keyCode);
   void KeyCodeToDefault();
+  // What a game controller presses: the keys bound to the controls it plays.
+  engine::ControllerKeys ControllerKeysBound() const;
+  // The key a control is bound to; None for a value outside ControlKeys.
+  engine::KeyCode BoundKey(ControlKeys CK) const;
   void SetLanguage();
 
   // ---- Online level catalogue (cloud test mode) ----
@@ -166,10 +186,24 @@ class DataManager : public engine::Component {
   engine::Routine DonwloadOnlineLevel(std::string filename);
   void CloudLevelCheck(int32_t levelNum);
 
+  // ---- Notices for the player ----
+
+  // To the recorded NoticeListener, or kept for it until one is recorded.
+  void TellPlayer(PlayerNotice notice);
+  // The notices raised while no listener was recorded, in order; they are handed over once.
+  std::vector<PlayerNotice> TakeUntoldNotices();
+
  private:
   engine::Routine FinishStartUp();
+  void WarnSharedKeys() const;
   // Takes a save that was read as the current progress, except for the unlocked level.
   void AdoptSave(DataSave save);
+  SaveFile::WriteResult WriteSave(const DataSave& save);
+  SaveFile::WriteResult SaveProgress();
+
+  DataSave stored_;  // the save as this game last read or wrote it
+  bool winNotSavedTold_ = false;
+  std::vector<PlayerNotice> untoldNotices_;
   bool LoadCurrentLevel();
   // The current level's file text, or none with the reason in `error`.
   std::optional<std::string> CurrentLevelText(std::string& error) const;

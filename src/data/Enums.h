@@ -52,7 +52,7 @@ enum class RandomCubeType : int32_t { FireNew, WaterNew, WoodNew, Soil, Obastacl
 
 enum class DevelopmentMode : int32_t { InnerTest_local, InnerTest_cloud, Demo, Release };
 
-enum class ControlKeys : int32_t { Up, Down, Right, Left, Front, Back, Select, ShowStep, Undo };
+enum class ControlKeys : int32_t { Up, Down, Right, Left, Front, Back, Select, ShowStep, Undo, Restart, OrbitLeft, OrbitRight };
 
 enum class Language : int32_t { en, Tchinese, Schinese };
 
@@ -92,8 +92,9 @@ struct EnumNames<DevelopmentMode> {
 };
 template <>
 struct EnumNames<ControlKeys> {
-  static constexpr std::array<std::string_view, 9> names = {"Up",   "Down", "Right",  "Left", "Front",
-                                                            "Back", "Select", "ShowStep", "Undo"};
+  static constexpr std::array<std::string_view, 12> names = {"Up",     "Down",     "Right", "Left",    "Front",
+                                                             "Back",   "Select",   "ShowStep", "Undo", "Restart",
+                                                             "OrbitLeft", "OrbitRight"};
 };
 template <>
 struct EnumNames<Language> {

@@ -27,8 +27,13 @@ void ReadFileInto(GameConfig& config) {
   const std::filesystem::path file = engine::Paths::GameConfigFile();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  std::optional<std::string> text = engine::ReadFile(file);
-  const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  std::string error;
+  std::optional<std::string> text = engine::ReadFile(file, &error);
+  if (!text) {
+    engine::Log::Error("The game configuration could not be read (" + error + "); using the defaults");
+    return;
+  }
+  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object()) {
     engine::Log::Error("The game configuration " + file.string() + " is not a JSON object; using the defaults");
     return;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <random>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -424,10 +426,25 @@ class Reader {
                       Field{"midBatch", out.midBatch}, Field{"GlobalEventList", out.GlobalEventList});
   }
 
+  template <class T>
+  bool Read(uint32_t value, const Path& at, std::optional<T>& out) {
+    out.emplace();
+    return Read(value, at, *out);
+  }
+
+  bool Read(uint32_t value, const Path& at, SavedPlay& out) {
+    return ReadRecord(value, at, Field{"stepCount", out.stepCount}, Field{"timerMilliseconds", out.timerMilliseconds},
+                      Field{"batch", out.batch}, Field{"cleanCount", out.cleanCount},
+                      Field{"tempCount", out.tempCount}, Field{"cursor", out.cursor}, Field{"selected", out.selected},
+                      Field{"hovered", out.hovered}, Field{"woodCubes", out.woodCubes},
+                      Field{"waterCubes", out.waterCubes}, Field{"eventCubes", out.eventCubes},
+                      Field{"targets", out.targets}, Field{"grid", out.grid}, Field{"random", out.random});
+  }
+
   bool Read(uint32_t value, const Path& at, DataFile& out) {
     return ReadRecord(value, at, Field{"stageSize", out.stageSize}, Field{"portalArray", out.portalArray},
                       Field{"portalPosition", out.portalPosition}, Field{"cubeGroupList", out.cubeGroupList},
-                      Field{"batchFlow", out.batchFlow});
+                      Field{"batchFlow", out.batchFlow}, Field{"savedPlay", out.savedPlay});
   }
 
  private:
@@ -478,6 +495,13 @@ LevelReadResult ReadLevelFile(std::string_view text) {
   } catch (const std::bad_alloc&) {
     return {std::nullopt, "not enough memory to read the level"};
   }
+}
+
+LevelReadResult ReadPlayableLevelFile(std::string_view text) {
+  LevelReadResult read = ReadLevelFile(text);
+  if (!read.file) return read;
+  if (auto fault = TaskFault(*read.file)) return {std::nullopt, *fault};
+  return read;
 }
 
 namespace {
@@ -534,6 +558,82 @@ class CellOccupants {
   std::vector<Cell> cells_;
 };
 
+size_t ConditionCount(const BatchFlow& flow) {
+  size_t count = 0;
+  auto add = [&](const std::shared_ptr<BatchData>& batch) {
+    if (batch)
+      for (const auto& content : batch->batchContentList)
+        if (content) count += content->cubeInfoList.size();
+  };
+  add(flow.startBatch);
+  for (const auto& batch : flow.midBatch) add(batch);
+  add(flow.endBatch);
+  return count;
+}
+
+// A fault when `list` names a cube of none of the `cubes` places; -1 stands for no cube where
+// `noneToo`.
+std::optional<std::string> MissingCube(const char* name, const std::vector<int32_t>& list, int64_t cubes,
+                                       bool noneToo) {
+  for (int32_t index : list)
+    if ((index < 0 || index >= cubes) && !(noneToo && index == -1))
+      return fmt::format("{} names cube {} of the {} the level holds", name, index, cubes);
+  return std::nullopt;
+}
+
+// Why the saved play cannot be put on the level's board, or none.
+std::optional<std::string> SavedPlayFault(const SavedPlay& play, const DataFile& file) {
+  const auto cubes = static_cast<int64_t>(CubeCount(file));
+  auto inStage = [&](const std::vector<int32_t>& cell) {
+    return std::all_of(cell.begin(), cell.end(), [&](int32_t c) { return c >= 0 && c < file.stageSize; });
+  };
+  auto missingCube = [&](const char* name, const std::vector<int32_t>& list, bool noneToo) {
+    return MissingCube(name, list, cubes, noneToo);
+  };
+  if (play.stepCount < 0 || play.timerMilliseconds < 0 || play.cleanCount < 0 || play.tempCount < 0)
+    return "stepCount, timerMilliseconds, cleanCount and tempCount cannot be negative";
+  if (play.batch < 0 || static_cast<size_t>(play.batch) > file.batchFlow.midBatch.size() + 1)
+    return fmt::format("batch {} is not a place in a flow of {} middle batches", play.batch,
+                       file.batchFlow.midBatch.size());
+  if (play.cursor.size() != 3 || !inStage(play.cursor)) return "the cursor is not a cell of the stage";
+  if (const size_t conditions = ConditionCount(file.batchFlow); play.targets.size() != conditions)
+    return fmt::format("targets holds {} cubes for the {} cell conditions of the flow", play.targets.size(),
+                       conditions);
+  for (auto fault : {missingCube("selected", {play.selected}, true), missingCube("hovered", {play.hovered}, true),
+                     missingCube("targets", play.targets, true), missingCube("woodCubes", play.woodCubes, false),
+                     missingCube("waterCubes", play.waterCubes, false),
+                     missingCube("eventCubes", play.eventCubes, false)})
+    if (fault) return fault;
+  for (const std::vector<int32_t>& filled : play.grid) {
+    if (filled.size() != 4 || !inStage({filled.begin(), filled.begin() + 3}))
+      return "grid holds an entry that is not a cell of the stage and a kind";
+    if (!IsDeclared(static_cast<CubeType>(filled[3]))) return fmt::format("grid holds the unknown kind {}", filled[3]);
+  }
+  std::mt19937 generator;
+  if (std::istringstream random(play.random); !play.random.empty() && !(random >> generator))
+    return "random is not the state of the random generator";
+  return std::nullopt;
+}
+
+bool HasCellCondition(const BatchFlow& flow) {
+  auto holdsOne = [](const std::shared_ptr<BatchData>& batch) {
+    if (!batch) return false;
+    return std::any_of(batch->batchContentList.begin(), batch->batchContentList.end(),
+                       [](const auto& content) { return content && !content->cubeInfoList.empty(); });
+  };
+  return holdsOne(flow.startBatch) || holdsOne(flow.endBatch) ||
+         std::any_of(flow.midBatch.begin(), flow.midBatch.end(), holdsOne);
+}
+
+bool HasGoldCube(const DataFile& file) {
+  for (const auto& group : file.cubeGroupList)
+    for (const CubeData& cube : group->cubeList) {
+      const auto kind = static_cast<CubeType>(cube.cubeType);
+      if (kind == CubeType::Gold || kind == CubeType::LimitGoldM || kind == CubeType::LimitGoldCM) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckLevel(const DataFile& file) {
@@ -556,5 +656,12 @@ std::optional<std::string> CheckLevel(const DataFile& file) {
       if (fault) return CubePlace(g, c) + " " + *fault;
     }
   }
+  if (file.savedPlay)
+    if (std::optional<std::string> fault = SavedPlayFault(*file.savedPlay, file)) return "savedPlay: " + *fault;
   return std::nullopt;
+}
+
+std::optional<std::string> TaskFault(const DataFile& file) {
+  if (HasCellCondition(file.batchFlow) || HasGoldCube(file)) return std::nullopt;
+  return "the level has no task (no batch names a cell) and no gold cube, so it would be won at once";
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,26 @@ struct TimelineData {
   TimelineData(std::shared_ptr<BatchData> sBatch, std::shared_ptr<BatchData> eBatch, int32_t num);
 };
 
+// Where play stood when a board in play was saved as a level: what its cubes and flow cannot say.
+// Cubes are named by their place in the level's cube lists, group after group from 0; cell
+// conditions by their place in the flow (start batch, middle batches, end batch).
+struct SavedPlay {
+  int32_t stepCount = 0;
+  int32_t timerMilliseconds = 0;  // the level clock
+  int32_t batch = 0;              // flow position of the batch in progress (0 the start batch)
+  int32_t cleanCount = 0;
+  int32_t tempCount = 0;          // the step count at which the last random cube came
+  std::vector<int32_t> cursor = std::vector<int32_t>(3, 0);  // the cursor's cell
+  int32_t selected = -1;          // the cube held, or -1
+  int32_t hovered = -1;           // the cube the cursor is over, or -1
+  std::vector<int32_t> woodCubes;                // the wood cubes that move with the cube held
+  std::vector<int32_t> waterCubes;               // the water cubes the last push knocked on
+  std::vector<int32_t> eventCubes;               // the cubes whose event flag is set (reached points)
+  std::vector<int32_t> targets;                  // per cell condition: the cube bound to it, or -1
+  std::vector<std::vector<int32_t>> grid;        // the live grid's filled cells: x, y, z, kind
+  std::string random;  // the random generator's state, as the standard library writes it
+};
+
 // The root of a level file.
 struct DataFile {
   int32_t stageSize = 0;
@@ -114,6 +135,7 @@ struct DataFile {
   std::vector<int32_t> portalPosition = std::vector<int32_t>(30, 0);  // x of portals 0-9, then y, then z
   std::vector<std::shared_ptr<CubeGroup>> cubeGroupList;
   BatchFlow batchFlow;
+  std::optional<SavedPlay> savedPlay;  // only in a level saved from a board in play
 };
 
 // Data resources packed with the game.

@@ -71,18 +71,36 @@ Json ToJson(const BatchData& batch) {
   return {{"batchContentList", List(batch.batchContentList)}, {"eventDataList", List(batch.eventDataList)}};
 }
 
+Json ToJson(const SavedPlay& play) {
+  return {{"stepCount", play.stepCount},
+          {"timerMilliseconds", play.timerMilliseconds},
+          {"batch", play.batch},
+          {"cleanCount", play.cleanCount},
+          {"tempCount", play.tempCount},
+          {"cursor", play.cursor},
+          {"selected", play.selected},
+          {"hovered", play.hovered},
+          {"woodCubes", play.woodCubes},
+          {"waterCubes", play.waterCubes},
+          {"eventCubes", play.eventCubes},
+          {"targets", play.targets},
+          {"grid", play.grid},
+          {"random", play.random}};
+}
+
 }  // namespace
 
 std::string WriteLevelFile(const DataFile& file) {
   const BatchFlow& flow = file.batchFlow;
-  const Json level{{"stageSize", file.stageSize},
-                   {"portalArray", file.portalArray},
-                   {"portalPosition", file.portalPosition},
-                   {"cubeGroupList", List(file.cubeGroupList)},
-                   {"batchFlow",
-                    {{"startBatch", ToJson(flow.startBatch)},
-                     {"endBatch", ToJson(flow.endBatch)},
-                     {"midBatch", List(flow.midBatch)},
-                     {"GlobalEventList", List(flow.GlobalEventList)}}}};
+  Json level{{"stageSize", file.stageSize},
+             {"portalArray", file.portalArray},
+             {"portalPosition", file.portalPosition},
+             {"cubeGroupList", List(file.cubeGroupList)},
+             {"batchFlow",
+              {{"startBatch", ToJson(flow.startBatch)},
+               {"endBatch", ToJson(flow.endBatch)},
+               {"midBatch", List(flow.midBatch)},
+               {"GlobalEventList", List(flow.GlobalEventList)}}}};
+  if (file.savedPlay) level["savedPlay"] = ToJson(*file.savedPlay);
   return level.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,17 @@ struct OnlineLevel {
   std::string localName;
 };
 
-// The level files of a list, in its order. Entries that look like level files but could name a
-// place outside the levels folder are skipped with a warning.
+// A list naming more levels than this is cut short: each level is a tile, a download and a file.
+inline constexpr size_t kMaxOnlineLevels = 500;
+
+// The level files of a list, in its order, at most kMaxOnlineLevels of them. Entries that look
+// like level files but could name a place outside the levels folder, could not be stored under
+// their local name, or repeat an earlier entry are skipped with a warning.
 std::vector<OnlineLevel> ListOnlineLevels(std::string_view list);
 
+// A plain file name with the level extension whose local name, and the temporary file it is
+// written through, fit a file name; the name before the extension starts with a letter or a digit,
+// so that no hidden file and no bare ".json" is ever written.
 bool IsOnlineLevelName(std::string_view name);
 std::string LocalLevelName(std::string_view serverName);
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -43,4 +45,32 @@ inline bool AppendMissingRecords(std::vector<LevelRecord>& records, int32_t coun
   const auto before = records.size();
   for (auto level = static_cast<int32_t>(records.size()) + 1; level <= count; ++level) records.emplace_back(level);
   return records.size() != before;
+}
+
+// What a level asks for its second and third star: a time (seconds) and a number of steps to stay
+// within. A target of 0 or below asks nothing: that star comes with the win.
+struct StarTargets {
+  float time = 0.0f;
+  float steps = 0.0f;
+  bool HasTime() const { return time > 0.0f; }
+  bool HasSteps() const { return steps > 0.0f; }
+  bool TimeMet(float seconds) const { return !HasTime() || seconds <= time; }
+  bool StepsMet(int32_t count) const { return !HasSteps() || static_cast<float>(count) <= steps; }
+  // 1 for the win, one more for each target met: 1 to 3.
+  int32_t StarsFor(float seconds, int32_t count) const { return 1 + TimeMet(seconds) + StepsMet(count); }
+};
+
+// The orders the progress window lists the won levels in.
+enum class RecordOrder { Time, Steps };
+
+// The records of won levels, best first by `order`: by time the fastest (then fewer steps), by
+// steps the fewest (then the faster); equal ones by level number. A level never won is left out.
+inline std::vector<LevelRecord> RankedRecords(std::vector<LevelRecord> records, RecordOrder order) {
+  std::erase_if(records, [](const LevelRecord& r) { return r.starsGet <= 0; });
+  auto key = [order](const LevelRecord& r) {
+    return order == RecordOrder::Time ? std::tuple(r.timeUsed, static_cast<float>(r.stepUsed), r.levelNum)
+                                      : std::tuple(static_cast<float>(r.stepUsed), r.timeUsed, r.levelNum);
+  };
+  std::stable_sort(records.begin(), records.end(), [&](const LevelRecord& a, const LevelRecord& b) { return key(a) < key(b); });
+  return records;
 }

@@ -1,6 +1,7 @@
 #include "data/SaveFile.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/StoredFields.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -32,39 +34,26 @@ double FloatForJson(float value) {
   return shortest;
 }
 
-std::optional<int32_t> Int32Field(const nlohmann::json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_number_integer()) return std::nullopt;
-  if (it->is_number_unsigned()) {
-    const auto v = it->get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<int32_t>(v);
+constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+int32_t Int32Field(const engine::StoredFields& fields, std::string_view key, int32_t fallback) {
+  return static_cast<int32_t>(fields.Integer(key, fallback, kInt32Min, kInt32Max));
+}
+
+// Any value of the types the record holds; the bounds of the game are Repair's.
+LevelRecord RecordFromJson(const nlohmann::json& j, int32_t place) {
+  const std::string source = fmt::format("The save file's record {}", place);
+  if (!j.is_object()) {
+    engine::Log::Warning(source + " is not an object; reading it as a blank record");
+    return LevelRecord(place);
   }
-  const auto v = it->get<int64_t>();
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int32_t>(v);
-}
-
-std::optional<bool> BoolField(const nlohmann::json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_boolean()) return std::nullopt;
-  return it->get<bool>();
-}
-
-std::optional<LevelRecord> RecordFromJson(const nlohmann::json& j) {
-  if (!j.is_object()) return std::nullopt;
-  auto levelNum = Int32Field(j, "levelNum");
-  auto starsGet = Int32Field(j, "starsGet");
-  auto stepUsed = Int32Field(j, "stepUsed");
-  auto time = j.find("timeUsed");
-  if (!levelNum || !starsGet || !stepUsed || time == j.end() || !time->is_number()) return std::nullopt;
-  const auto seconds = time->get<double>();
-  if (!std::isfinite(seconds)) return std::nullopt;
+  const engine::StoredFields fields(j, source);
   constexpr double kFloatMax = std::numeric_limits<float>::max();
-  LevelRecord r(*levelNum);
-  r.starsGet = *starsGet;
-  r.stepUsed = *stepUsed;
-  r.timeUsed = static_cast<float>(std::clamp(seconds, -kFloatMax, kFloatMax));
+  LevelRecord r(Int32Field(fields, "levelNum", place));
+  r.starsGet = Int32Field(fields, "starsGet", 0);
+  r.stepUsed = Int32Field(fields, "stepUsed", 0);
+  r.timeUsed = static_cast<float>(fields.Number("timeUsed", 0.0, -kFloatMax, kFloatMax));
   return r;
 }
 
@@ -80,7 +69,7 @@ int32_t BoundUnlockLevel(int32_t unlockLevel, int32_t levelCount) {
 }
 
 // Stars outside 0 to 3 are brought inside; a best run with a negative time or step count is
-// forgotten, its stars kept.
+// forgotten, its stars kept; steps and seconds past any real run are brought down to the most.
 void BoundRecord(LevelRecord& record) {
   const LevelRecord before = record;
   record.starsGet = std::clamp(record.starsGet, 0, 3);
@@ -88,10 +77,30 @@ void BoundRecord(LevelRecord& record) {
     record.timeUsed = 0.0f;
     record.stepUsed = 0;
   }
+  record.stepUsed = std::min(record.stepUsed, SaveFile::kMostSteps);
+  record.timeUsed = std::min(record.timeUsed, SaveFile::kMostSeconds);
   if (record == before) return;
   WarnBounded(fmt::format("records level {} as {} stars, {} steps in {} s; reading it as {} stars, {} steps in {} s",
                           before.levelNum, before.starsGet, before.stepUsed, before.timeUsed, record.starsGet,
                           record.stepUsed, record.timeUsed));
+}
+
+// Every reader finds a level's record by its place, so the place is the number the player has
+// been shown; a number that says otherwise is brought to it.
+void NumberByPlace(std::vector<LevelRecord>& records) {
+  int32_t renumbered = 0;
+  std::optional<std::pair<int32_t, int32_t>> first;  // the number read, the place
+  for (size_t i = 0; i < records.size(); ++i) {
+    const auto place = static_cast<int32_t>(i + 1);
+    if (records[i].levelNum == place) continue;
+    if (!first) first = {records[i].levelNum, place};
+    records[i].levelNum = place;
+    ++renumbered;
+  }
+  if (first)
+    WarnBounded(fmt::format("numbers {} level records otherwise than their place (the first: level {} in place {}); "
+                            "reading each as the level of its place",
+                            renumbered, first->first, first->second));
 }
 
 bool IsBlank(const LevelRecord& record) { return LevelRecord(record.levelNum) == record; }
@@ -121,6 +130,7 @@ void FillMissingRecords(DataSave& save) {
 
 void SaveFile::Repair(DataSave& save, int32_t levelCount) {
   save.unlockLevel = BoundUnlockLevel(save.unlockLevel, levelCount);
+  NumberByPlace(save.levelRecords);
   for (LevelRecord& record : save.levelRecords) BoundRecord(record);
   DropBlankTail(save.levelRecords, save.unlockLevel);
   FillMissingRecords(save);
@@ -128,7 +138,7 @@ void SaveFile::Repair(DataSave& save, int32_t levelCount) {
 
 std::filesystem::path SaveFile::Path() { return engine::Paths::DataFolder() / "savefile.mok"; }
 
-std::string SaveFile::ToJson(const DataSave& save) {
+std::string SaveFile::ToJson(const DataSave& save, int indent) {
   Json records = Json::array();
   for (const LevelRecord& r : save.levelRecords)
     records.push_back(Json{{"levelNum", r.levelNum},
@@ -140,33 +150,32 @@ std::string SaveFile::ToJson(const DataSave& save) {
                   {"isOffQuestion", save.isOffQuestion},
                   {"unlockLevel", save.unlockLevel},
                   {"levelRecords", std::move(records)}};
-  return j.dump(4, ' ', true, Json::error_handler_t::replace);
+  return j.dump(indent, ' ', true, Json::error_handler_t::replace);
 }
 
 std::optional<DataSave> SaveFile::FromJson(std::string_view text) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object()) return std::nullopt;
-  auto version = j.find("version");
-  auto isFirstPlay = BoolField(j, "isFirstPlay");
-  auto isOffQuestion = BoolField(j, "isOffQuestion");
-  auto unlockLevel = Int32Field(j, "unlockLevel");
-  auto records = j.find("levelRecords");
-  if (version == j.end() || !version->is_string() || !isFirstPlay || !isOffQuestion || !unlockLevel ||
-      records == j.end() || !records->is_array())
-    return std::nullopt;
-  DataSave save(*isFirstPlay, *isOffQuestion, *unlockLevel, {}, version->get<std::string>());
-  for (const nlohmann::json& element : *records) {
-    std::optional<LevelRecord> record = RecordFromJson(element);
-    if (!record) return std::nullopt;
-    save.levelRecords.push_back(*record);
-  }
+  // An object with none of a save's fields is some other file: kept aside, not written over.
+  constexpr std::array kKeys = {"version", "isFirstPlay", "isOffQuestion", "unlockLevel", "levelRecords"};
+  if (std::none_of(kKeys.begin(), kKeys.end(), [&](const char* key) { return j.contains(key); })) return std::nullopt;
+  const engine::StoredFields fields(j, "The save file");
+  DataSave save(fields.Bool("isFirstPlay", false), fields.Bool("isOffQuestion", false),
+                Int32Field(fields, "unlockLevel", 1), {}, fields.Text("version", ""));
+  if (const nlohmann::json* records = fields.Array("levelRecords"))
+    for (const nlohmann::json& element : *records)
+      save.levelRecords.push_back(RecordFromJson(element, static_cast<int32_t>(save.levelRecords.size() + 1)));
   return save;
 }
 
 std::string SaveFile::Encode(const DataSave& save) {
   // ToJson is ASCII and the key keeps ASCII out of the surrogates, so neither conversion can fail.
-  const std::u16string scrambled = DataManager::EncryptDecrypt(*engine::Utf8ToUtf16(ToJson(save)));
-  return *engine::Utf16ToUtf8(scrambled);
+  const auto scramble = [](const std::string& json) {
+    return *engine::Utf16ToUtf8(DataManager::EncryptDecrypt(*engine::Utf8ToUtf16(json)));
+  };
+  std::string indented = scramble(ToJson(save));
+  if (indented.size() <= engine::kMaxReadSize) return indented;
+  return scramble(ToJson(save, -1));
 }
 
 std::optional<DataSave> SaveFile::Decode(std::string_view fileContent) {
@@ -187,27 +196,73 @@ SaveFile::ReadResult SaveFile::Read(int32_t levelCount) {
   std::optional<DataSave> save = content ? Decode(*content) : std::nullopt;
   if (save) {
     Repair(*save, levelCount);
-    return {Status::Loaded, std::move(*save)};
+    return {Status::Loaded, std::move(*save), std::nullopt};
   }
   const std::string why = content ? "its text is not a save record" : error;
-  if (std::optional<std::filesystem::path> aside = engine::SetFileAside(file, &error))
+  if (std::optional<std::filesystem::path> aside = engine::SetFileAside(file, &error)) {
     engine::Log::Warning("The save file " + file.string() + " could not be read; kept it as " + aside->string() +
                          " and started a new save: " + why);
-  else {
-    unreadableKeptInPlace = true;
-    engine::Log::Error("The save file " + file.string() + " could not be read, nor kept aside (" + error +
-                       "); progress will not be saved over it");
+    return {Status::Unreadable, {}, std::move(aside)};
   }
-  return {Status::Unreadable, {}};
+  unreadableKeptInPlace = true;
+  engine::Log::Error("The save file " + file.string() + " could not be read, nor kept aside (" + error +
+                     "); progress will not be saved over it");
+  return {Status::Unreadable, {}, std::nullopt};
 }
 
-bool SaveFile::Write(const DataSave& save) {
+bool SaveFile::Write(const DataSave& save, std::string* error, std::error_code* code) {
+  std::string why;
+  std::error_code whyCode;
   if (unreadableKeptInPlace) {
-    engine::Log::Error("Could not write the save file: the unreadable one is still in its place");
-    return false;
+    why = "the unreadable one is still in its place";
+    whyCode = std::make_error_code(std::errc::file_exists);
+  } else if (const std::string content = Encode(save); content.size() > engine::kMaxReadSize) {
+    why = fmt::format("it would take {} bytes, more than the {} the game reads back", content.size(),
+                      engine::kMaxReadSize);
+    whyCode = std::make_error_code(std::errc::value_too_large);
+  } else if (engine::WriteFileAtomic(Path(), content, &why, &whyCode)) {
+    return true;
   }
-  std::string error;
-  if (engine::WriteFileAtomic(Path(), Encode(save), &error)) return true;
-  engine::Log::Error("Could not write the save file: " + error);
+  engine::Log::Error("Could not write the save file: " + why);
+  if (error) *error = why;
+  if (code) *code = whyCode;
   return false;
+}
+
+SaveFile::WriteResult SaveFile::WriteMerged(const DataSave& save, const DataSave& stored, int32_t levelCount) {
+  WriteResult result;
+  result.save = save;
+  const std::optional<engine::FileLock> lock = engine::FileLock::Acquire(Path(), &result.error, &result.code);
+  if (!lock) {
+    engine::Log::Error("Could not write the save file: " + result.error);
+    return result;
+  }
+  ReadResult onDisk = Read(levelCount);
+  if (onDisk.status == Status::Loaded) result.save = Merge(save, stored, onDisk.save);
+  result.keptAs = std::move(onDisk.keptAs);
+  result.written = Write(result.save, &result.error, &result.code);
+  return result;
+}
+
+DataSave SaveFile::Merge(const DataSave& mine, const DataSave& stored, const DataSave& onDisk) {
+  DataSave merged = mine;
+  if (DataManager::VersionCompare(onDisk.version, mine.version) > 0) merged.version = onDisk.version;
+  merged.isFirstPlay = mine.isFirstPlay && onDisk.isFirstPlay;
+  if (mine.isOffQuestion == stored.isOffQuestion) merged.isOffQuestion = onDisk.isOffQuestion;
+  merged.unlockLevel = std::max(mine.unlockLevel, onDisk.unlockLevel);
+  std::vector<LevelRecord>& records = merged.levelRecords;
+  for (size_t i = 0; i < onDisk.levelRecords.size(); ++i) {
+    const LevelRecord& theirs = onDisk.levelRecords[i];
+    if (i == records.size()) {
+      records.push_back(theirs);
+      continue;
+    }
+    LevelRecord& record = records[i];
+    record.starsGet = std::max(record.starsGet, theirs.starsGet);
+    if (theirs.timeUsed != 0.0f && (record.timeUsed == 0.0f || theirs.timeUsed < record.timeUsed)) {
+      record.timeUsed = theirs.timeUsed;
+      record.stepUsed = theirs.stepUsed;
+    }
+  }
+  return merged;
 }

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
+#include "presentation/KeyPictures.h"
 
 engine::Handle<DialogueManager> DialogueManager::instance;
 
@@ -109,12 +110,24 @@ std::optional<std::string_view> ChangeTarget(std::string_view command) {
   return command.substr(kChange.size());
 }
 
-// Key names in square brackets become the renderer's icons; the brackets stay.
+// The lines name the controls by their default keys in square brackets; each becomes the key the
+// control is bound to now, as its picture where there is one (the brackets stay).
 std::string ReplaceKeyTokens(std::string line) {
-  static constexpr std::pair<std::string_view, std::string_view> kIcons[] = {
-      {"W", "<sprite=15>"}, {"A", "<sprite=16>"}, {"S", "<sprite=14>"},        {"D", "<sprite=17>"},
-      {"Q", "<sprite=9>"},  {"E", "<sprite=11>"}, {"Space bar", "<sprite=18>"}};
-  for (const auto& [key, icon] : kIcons) ReplaceAll(line, fmt::format("[{}]", key), fmt::format("[{}]", icon));
+  struct Token {
+    std::string_view name;
+    ControlKeys control;
+    engine::KeyCode defaultKey;
+  };
+  static constexpr Token kTokens[] = {
+      {"W", ControlKeys::Up, engine::KeyCode::W},        {"A", ControlKeys::Left, engine::KeyCode::A},
+      {"S", ControlKeys::Down, engine::KeyCode::S},      {"D", ControlKeys::Right, engine::KeyCode::D},
+      {"Q", ControlKeys::Back, engine::KeyCode::Q},      {"E", ControlKeys::Front, engine::KeyCode::E},
+      {"Space bar", ControlKeys::Select, engine::KeyCode::Space}, {"Left Alt", ControlKeys::ShowStep, engine::KeyCode::LeftAlt}};
+  const DataManager* data = DataManager::instance.get();
+  for (const Token& token : kTokens) {
+    const engine::KeyCode key = data ? data->BoundKey(token.control) : token.defaultKey;
+    ReplaceAll(line, fmt::format("[{}]", token.name), fmt::format("[{}]", key_pictures::Mark(key)));
+  }
   return line;
 }
 
@@ -494,8 +507,16 @@ void DialogueManager::SetBackground(const std::string& sprite) {
 
 // ---- The guide character ----
 
+void DialogueManager::EndIngameLines() {
+  StopRoutine("SentenceTypingMOK");
+  currenLineMOK.clear();
+  if (dialogueTextMOK) dialogueTextMOK->text.clear();
+  isGuideSilent = true;
+}
+
 void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, bool isClick) {
   if (isClick) AnimationMOK();
+  if (isGuideSilent) return;
   if (forceMOKLock && specificLine.empty()) return;
   switch (lineType) {
     case Line_Types::Specific: {

@@ -43,6 +43,9 @@ class DialogueManager : public engine::Component {
   std::string currentLine;
   bool isTyping = false;
   bool forceMOKLock = false;  // only lines given explicitly get through
+  // Play has ended: the menus have no level to speak of, so a tap only plays the tap animation
+  // until the next level starts (TaskManager lifts it).
+  bool isGuideSilent = false;
 
   std::vector<Dialogue> dialogues;
   std::deque<std::string> sentences;
@@ -86,6 +89,8 @@ class DialogueManager : public engine::Component {
 
   // ---- The guide character ----
   void ShowDialogueMOK(MOK_Types mood, std::string specificLine, bool isClick);
+  // When play ends: the guide's words go and it falls silent.
+  void EndIngameLines();
   void AnimationMOK();
 
  private:

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <random>
+#include <sstream>
 
 #include "data/CubePrototypes.h"
 
@@ -1086,6 +1087,35 @@ void PhysicsStep(BoardState& s, const LevelRules& level, bool cursorMoved, bool 
 
 // ---- The clock and the level events ----
 
+// Every cell a cube stands in (both while a slide has it between two) or a push in progress will
+// still take it through: the live grid lags behind a move, whose sliding cubes have left their cells
+// there and not yet taken the ones they will stop in.
+bool CellHeld(const BoardState& s, ivec3 cell) {
+  for (const CubeState& c : s.cubes) {
+    if (!c.alive) continue;
+    if (c.cell.vec() == cell) return true;
+    // Between two cells: the one left (the fresh slide's cell is where it stands).
+    if (c.slideFrames > 0 && c.slideStarted && c.slideFrom.vec() == cell) return true;
+  }
+  if (s.isTweenMoving && s.tweenStarted && s.tweenFrames > 0 && Alive(s, s.tweenCube) &&
+      s.cubes[static_cast<size_t>(s.tweenCube)].slideFrom.vec() == cell)
+    return true;
+  if (!s.staticPredict) return false;
+  for (const auto* list : {&s.waterCubes, &s.woodCubes})
+    for (int8_t i : *list) {
+      if (!Alive(s, i) || s.cubes[static_cast<size_t>(i)].moveDone) continue;
+      // The path walked back from its planned end.
+      const CubeState& c = s.cubes[static_cast<size_t>(i)];
+      ivec3 at = c.predictionPos.vec();
+      if (at == cell) return true;
+      for (int k = c.stepCount - 1; k >= 0; --k) {
+        at -= c.steps[static_cast<size_t>(k)].vec();
+        if (at == cell) return true;
+      }
+    }
+  return false;
+}
+
 void RandomCube(BoardState& s, const LevelRules& level, Events* events) {
   if (level.randomKinds.empty()) return;
   Draws draws(s);
@@ -1097,7 +1127,7 @@ void RandomCube(BoardState& s, const LevelRules& level, Events* events) {
     const int y = draws.Range(0, n);
     const int z = draws.Range(0, n);
     const ivec3 candidate(x, y, z);
-    if (!s.KindAt(candidate) && candidate != s.cursor.vec()) cell = candidate;
+    if (!s.KindAt(candidate) && candidate != s.cursor.vec() && !CellHeld(s, candidate)) cell = candidate;
   }
   if (!cell) return;  // "cannot respawn"
   const std::optional<CubeType> kind = Parse<CubeType>(ToString(static_cast<RandomCubeType>(drawn)));
@@ -1241,6 +1271,20 @@ std::optional<LevelRules> LevelRules::Read(const DataFile& file, std::string& er
   level.batches.push_back(read(file.batchFlow.startBatch));
   for (const auto& batch : file.batchFlow.midBatch) level.batches.push_back(read(batch));
   level.batches.push_back(read(file.batchFlow.endBatch));
+  level.saved = file.savedPlay;
+  if (level.saved) {
+    // The saved play names the cube bound to each condition, in the flow's order.
+    size_t k = 0;
+    for (Batch& batch : level.batches)
+      for (Content& content : batch.contents)
+        for (Condition& condition : content.conditions) {
+          const int32_t target = k < level.saved->targets.size() ? level.saved->targets[k] : -1;
+          condition.target = target >= 0 && static_cast<size_t>(target) < level.records.size()
+                                 ? static_cast<int8_t>(target)
+                                 : int8_t{-1};
+          ++k;
+        }
+  }
   for (const auto& event : file.batchFlow.GlobalEventList) {
     if (!event) continue;
     if (event->eventName == EventName::MoveRandom) {
@@ -1264,7 +1308,65 @@ namespace board_rules {
 
 // ---- The rules ----
 
-BoardState StartingBoard(const LevelRules& level, uint32_t seed) {
+namespace {
+
+// The draws taken from a generator seeded with `seed` to reach `state`; none when it is not found
+// within a million draws.
+std::optional<uint64_t> DrawsTo(uint32_t seed, const std::string& state) {
+  std::mt19937 saved;
+  std::istringstream text(state);
+  if (!(text >> saved)) return std::nullopt;
+  std::mt19937 mine(seed);
+  for (uint64_t draws = 0; draws < 1000000; ++draws, mine())
+    if (mine == saved) return draws;
+  return std::nullopt;
+}
+
+// As the game puts the saved play over the board it built: its flags, flow, clock, grid, cursor and
+// hold, with the volumes looking afresh and no effect under way.
+void TakeSavedPlay(BoardState& s, const SavedPlay& play) {
+  const auto cube = [&](int32_t i) {
+    return i >= 0 && static_cast<size_t>(i) < s.cubes.size() ? static_cast<int8_t>(i) : int8_t{-1};
+  };
+  for (size_t i = 0; i < s.cubes.size(); ++i)
+    s.cubes[i].isEvent = std::find(play.eventCubes.begin(), play.eventCubes.end(), static_cast<int32_t>(i)) !=
+                         play.eventCubes.end();
+  s.batch = static_cast<int16_t>(play.batch);
+  s.cleanCount = play.cleanCount;
+  s.tempCount = play.tempCount;
+  s.timer = static_cast<float>(play.timerMilliseconds / 1000.0);
+  s.isProceeding = true;
+  s.grid.fill(0);
+  for (const std::vector<int32_t>& filled : play.grid)
+    if (filled.size() == 4) s.SetKind({filled[0], filled[1], filled[2]}, static_cast<CubeType>(filled[3]));
+  s.stepCount = play.stepCount;
+  s.staticPredict = s.dynamicPredict = false;
+  s.isTweenMoving = false;
+  s.predictTimer = 0.0f;
+  s.moveDoneSum = 0;
+  if (play.cursor.size() == 3) s.cursor = Cell8(ivec3(play.cursor[0], play.cursor[1], play.cursor[2]));
+  s.selected = cube(play.selected);
+  s.hover = cube(play.hovered);
+  s.selectedGroup = s.selected >= 0 ? s.cubes[static_cast<size_t>(s.selected)].group : int8_t{-1};
+  s.woodCubes.clear();
+  for (int32_t wood : play.woodCubes) s.woodCubes.push_back(cube(wood));
+  s.waterCubes.clear();
+  for (int32_t water : play.waterCubes) s.waterCubes.push_back(cube(water));
+  s.effects.clear();
+  if (!play.random.empty())
+    if (std::optional<uint64_t> draws = DrawsTo(s.random.seed, play.random)) s.random.draws = *draws;
+  s.cursorTouching = 0;
+  s.portalTouching.fill(0);
+  s.portalOccupant.fill(-1);
+  s.moved = s.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << s.cubes.size()) - 1;
+  ++s.cursorStir;
+  ++s.stir;
+  s.quiet = false;
+}
+
+}  // namespace
+
+BoardState StartingBoard(const LevelRules& level, uint32_t seed, float dt) {
   BoardState s;
   s.extent = level.extent;
   s.random = {seed, 0};
@@ -1322,6 +1424,12 @@ BoardState StartingBoard(const LevelRules& level, uint32_t seed) {
   CheckProceedingTask(s, level, nullptr);
   MoveRandomEvent(s, level, nullptr);
   PhysicsStep(s, level, true, true);
+  if (level.saved) {
+    // The board as built is not judged in the frame before the saved play is put over it.
+    s.isProceeding = false;
+    Frame(s, level, dt, nullptr);
+    TakeSavedPlay(s, *level.saved);
+  }
   return s;
 }
 
@@ -1485,7 +1593,7 @@ void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events)
   FullFrame(s, level, dt, events);
 }
 
-bool AtRest(const BoardState& s) { return !s.staticPredict && !s.isTweenMoving && s.effects.empty(); }
+bool AtRest(const BoardState& s) { return !PushGoesOn(s) && !s.isTweenMoving && s.effects.empty(); }
 
 bool Bumping(const BoardState& s) {
   for (const CubeState& c : s.cubes)

@@ -60,6 +60,7 @@ struct LevelRules {
     std::array<int32_t, 3> moodLines{};  // happy, normal, angry
   };
   Guide guide;
+  std::optional<SavedPlay> saved;  // a level saved from a board in play goes on from there
 
   // The kind permissions are those of the packed kind definitions; none with the reason in `error`
   // when the level has more cubes than a board holds or a cube outside its stage.
@@ -89,7 +90,9 @@ inline constexpr float kTickSeconds = 0.075f;
 // The board as the level starts: its cubes from the records, the flow at its start batch (passed
 // at once when it has no cube conditions), the clock at 0, and the random source seeded with `seed`
 // less the draws that turning the soil, obstacle and grime bodies took.
-BoardState StartingBoard(const LevelRules& level, uint32_t seed);
+// A level saved from a board in play then plays a frame of `dt` and takes the saved play, as the game
+// does.
+BoardState StartingBoard(const LevelRules& level, uint32_t seed, float dt = 1.0f / 60.0f);
 
 // A directional input: a cursor step without a cube held, a push with one.
 void MoveToNext(BoardState& s, const LevelRules& level, glm::ivec3 d, PlayEvents* events);
@@ -101,6 +104,8 @@ void Frame(BoardState& s, const LevelRules& level, float dt, PlayEvents* events)
 
 // A push is under way.
 inline bool Pushing(const BoardState& s) { return s.staticPredict; }
+// A push is under way and can go on: an ended level that put the board away ends it where it stood.
+inline bool PushGoesOn(const BoardState& s) { return s.staticPredict && !(s.isGameEnd && s.batch < 0); }
 // Nothing moves and no effect is still to land.
 bool AtRest(const BoardState& s);
 // Some cube still shows the bump of its stop.

@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "mechanics/CubeController.h"
+#include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -18,20 +19,26 @@ void ButtonHandlers::Update() {
   if (DataManager::instance && world().input.GetKeyDown(DataManager::instance->selectKey)) PerformSelectAction();
 }
 
+bool ButtonHandlers::Allowed(ControlKeys control) {
+  const PlayState* state = PlayState::instance.get();
+  const DataManager* data = DataManager::instance.get();
+  return !state || !data || !state->KeyLocked(data->BoundKey(control));
+}
+
 void ButtonHandlers::OnButtonPressed() {
-  if (cubeController) cubeController->SelectCube();
+  if (cubeController && Allowed(ControlKeys::Select)) cubeController->SelectCube();
 }
 
-void ButtonHandlers::Press(engine::KeyCode key) {
-  if (cubeController) cubeController->Move(key);
+void ButtonHandlers::Press(ControlKeys control, engine::KeyCode letter) {
+  if (cubeController && Allowed(control)) cubeController->Move(letter);
 }
 
-void ButtonHandlers::OnWPressed() { Press(engine::KeyCode::W); }
-void ButtonHandlers::OnSPressed() { Press(engine::KeyCode::S); }
-void ButtonHandlers::OnAPressed() { Press(engine::KeyCode::A); }
-void ButtonHandlers::OnDPressed() { Press(engine::KeyCode::D); }
-void ButtonHandlers::OnQPressed() { Press(engine::KeyCode::Q); }
-void ButtonHandlers::OnEPressed() { Press(engine::KeyCode::E); }
+void ButtonHandlers::OnWPressed() { Press(ControlKeys::Up, engine::KeyCode::W); }
+void ButtonHandlers::OnSPressed() { Press(ControlKeys::Down, engine::KeyCode::S); }
+void ButtonHandlers::OnAPressed() { Press(ControlKeys::Left, engine::KeyCode::A); }
+void ButtonHandlers::OnDPressed() { Press(ControlKeys::Right, engine::KeyCode::D); }
+void ButtonHandlers::OnQPressed() { Press(ControlKeys::Back, engine::KeyCode::Q); }
+void ButtonHandlers::OnEPressed() { Press(ControlKeys::Front, engine::KeyCode::E); }
 
 void ButtonHandlers::OnStepPressed() {
   if (cubeController) cubeController->ShowSteps();

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Enums.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 
@@ -7,7 +8,8 @@ class Button;
 }
 class CubeController;
 
-// Forwards the on-screen controls to the player control.
+// Forwards the on-screen controls to the player control. A control acts as its bound key does, so
+// while the tutorial holds the keyboard only the control it asks for acts.
 class ButtonHandlers : public engine::Component {
  public:
   engine::Handle<CubeController> cubeController;
@@ -28,5 +30,6 @@ class ButtonHandlers : public engine::Component {
   void PerformSelectAction();
 
  private:
-  void Press(engine::KeyCode key);
+  void Press(ControlKeys control, engine::KeyCode letter);
+  static bool Allowed(ControlKeys control);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <glm/common.hpp>
+
 #include "data/DataManager.h"
 #include "data/OccupancyGrid.h"
 #include "mechanics/Board.h"
@@ -141,6 +143,26 @@ void Cube::ShowCount(bool shown) {
 }
 
 bool Cube::CountShown() const { return selfUI && selfUI->activeSelf(); }
+
+std::vector<glm::ivec3> Cube::HeldCells(bool moving) const {
+  // Resting cubes stand on whole cells; a position off one by less than this is float noise.
+  constexpr float kCellSlack = 1e-3f;
+  const glm::vec3 position = gameObject().position();
+  const glm::ivec3 behind(glm::floor(position + kCellSlack));
+  const glm::ivec3 ahead(glm::ceil(position - kCellSlack));
+  std::vector<glm::ivec3> cells{behind};
+  if (ahead != behind) cells.push_back(ahead);
+  if (!moving) return cells;
+  // The path walked back from its planned end: a step just taken has already left the list while
+  // the slide into its cell has only begun.
+  glm::vec3 at = predictionPos;
+  cells.emplace_back(glm::round(at));
+  for (auto step = movePrediction.rbegin(); step != movePrediction.rend(); ++step) {
+    at -= *step;
+    cells.emplace_back(glm::round(at));
+  }
+  return cells;
+}
 
 void Cube::RefreshPriority() {
   int32_t base;

@@ -55,6 +55,10 @@ class Cube final : public engine::Component {
   bool LoadFromCubePrototype(const ScriptableCube& cube, int32_t portalArrayIndex, bool destroyOldCube);
   void CreateCubeData(glm::vec3 position, const std::string& groupname, int32_t moves, int32_t direction);
   void RefreshPriority();
+  // The cells the cube holds: the one it stands in (both, while a slide has it between two) and,
+  // when it is `moving` in a push, every cell of the path it has yet to slide, up to the one it
+  // was planned to stop in.
+  std::vector<glm::ivec3> HeldCells(bool moving) const;
   void DestroyArrayData();
   void ShowUiAnimation();
   void DestroyAllMesh();

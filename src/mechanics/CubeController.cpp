@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -52,6 +53,7 @@ void CubeController::Start() {
 void CubeController::Update() {
   if (!State().isGamePause) {
     TouchCamera();
+    TurnCamera();
     State().IsHoldCube = static_cast<bool>(nowSelectCube);
     UpdateHighlight();
     MoveAllCubes();
@@ -87,6 +89,7 @@ void CubeController::TouchCamera() {
   const float cameraValue = DataManager::instance ? DataManager::instance->cameraValue : 0.0f;
   switch (touch.phase) {
     case engine::TouchPhase::Began:
+      orbit.Stop();  // the finger takes the camera over
       rig.xAxis.maxSpeed = Xspeed + cameraValue * 10.0f;
       rig.yAxis.maxSpeed = Yspeed + cameraValue * 0.125f;
       rig.yAxis.invertInput = true;
@@ -126,7 +129,14 @@ void CubeController::PlayerInit() {
   state.PlayerPosition = Vec3(0.0f);
 }
 
+void CubeController::TurnCamera() {
+  if (!cameraRig) return;
+  if (std::optional<float> angle = orbit.Step(cameraRig->xAxis.value, world().time.deltaTime))
+    cameraRig->xAxis.value = *angle;
+}
+
 void CubeController::PlayerStart() {
+  orbit.Stop();
   if (cameraRig) cameraRig->ForceCameraPosition(Vec3(0.0f, 1.0f, -9.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
@@ -215,7 +225,7 @@ void CubeController::SelectCube() {
 
 void CubeController::ShowSteps() {
   const bool allowed = !State().forceKeyboardLock ||
-                       (DataManager::instance && State().allowKeycode == DataManager::instance->showStepKey);
+                       (DataManager::instance && !State().KeyLocked(DataManager::instance->showStepKey));
   Cube* selected = SelectedCube();
   if (allowed && selected && selected->cubeType == CubeType::LimitGoldM) selected->ShowUiAnimation();
 }
@@ -252,10 +262,12 @@ void CubeController::Move(engine::KeyCode key) {
 
 void CubeController::KeyControl() {
   const engine::Input& input = world().input;
-  // Every control below is a key held or pressed; most frames have none.
-  if (!input.anyKey() && !input.anyKeyDown()) return;
+  // A controller's Start pauses as Escape does (its B presses Escape).
+  const bool pause = input.GetKeyDown(engine::KeyCode::Escape) || input.GetPadDown(engine::PadButton::Start);
+  // Every other control below is a key held or pressed; most frames have none.
+  if (!pause && !input.anyKey() && !input.anyKeyDown()) return;
   PlayState& state = State();
-  if (input.GetKeyDown(engine::KeyCode::Escape) && !state.isGamePause) {
+  if (pause && !state.isGamePause) {
     state.pauseAsked.Invoke();
     if (cameraRig) {
       cameraRig->xAxis.maxSpeed = 0.0f;
@@ -265,7 +277,7 @@ void CubeController::KeyControl() {
   }
   if (state.isGamePause || !DataManager::instance) return;
   const DataManager& data = *DataManager::instance;
-  auto forbidden = [&state](engine::KeyCode key) { return state.forceKeyboardLock && state.allowKeycode != key; };
+  auto forbidden = [&state](engine::KeyCode key) { return state.KeyLocked(key); };
   if (input.GetKeyDown(data.selectKey) && state.PlayerCanMove) {
     if (forbidden(data.selectKey)) return;
     SelectCube();
@@ -287,6 +299,12 @@ void CubeController::KeyControl() {
     if (!input.GetKey(bound)) continue;
     if (forbidden(bound)) return;
     Move(letter);
+  }
+  // Positive sides run the way the rig's angle grows: the camera goes round to its right.
+  const std::array<std::pair<engine::KeyCode, int>, 2> orbits{{{data.orbitLeftKey, -1}, {data.orbitRightKey, 1}}};
+  for (auto [bound, sides] : orbits) {
+    if (!input.GetKeyDown(bound) || forbidden(bound)) continue;
+    if (cameraRig) orbit.Start(cameraRig->xAxis.value, sides);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "data/LevelRecords.h"
 #include "platform/Input.h"
 #include "mechanics/MoveStepper.h"
+#include "mechanics/SideOrbit.h"
 #include "platform/Object.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ class CubeController : public engine::Component {
   std::function<void()> onPushStarting;  // called before a push changes anything (undo takes its snapshot)
 
   MoveStepper stepper;  // the move engine of the pushes started here
+  SideOrbit orbit;      // the camera's turn to the next side, by the orbit keys
 
   static constexpr float kTickSeconds = MoveStepper::kTickSeconds;
   static constexpr float kStepSeconds = MoveStepper::kStepSeconds;
@@ -115,6 +117,7 @@ class CubeController : public engine::Component {
 
   // Per-frame parts
   void TouchCamera();
+  void TurnCamera();
   void UpdateHighlight();
   void ClampCursor();
   void SetButtonsActive(bool active);

@@ -20,7 +20,7 @@ bool InputPlayer::Apply(const PlayInput& input, PlayEvents* events) {
       const bool pushed = board_rules::Pushing(state_);
       Frame(events);
       if (!pushed) return true;
-      const bool ended = RunUntil([](const BoardState& s) { return !board_rules::Pushing(s); }, kPushLimitSeconds, events);
+      const bool ended = RunUntil([](const BoardState& s) { return !board_rules::PushGoesOn(s); }, kPushLimitSeconds, events);
       // Only a push that counted a step can be taken back.
       if (state_.stepCount > before.stepCount) history_.push_back(before);
       if (!ended) return false;

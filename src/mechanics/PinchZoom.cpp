@@ -9,6 +9,8 @@ void PinchZoom::Update() {
   const engine::Input& input = world().input;
   if (!cameraRig) return;
   if (input.scrollDelta() != 0.0f) Zoom(-input.scrollDelta() * wheelStep);
+  const int pull = (input.GetPad(engine::PadButton::LeftTrigger) ? 1 : 0) - (input.GetPad(engine::PadButton::RightTrigger) ? 1 : 0);
+  if (pull != 0) Zoom(static_cast<float>(pull) * triggerSpeed * world().time.deltaTime);
   if (input.touchCount() != 2) return;
   const engine::Touch& a = input.touches()[0];
   const engine::Touch& b = input.touches()[1];

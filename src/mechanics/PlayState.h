@@ -43,6 +43,9 @@ class PlayState : public engine::Component {
 
   void Awake() override;
 
+  // While the tutorial holds the keyboard, only the one key it allows controls the game.
+  bool KeyLocked(engine::KeyCode key) const { return forceKeyboardLock && allowKeycode != key; }
+
   // Removes destroyed cubes from both move lists, keeping the order of the rest.
   void CheckNullCubeList();
 };

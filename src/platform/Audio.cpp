@@ -95,9 +95,9 @@ void Audio::Init(bool headless) {
   BackendSlot().reset();
   const char* ci = std::getenv("CI");
   if (headless) {
-    Log::Info("audio: silent (headless)");
+    Log::Notice("audio: silent (headless)");
   } else if (ci && *ci) {
-    Log::Info("audio: silent (CI)");
+    Log::Notice("audio: silent (CI)");
   } else {
     std::string error;
     BackendSlot() = MakeSdlAudioBackend(error);

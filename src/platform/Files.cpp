@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,35 @@ void SetError(std::string* error, std::string text) {
 
 std::string ErrnoText(std::string_view what, const std::filesystem::path& file) {
   return std::string(what) + " " + file.string() + ": " + std::strerror(errno);
+}
+
+// Sets both the text and the code of a failure; the code is errno as it stands.
+void SetErrno(std::string* error, std::error_code* code, std::string_view what, const std::filesystem::path& file) {
+  if (code) *code = std::error_code(errno, std::generic_category());
+  SetError(error, ErrnoText(what, file));
+}
+
+void SetFailure(std::string* error, std::error_code* code, std::string text, std::errc reason) {
+  if (code) *code = std::make_error_code(reason);
+  SetError(error, std::move(text));
+}
+
+// Deeper chains are taken for loops, as the system does.
+constexpr int kMaxLinks = 40;
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// A file-size limit ends the process in the middle of a write (SIGXFSZ), leaving the temporary file
+// behind and the reason unsaid. Ignored, the write fails with EFBIG and is undone like any other.
+void IgnoreFileSizeSignal() {
+  static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)ignored;
 }
 
 bool WriteAll(int fd, std::string_view content) {
@@ -93,36 +124,92 @@ std::filesystem::path AtomicTempPath(const std::filesystem::path& file) {
   return temp;
 }
 
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, std::string* error) {
+std::optional<std::filesystem::path> WriteTarget(const std::filesystem::path& file, std::string* error) {
+  std::filesystem::path target = file;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) return target;
+    std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+    if (ec) {
+      SetError(error, "cannot follow the link " + target.string() + ": " + ec.message());
+      return std::nullopt;
+    }
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  SetError(error, "cannot follow the link " + file.string() + ": more than " + std::to_string(kMaxLinks) +
+                      " links in a row, or a loop");
+  return std::nullopt;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, std::string* error,
+                     std::error_code* code) {
+  IgnoreFileSizeSignal();
   std::error_code ec;
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) {
-    SetError(error, "cannot create " + folder.string() + ": " + ec.message());
+    SetFailure(error, code, "cannot create " + folder.string() + ": " + ec.message(),
+               static_cast<std::errc>(ec.value()));
     return false;
   }
-  const std::filesystem::path temp = AtomicTempPath(file);
+  const std::optional<std::filesystem::path> target = WriteTarget(file, error);
+  if (!target) {
+    if (code) *code = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return false;
+  }
+  struct stat info {};
+  if (::stat(target->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    SetFailure(error, code, fmt::format("{} is {}, not a file the game may write over", target->string(),
+                                        KindOf(info.st_mode)),
+               std::errc::invalid_argument);
+    return false;
+  }
+  const std::filesystem::path temp = AtomicTempPath(*target);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    SetError(error, ErrnoText("cannot create", temp));
+    SetErrno(error, code, "cannot create", temp);
     return false;
   }
   bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
-  if (!ok) SetError(error, ErrnoText("cannot write", temp));
+  if (!ok) SetErrno(error, code, "cannot write", temp);
   if (::close(fd) != 0 && ok) {
-    SetError(error, ErrnoText("cannot write", temp));
+    SetErrno(error, code, "cannot write", temp);
     ok = false;
   }
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-    SetError(error, ErrnoText("cannot replace", file));
+  if (ok && ::rename(temp.c_str(), target->c_str()) != 0) {
+    SetErrno(error, code, "cannot replace", *target);
     ok = false;
   }
   if (!ok) {
     ::unlink(temp.c_str());
     return false;
   }
-  SyncFolder(folder);
+  SyncFolder(target->parent_path());
   return true;
+}
+
+std::optional<FileLock> FileLock::Acquire(const std::filesystem::path& file, std::string* error,
+                                          std::error_code* code) {
+  std::filesystem::path lockFile = file;
+  lockFile += ".lock";
+  std::error_code ec;
+  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetErrno(error, code, "cannot create the lock file", lockFile);
+    return std::nullopt;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    SetErrno(error, code, "cannot lock", lockFile);
+    ::close(fd);
+    return std::nullopt;
+  }
+  return FileLock(fd);
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error) {

@@ -74,20 +74,27 @@ const GlTexture* GlImages::Get(std::string_view path) {
     std::optional<std::filesystem::path> file;
     if (auto image = Resources::LoadImage(path)) file = image->path;
     if (!file) file = Resources::Locate(path, {".svg"});
-    if (SDL_Surface* surface = file ? RasterisePicture(path, *file) : nullptr) {
+    std::string problem = "no such file";
+    SDL_Surface* surface = file ? RasterisePicture(path, *file, problem) : nullptr;
+    if (surface) {
       texture = UploadSurface(surface);
       SDL_FreeSurface(surface);
-    } else {
-      Log::Warning("no picture \"" + std::string(path) + "\": drawn plain");
     }
+    // Once for each picture: the result is kept, good or bad.
+    if (!surface)
+      Log::Warning("no picture \"" + std::string(path) + "\" (" + problem + "): drawn plain");
+    else if (!problem.empty())
+      Log::Warning("the picture \"" + std::string(path) + "\": " + problem);
     it = loaded_.emplace(std::string(path), texture).first;
   }
   return it->second.id ? &it->second : nullptr;
 }
 
 GlText::GlText()
-    : latin_(FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})),
-      cjk_(FirstExisting({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"})) {
+    : GlText(FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}),
+             FirstExisting({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"})) {}
+
+GlText::GlText(std::string latinFont, std::string cjkFont) : latin_(std::move(latinFont)), cjk_(std::move(cjkFont)) {
   if (TTF_Init() != 0 || (latin_.empty() && cjk_.empty())) {
     Log::Warning("no fonts (fonts-dejavu-core and fonts-wqy-microhei): texts are not drawn");
     latin_.clear();
@@ -110,6 +117,8 @@ TTF_Font* GlText::Font(int pixels, bool cjk) {
   if (it != fonts_.end()) return it->second;
   const std::string& file = cjk ? cjk_ : latin_;
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+  if (!font && !file.empty() && unreadableFonts_.insert(file).second)
+    Log::Warning("cannot read the font " + file + " (" + TTF_GetError() + "): texts in it are not drawn");
   fonts_[key] = font;
   return font;
 }

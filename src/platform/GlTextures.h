@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -39,7 +40,9 @@ class GlImages {
 // after a few seconds unused.
 class GlText {
  public:
-  GlText();
+  GlText();  // the system's fonts
+  // Font files, either of which may be empty (the other serves for both).
+  GlText(std::string latinFont, std::string cjkFont);
   GlText(const GlText&) = delete;
   GlText& operator=(const GlText&) = delete;
   ~GlText();
@@ -60,6 +63,7 @@ class GlText {
   std::string latin_;
   std::string cjk_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::set<std::string> unreadableFonts_;  // each is logged once, not once a size
   std::map<std::tuple<std::string, int, bool>, Piece> pieces_;
   int frame_ = 0;
 };

@@ -32,7 +32,8 @@ const glm::vec4* SliceEdges(std::string_view sprite) {
   static const std::pair<std::string_view, glm::vec4> kSliced[] = {
       {"Sprites/UI/Button", {40, 40, 40, 40}}, {"Sprites/UI/ButtonHover", {40, 40, 40, 40}},
       {"Sprites/UI/Panel", {52, 52, 52, 52}},  {"Sprites/UI/PopUp", {48, 92, 48, 48}},
-      {"Sprites/UI/SliderTrack", {12, 12, 12, 12}},
+      {"Sprites/UI/SliderTrack", {12, 12, 12, 12}}, {"Sprites/UI/SpeechBubble", {48, 100, 120, 64}},
+      {"Sprites/UI/FocusRing", {40, 40, 40, 40}},
   };
   for (const auto& [name, edges] : kSliced)
     if (name == sprite) return &edges;

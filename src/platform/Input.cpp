@@ -32,6 +32,19 @@ constexpr auto kNamesByCode = [] {
   return names;
 }();
 
+constexpr std::array kPadNames{
+#define ENGINE_PAD_NAME(name) std::string_view(#name),
+    ENGINE_PAD_BUTTONS(ENGINE_PAD_NAME)
+#undef ENGINE_PAD_NAME
+};
+static_assert(kPadNames.size() == kPadButtonCount);
+
+constexpr auto kAllPadButtons = [] {
+  std::array<PadButton, kPadButtonCount> buttons{};
+  for (int i = 0; i < kPadButtonCount; ++i) buttons[static_cast<size_t>(i)] = static_cast<PadButton>(i);
+  return buttons;
+}();
+
 KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
 
 }  // namespace
@@ -45,6 +58,38 @@ std::optional<KeyCode> ParseKeyCode(std::string_view name) {
 }
 
 std::span<const KeyCode> AllKeyCodes() { return kAllKeyCodes; }
+
+std::string_view PadButtonName(PadButton button) {
+  const auto index = static_cast<size_t>(button);
+  return index < kPadNames.size() ? kPadNames[index] : "";
+}
+
+std::optional<PadButton> ParsePadButton(std::string_view name) {
+  for (PadButton button : kAllPadButtons)
+    if (PadButtonName(button) == name) return button;
+  return std::nullopt;
+}
+
+std::span<const PadButton> AllPadButtons() { return kAllPadButtons; }
+
+ControllerKeys::Press ControllerKeys::Of(PadButton button) const {
+  switch (button) {
+    case PadButton::DpadUp:
+    case PadButton::LeftStickUp: return {up, true};
+    case PadButton::DpadDown:
+    case PadButton::LeftStickDown: return {down, true};
+    case PadButton::DpadLeft:
+    case PadButton::LeftStickLeft: return {left, true};
+    case PadButton::DpadRight:
+    case PadButton::LeftStickRight: return {right, true};
+    case PadButton::LeftShoulder: return {back, true};
+    case PadButton::RightShoulder: return {front, true};
+    case PadButton::A: return {select};
+    case PadButton::Y: return {showSteps};
+    case PadButton::B: return {backOut};
+    default: return {};
+  }
+}
 
 void Input::QueueKeyDown(KeyCode key) { queue_.push_back(Event{.kind = EventKind::KeyDown, .key = key}); }
 void Input::QueueKeyUp(KeyCode key) { queue_.push_back(Event{.kind = EventKind::KeyUp, .key = key}); }
@@ -76,6 +121,12 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
 
 void Input::QueueScroll(float notches) { queue_.push_back(Event{.kind = EventKind::Scroll, .amount = notches}); }
 
+void Input::QueuePadButton(PadButton button, bool down) {
+  queue_.push_back(Event{.kind = down ? EventKind::PadDown : EventKind::PadUp, .button = button});
+}
+
+void Input::QueuePadRepeat(PadButton button) { queue_.push_back(Event{.kind = EventKind::PadRepeat, .button = button}); }
+
 void Input::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
   screenHeight_ = std::max(height, 1);
@@ -84,28 +135,74 @@ void Input::SetScreenSize(int width, int height) {
 void Input::BeginFrame() {
   down_.reset();
   up_.reset();
+  padDown_.reset();
+  padUp_.reset();
   text_.clear();
   scroll_ = 0.0f;
+  pointerMoved_ = false;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& touch : touches_) {
     touch.phase = TouchPhase::Stationary;
     touch.deltaPosition = glm::vec2(0.0f);
   }
   if (queue_.empty()) return;  // most frames bring no events
-  std::vector<Event> later;
+  std::vector<Event> later = std::move(nextFrame_);
+  nextFrame_.clear();
   for (Event& event : queue_)
     if (!Apply(event)) later.push_back(std::move(event));
+  for (Event& event : nextFrame_) later.push_back(std::move(event));
+  nextFrame_.clear();
   queue_ = std::move(later);
 }
 
 bool Input::Apply(const Event& event) {
   switch (event.kind) {
+    case EventKind::PadDown:
+    case EventKind::PadUp:
+    case EventKind::PadRepeat: return ApplyPad(event);
+    case EventKind::PadKeyUp: return ApplyKey(event.key, false);
+    default: break;
+  }
+  lastDevice_ = InputDevice::KeyboardAndPointer;
+  switch (event.kind) {
     case EventKind::KeyDown: return ApplyKey(event.key, true);
     case EventKind::KeyUp: return ApplyKey(event.key, false);
     case EventKind::Text: text_ += event.text; return true;
-    case EventKind::Pointer: pointer_ = event.position; return true;
+    case EventKind::Pointer:
+      pointerMoved_ = pointerMoved_ || (pointerPlaced_ && event.position != pointer_);
+      pointerPlaced_ = true;
+      pointer_ = event.position;
+      return true;
     case EventKind::Touch: return ApplyTouch(event);
     case EventKind::Scroll: scroll_ += event.amount; return true;
+    default: return true;
+  }
+}
+
+bool Input::KeyFree(KeyCode key) const {
+  return key == KeyCode::None || !IsKeyCode(key) || (!down_[static_cast<size_t>(key)] && !up_[static_cast<size_t>(key)]);
+}
+
+void Input::TapKey(KeyCode key) {
+  if (key == KeyCode::None || !ApplyKey(key, true)) return;
+  nextFrame_.push_back(Event{.kind = EventKind::PadKeyUp, .key = key});
+}
+
+// A direction taps its key; any other button holds its key as long as it is held itself.
+bool Input::ApplyPad(const Event& event) {
+  const size_t index = Index(event.button);
+  const ControllerKeys::Press press = controllerKeys_.Of(event.button);
+  const bool down = event.kind != EventKind::PadUp;
+  const bool touchesKey = press.key != KeyCode::None && (down || !press.steps);
+  if (padDown_[index] || padUp_[index] || (touchesKey && !KeyFree(press.key))) return false;
+  if (event.kind == EventKind::PadRepeat ? !padHeld_[index] : padHeld_[index] == down) return true;
+  lastDevice_ = InputDevice::Pad;
+  padHeld_[index] = down;
+  (down ? padDown_ : padUp_)[index] = true;
+  if (press.steps) {
+    if (down) TapKey(press.key);
+  } else if (press.key != KeyCode::None) {
+    ApplyKey(press.key, down);
   }
   return true;
 }

@@ -51,6 +51,28 @@ std::optional<KeyCode> ParseKeyCode(std::string_view name);
 std::span<const KeyCode> AllKeyCodes();
 constexpr bool IsKeyboardKey(KeyCode key) { return static_cast<int>(key) > 0 && static_cast<int>(key) < 320; }
 
+// A game controller's buttons, with each stick's four directions and the two triggers read as
+// buttons too.
+#define ENGINE_PAD_BUTTONS(PAD)                                                                                 \
+  PAD(A) PAD(B) PAD(X) PAD(Y) PAD(Back) PAD(Start) PAD(LeftShoulder) PAD(RightShoulder) PAD(LeftTrigger)         \
+  PAD(RightTrigger) PAD(DpadUp) PAD(DpadDown) PAD(DpadLeft) PAD(DpadRight) PAD(LeftStickUp) PAD(LeftStickDown)  \
+  PAD(LeftStickLeft) PAD(LeftStickRight) PAD(RightStickUp) PAD(RightStickDown) PAD(RightStickLeft)               \
+  PAD(RightStickRight)
+
+enum class PadButton : int {
+#define ENGINE_PAD_ENUMERATOR(name) name,
+  ENGINE_PAD_BUTTONS(ENGINE_PAD_ENUMERATOR)
+#undef ENGINE_PAD_ENUMERATOR
+};
+constexpr int kPadButtonCount = static_cast<int>(PadButton::RightStickRight) + 1;
+
+std::string_view PadButtonName(PadButton button);
+std::optional<PadButton> ParsePadButton(std::string_view name);
+std::span<const PadButton> AllPadButtons();
+
+// What the player used last: the on-screen hints show that device's buttons.
+enum class InputDevice { KeyboardAndPointer, Pad };
+
 // The keys a game controller presses: the controls' bindings, so a controller plays whatever keys
 // the player chose.
 struct ControllerKeys {
@@ -62,7 +84,16 @@ struct ControllerKeys {
   KeyCode front = KeyCode::E;
   KeyCode select = KeyCode::Space;
   KeyCode showSteps = KeyCode::LeftAlt;
-  KeyCode pause = KeyCode::Escape;
+  KeyCode backOut = KeyCode::Escape;  // B: what Escape does on every screen
+
+  // The key a button presses, and whether it is a direction, which taps its key once as it goes
+  // down and again at each repeat instead of holding it. Start presses no key: it pauses and
+  // resumes, where Escape would also back out of menus.
+  struct Press {
+    KeyCode key = KeyCode::None;
+    bool steps = false;
+  };
+  Press Of(PadButton button) const;
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -93,6 +124,12 @@ class Input {
   // touching (other than Began) are dropped.
   void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
   void QueueScroll(float notches);  // the wheel: positive away from the player
+  // A controller's button goes down or up; a down presses the key `ControllerKeys` gives it.
+  void QueuePadButton(PadButton button, bool down);
+  // A held direction steps again: it counts as gone down this frame and taps its key once more.
+  void QueuePadRepeat(PadButton button);
+  void SetControllerKeys(const ControllerKeys& keys) { controllerKeys_ = keys; }
+  const ControllerKeys& controllerKeys() const { return controllerKeys_; }
   void SetScreenSize(int width, int height);
 
   void BeginFrame();
@@ -109,10 +146,20 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   glm::vec2 mousePosition() const { return pointer_; }  // screen pixels, origin at the bottom left
+  // The mouse pointer moved this frame. The first position reported only places it: a pointer
+  // resting where the window opened has not moved.
+  bool pointerMoved() const { return pointerMoved_; }
   // The primary pointer went down this frame: mouse button 0, or the first touch began.
   bool PrimaryPointerDown() const;
 
   float scrollDelta() const { return scroll_; }  // wheel notches this frame
+
+  bool GetPad(PadButton button) const { return padHeld_[Index(button)]; }
+  bool GetPadDown(PadButton button) const { return padDown_[Index(button)]; }  // repeats included
+  bool GetPadUp(PadButton button) const { return padUp_[Index(button)]; }
+  // The keyboard and the pointer count from their first event on, the controller from its first
+  // button; the keys a controller presses do not count as the keyboard.
+  InputDevice lastDevice() const { return lastDevice_; }
 
   const std::vector<Touch>& touches() const { return touches_; }  // in the order the fingers came down
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -121,10 +168,11 @@ class Input {
   int screenHeight() const { return screenHeight_; }
 
  private:
-  enum class EventKind { KeyDown, KeyUp, Text, Pointer, Touch, Scroll };
+  enum class EventKind { KeyDown, KeyUp, Text, Pointer, Touch, Scroll, PadDown, PadUp, PadRepeat, PadKeyUp };
   struct Event {
     EventKind kind;
     KeyCode key = KeyCode::None;
+    PadButton button = PadButton::A;
     std::string text{};
     glm::vec2 position{0.0f};
     int fingerId = 0;
@@ -135,15 +183,26 @@ class Input {
   static bool IsIn(const std::bitset<kKeyCodeLimit>& keys, KeyCode key) {
     return IsKeyCode(key) && keys[static_cast<size_t>(key)];
   }
+  static size_t Index(PadButton button) { return static_cast<size_t>(button); }
   // False when the event has to wait for the next frame.
   bool Apply(const Event& event);
   bool ApplyKey(KeyCode key, bool down);
   bool ApplyTouch(const Event& event);
+  bool ApplyPad(const Event& event);
+  bool KeyFree(KeyCode key) const;  // it has not changed this frame
+  // Down now, up in the next frame.
+  void TapKey(KeyCode key);
 
   std::vector<Event> queue_;
+  std::vector<Event> nextFrame_;  // what this frame's events leave for the next one
   std::bitset<kKeyCodeLimit> held_, down_, up_;
+  std::bitset<kPadButtonCount> padHeld_, padDown_, padUp_;
+  ControllerKeys controllerKeys_;
+  InputDevice lastDevice_ = InputDevice::KeyboardAndPointer;
   std::string text_;
   glm::vec2 pointer_{0.0f};
+  bool pointerPlaced_ = false;
+  bool pointerMoved_ = false;
   float scroll_ = 0.0f;
   std::vector<Touch> touches_;
   int screenWidth_ = 1280;

@@ -1,5 +1,6 @@
 #include "platform/Localization.h"
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct State {
   std::string language = "en";
   std::string defaultLanguage = "en";
   std::map<std::string, Table, std::less<>> tables;
+  std::filesystem::path tablesRoot;  // the resource root the tables were read from
   std::vector<Listener> listeners;
 };
 
@@ -36,6 +38,17 @@ std::string TableName(const std::string& language) {
   return language;
 }
 
+// UTF-8 continuation bytes are 10xxxxxx; the cut goes before the character they belong to.
+std::string Bounded(std::string text, const std::string& path, const std::string& key) {
+  if (text.size() <= Localization::kLongestText) return text;
+  size_t cut = Localization::kLongestText;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  Log::Error("localisation table " + path + ": \"" + key + "\" holds " + std::to_string(text.size()) +
+             " bytes; cut to the first " + std::to_string(cut));
+  text.resize(cut);
+  return text;
+}
+
 Table ReadTable(const std::string& language) {
   Table table;
   std::string path = "Localization/" + TableName(language);
@@ -50,7 +63,7 @@ Table ReadTable(const std::string& language) {
   }
   for (const auto& [key, text] : data->items()) {
     if (text.is_string())
-      table.emplace(key, text.get<std::string>());
+      table.emplace(key, Bounded(text.get<std::string>(), path, key));
     else
       Log::Error("localisation table " + path + ": \"" + key + "\" is not a text");
   }
@@ -58,7 +71,13 @@ Table ReadTable(const std::string& language) {
 }
 
 const Table& TableOf(const std::string& language) {
-  auto& tables = Current().tables;
+  State& state = Current();
+  auto& tables = state.tables;
+  // Tables read from another resource root are not this root's texts.
+  if (state.tablesRoot != Resources::Root()) {
+    tables.clear();
+    state.tablesRoot = Resources::Root();
+  }
   auto it = tables.find(language);
   if (it == tables.end()) it = tables.emplace(language, ReadTable(language)).first;
   return it->second;

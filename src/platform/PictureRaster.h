@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 struct SDL_Surface;
@@ -11,10 +12,16 @@ namespace engine {
 // stretched, at a sixteenth of the memory.
 constexpr int kSoftPictureWidth = 320;
 
+// No side of a picture drawn from an SVG is rasterised longer than this, whatever size the file
+// states (16000² would cost 1 GB): a larger one is scaled down to fit, its shape kept. A PNG that
+// states a larger size is refused undecoded.
+constexpr int kLargestPicture = 4096;
+
 bool IsSoftPicture(std::string_view path, const std::filesystem::path& file);
 
 // The picture `file` of resource `path` as a new surface (the caller frees it); null when it cannot
-// be read.
-SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path& file);
+// be read. `problem` says why it is null, or what is wrong with one drawn all the same (an SVG cut
+// short draws as blank as it is).
+SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path& file, std::string& problem);
 
 }  // namespace engine

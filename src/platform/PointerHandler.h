@@ -16,6 +16,19 @@ class PointerHandler {
   // Down and up on the same widget.
   virtual void OnPointerClick() {}
 
+  // Keys and controllers: whether the focus may rest on this widget, what choosing it with a key
+  // does (a click in its middle, unless it says otherwise), what Left and Right do while it has the
+  // focus (true when it used them, so they do not move the focus), and what it does as the focus
+  // comes to it.
+  virtual bool TakesFocus() const { return false; }
+  virtual void OnSubmit(glm::vec2 centre) {
+    OnPointerDown(centre);
+    OnPointerUp();
+    OnPointerClick();
+  }
+  virtual bool OnStep(int /*sign*/) { return false; }
+  virtual void OnFocus() {}
+
   bool pointerInside = false;  // kept by the event system, for hover looks
 };
 

@@ -1,6 +1,8 @@
 #include "platform/RichText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -22,6 +24,13 @@ char32_t Decode(std::string_view s, size_t at, size_t length) {
 }
 
 bool IsCjk(char32_t c) { return c >= 0x2E80 && c <= 0xFFEF; }
+
+// Punctuation that never starts a line: it stays with the character before it.
+bool ClosesCjk(char32_t c) {
+  static constexpr char32_t kClosing[] = {U'。', U'，', U'、', U'！', U'？', U'；', U'：', U'」', U'』',
+                                          U'）', U'》', U'〉', U'．', U'…'};
+  return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
+}
 
 std::optional<glm::vec4> ParseColour(std::string_view value) {
   if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() >= 2 ? value.size() - 2 : 0);
@@ -85,6 +94,11 @@ class Splitter {
     if (c == '\n') return Break();
     if (IsCjk(c)) {
       Flush();
+      if (ClosesCjk(c) && !atoms_.empty() && atoms_.back().kind == TextAtom::Kind::Word) {
+        atoms_.back().text += bytes;
+        ++atoms_.back().characters;
+        return;
+      }
       atoms_.push_back({TextAtom::Kind::Word, std::string(bytes), colour_, underline_, 1});
       return;
     }

@@ -1,5 +1,7 @@
 #include "platform/SdlInput.h"
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -44,25 +46,43 @@ KeyCode ToKeyCode(SDL_Keycode key) {
   return it == SpecialKeys().end() ? KeyCode::None : it->second;
 }
 
-struct ControllerKey {
-  KeyCode key = KeyCode::None;
-  bool steps = false;  // a direction: steps and repeats while held
-};
-
-ControllerKey KeyOfButton(Uint8 button, const ControllerKeys& keys) {
+std::optional<PadButton> PadButtonOf(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return {keys.up, true};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {keys.down, true};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {keys.left, true};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {keys.right, true};
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {keys.back, true};
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {keys.front, true};
-    case SDL_CONTROLLER_BUTTON_A: return {keys.select};
-    case SDL_CONTROLLER_BUTTON_Y: return {keys.showSteps};
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START: return {keys.pause};
-    default: return {};
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
   }
+}
+
+// The buttons that step and repeat while held: the d-pad and the shoulders.
+bool Steps(PadButton button) {
+  switch (button) {
+    case PadButton::LeftShoulder:
+    case PadButton::RightShoulder:
+    case PadButton::DpadUp:
+    case PadButton::DpadDown:
+    case PadButton::DpadLeft:
+    case PadButton::DpadRight: return true;
+    default: return false;
+  }
+}
+
+// Past `press` out from the centre an axis holds its direction, and lets go only once back inside
+// `release`, so a stick or trigger resting near the edge does not flicker.
+int AxisSide(Sint16 value, int held, Sint16 press, Sint16 release) {
+  if (value > press || (held > 0 && value > release)) return 1;
+  if (value < -press || (held < 0 && value < -release)) return -1;
+  return 0;
 }
 
 int MouseButton(Uint8 button) {
@@ -107,7 +127,7 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, const WindowArea& area, d
     case SDL_FINGERMOTION: Finger(event.tfinger, TouchPhase::Moved, area, input); break;
     case SDL_FINGERUP: Finger(event.tfinger, TouchPhase::Ended, area, input); break;
     case SDL_CONTROLLERDEVICEADDED: OpenController(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(event.cdevice.which, &input); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: Button(event.cbutton, event.type == SDL_CONTROLLERBUTTONDOWN, now, input); break;
     case SDL_CONTROLLERAXISMOTION: Stick(event.caxis, now, input); break;
@@ -163,36 +183,53 @@ int SdlInput::FreeFingerId() const {
 }
 
 void SdlInput::Button(const SDL_ControllerButtonEvent& button, bool down, double now, Input& input) {
-  const ControllerKey control = KeyOfButton(button.button, keys_);
-  if (!control.steps) {
-    QueueKey(input, control.key, down);
+  const std::optional<PadButton> pressed = PadButtonOf(button.button);
+  if (!pressed) return;
+  if (!Steps(*pressed)) {
+    input.QueuePadButton(*pressed, down);
     return;
   }
   const DirectionRepeat::Holder holder{button.which, button.button};
   if (down)
-    directions_.Hold(holder, control.key, now, input);
+    directions_.Hold(holder, *pressed, now, input);
   else
-    directions_.Release(holder);
+    directions_.Release(holder, input);
 }
 
-// The left stick steps as the d-pad does; a stick resting near the edge of the dead zone does not
-// flicker in and out of a direction.
+// The left stick steps as the d-pad does; the right stick and the triggers are held as buttons
+// for as long as they are pushed.
 void SdlInput::Stick(const SDL_ControllerAxisEvent& axis, double now, Input& input) {
-  if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
-  const bool horizontal = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
-  const KeyCode negative = horizontal ? keys_.left : keys_.up;
-  const KeyCode positive = horizontal ? keys_.right : keys_.down;
+  struct Sides {
+    PadButton negative, positive;
+  };
+  Sides sides{};
+  switch (axis.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: sides = {PadButton::LeftStickLeft, PadButton::LeftStickRight}; break;
+    case SDL_CONTROLLER_AXIS_LEFTY: sides = {PadButton::LeftStickUp, PadButton::LeftStickDown}; break;
+    case SDL_CONTROLLER_AXIS_RIGHTX: sides = {PadButton::RightStickLeft, PadButton::RightStickRight}; break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: sides = {PadButton::RightStickUp, PadButton::RightStickDown}; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: sides = {PadButton::LeftTrigger, PadButton::LeftTrigger}; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: sides = {PadButton::RightTrigger, PadButton::RightTrigger}; break;
+    default: return;
+  }
+  const bool left = axis.axis == SDL_CONTROLLER_AXIS_LEFTX || axis.axis == SDL_CONTROLLER_AXIS_LEFTY;
   const DirectionRepeat::Holder holder{axis.which, SDL_CONTROLLER_BUTTON_MAX + axis.axis};
-  const KeyCode held = directions_.Held(holder);
-  KeyCode wanted = KeyCode::None;
-  if (axis.value > kStickPress || (held == positive && axis.value > kStickRelease))
-    wanted = positive;
-  else if (axis.value < -kStickPress || (held == negative && axis.value < -kStickRelease))
-    wanted = negative;
-  if (wanted == KeyCode::None)
-    directions_.Release(holder);
-  else
-    directions_.Hold(holder, wanted, now, input);
+  if (left) {
+    const std::optional<PadButton> held = directions_.Held(holder);
+    const int side = AxisSide(axis.value, held == sides.positive ? 1 : held == sides.negative ? -1 : 0, kStickPress,
+                              kStickRelease);
+    if (side == 0)
+      directions_.Release(holder, input);
+    else
+      directions_.Hold(holder, side > 0 ? sides.positive : sides.negative, now, input);
+    return;
+  }
+  int& held = heldAxes_[holder];
+  const int side = AxisSide(axis.value, held, kStickPress, kStickRelease);
+  if (side == held) return;
+  if (held != 0) input.QueuePadButton(held > 0 ? sides.positive : sides.negative, false);
+  if (side != 0) input.QueuePadButton(side > 0 ? sides.positive : sides.negative, true);
+  held = side;
 }
 
 void SdlInput::OpenController(int index) {
@@ -207,15 +244,20 @@ void SdlInput::OpenController(int index) {
   Log::Info(std::string("game controller: ") + (name ? name : "unnamed"));
 }
 
-void SdlInput::CloseController(SDL_JoystickID id) {
+void SdlInput::CloseController(SDL_JoystickID id, Input* input) {
   auto it = controllers_.find(id);
   if (it == controllers_.end()) return;
+  if (input) {
+    directions_.ReleaseDevice(id, *input);
+    for (auto axis = heldAxes_.begin(); axis != heldAxes_.end();)
+      axis = axis->first.device == id ? heldAxes_.erase(axis) : std::next(axis);
+  }
   SDL_GameControllerClose(it->second);
   controllers_.erase(it);
 }
 
 void SdlInput::CloseControllers() {
-  while (!controllers_.empty()) CloseController(controllers_.begin()->first);
+  while (!controllers_.empty()) CloseController(controllers_.begin()->first, nullptr);
 }
 
 }  // namespace engine

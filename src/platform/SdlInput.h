@@ -22,12 +22,13 @@ struct WindowArea {
 enum class WindowRequest { None, Close, ToggleFullscreen, Screenshot };
 
 // Turns SDL's events into the engine's input: keys and typed text, mouse, fingers and game
-// controllers. Controllers are opened as they are plugged in and closed as they go; they press the
-// keys of `ControllerKeys`: the d-pad, the left stick and the shoulders step or push (repeating
-// while held), A selects, Y shows the steps, B and Start pause.
+// controllers. Controllers are opened as they are plugged in and closed as they go; their buttons
+// reach the input as `PadButton`s, which press the keys of `ControllerKeys`: the d-pad, the left
+// stick and the shoulders step (repeating while held), the right stick's directions and the
+// triggers are held while pushed.
 class SdlInput {
  public:
-  static constexpr Sint16 kStickPress = 16000;   // a stick farther out than this holds its direction
+  static constexpr Sint16 kStickPress = 16000;   // a stick or trigger farther out than this holds its direction
   static constexpr Sint16 kStickRelease = 8000;  // and lets go only once back inside this
 
   SdlInput() = default;
@@ -39,9 +40,6 @@ class SdlInput {
   WindowRequest Handle(const SDL_Event& event, const WindowArea& area, double now, Input& input);
   // Once per frame, after the events: the repeats of held directions that fell due.
   void Update(double now, Input& input);
-
-  // Directions held while the keys change keep their old key until let go.
-  void SetControllerKeys(const ControllerKeys& keys) { keys_ = keys; }
 
   // Before the controller subsystem quits (the destructor closes them too).
   void CloseControllers();
@@ -55,12 +53,13 @@ class SdlInput {
   void Button(const SDL_ControllerButtonEvent& button, bool down, double now, Input& input);
   void Stick(const SDL_ControllerAxisEvent& axis, double now, Input& input);
   void OpenController(int index);
-  void CloseController(SDL_JoystickID id);
+  // With the input, what the controller held is let go.
+  void CloseController(SDL_JoystickID id, Input* input);
 
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   DirectionRepeat directions_;
-  ControllerKeys keys_;
+  std::map<DirectionRepeat::Holder, int> heldAxes_;  // the side (-1, 0, 1) each held axis is pushed to
 };
 
 }  // namespace engine

@@ -57,9 +57,11 @@ UiEventSystem::Pointer UiEventSystem::ReadPointer() const {
   if (input.touchCount() > 0) {
     const Touch& touch = input.touches().front();
     return {touch.position, touch.phase == TouchPhase::Began,
-            touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled, true};
+            touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled, true,
+            touch.position != lastPosition_};
   }
-  return {input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), input.GetMouseButton(0)};
+  return {input.mousePosition(), input.GetMouseButtonDown(0), input.GetMouseButtonUp(0), input.GetMouseButton(0),
+          input.pointerMoved()};
 }
 
 void UiEventSystem::Hover(GameObject* target) {
@@ -77,7 +79,7 @@ void UiEventSystem::Hover(GameObject* target) {
 
 void UiEventSystem::Update() {
   const Pointer pointer = ReadPointer();
-  const bool moved = pointer.position != lastPosition_;
+  const bool moved = pointer.moved;
   lastPosition_ = pointer.position;
   if (!moved && !pointer.down && !pointer.up && !pointer.held) return;
   if (hovered_ && !IsUiVisible(*hovered_)) hovered_.reset();

@@ -30,6 +30,13 @@ void Slider::SetFromPointer(glm::vec2 point) {
   SetValue(minValue + fraction * (maxValue - minValue));
 }
 
+bool Slider::OnStep(int sign) {
+  if (!interactable || !IsUiInteractable(gameObject())) return true;
+  const float step = std::max((maxValue - minValue) / 20.0f, wholeNumbers ? 1.0f : 0.0f);
+  SetValue(value_ + static_cast<float>(sign) * step);
+  return true;
+}
+
 void Slider::SetValue(float v) {
   float clamped = Clamp(v);
   if (clamped == value_) return;

@@ -56,12 +56,14 @@ class Button : public Component, public PointerHandler {
     if (interactable && IsActiveAndEnabled()) onClick.Invoke();
   }
   void OnPointerClick() override;
+  bool TakesFocus() const override { return interactable; }
 };
 
 class Toggle : public Component, public PointerHandler {
  public:
   bool interactable = true;
   void OnPointerClick() override;
+  bool TakesFocus() const override { return interactable; }
   Signal<bool> onValueChanged;
   bool isOn() const { return isOn_; }
   void SetIsOn(bool on) {
@@ -80,6 +82,10 @@ class Slider : public Component, public PointerHandler {
  public:
   void OnPointerDown(glm::vec2 point) override { SetFromPointer(point); }
   void OnDrag(glm::vec2 point) override { SetFromPointer(point); }
+  bool TakesFocus() const override { return interactable; }
+  void OnSubmit(glm::vec2) override {}
+  // A twentieth of its range (at least 1 with whole numbers) up or down.
+  bool OnStep(int sign) override;
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;

@@ -7,7 +7,6 @@
 namespace engine {
 
 class Input;
-struct ControllerKeys;
 
 struct WindowSettings {
   std::string title = "Cubeshift";
@@ -15,6 +14,9 @@ struct WindowSettings {
   bool fullscreen = false;
   bool resizable = true;
   std::string iconFile;  // a picture file; empty for none
+  // The size is brought within the usable area of the desktop the window opens on: a size kept
+  // from an earlier run may come from a larger screen, or from a damaged file.
+  bool fitUsableDesktop = false;
 };
 
 // The game's window with its drawing context, and the events it receives: keys, typed text, mouse,
@@ -36,9 +38,6 @@ class Window {
   virtual bool IsFullscreen() const = 0;
   virtual void SetFullscreen(bool fullscreen) = 0;
   virtual void SetVSync(bool on) = 0;
-
-  // What a game controller's buttons and stick press from now on.
-  virtual void SetControllerKeys(const ControllerKeys& keys) = 0;
 
   // Keys taken by the window itself this frame: F11 (fullscreen) and F12 (screenshot).
   virtual bool ScreenshotRequested() = 0;

@@ -19,7 +19,6 @@ class NullWindow final : public Window {
   bool IsFullscreen() const override { return false; }
   void SetFullscreen(bool) override {}
   void SetVSync(bool) override {}
-  void SetControllerKeys(const ControllerKeys&) override {}
   bool ScreenshotRequested() override { return false; }
 
  private:

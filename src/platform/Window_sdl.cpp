@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -38,7 +39,6 @@ class SdlWindow final : public Window {
   }
 
   void Present() override { SDL_GL_SwapWindow(window_); }
-  void SetControllerKeys(const ControllerKeys& keys) override { sdlInput_.SetControllerKeys(keys); }
 
   glm::ivec2 DrawableSize() const override {
     int w = 0, h = 0;
@@ -113,6 +113,13 @@ bool RequestCoreContext() {
   return true;
 }
 
+// The desktop's usable area leaves out panels and docks; a display that does not say keeps the size.
+glm::ivec2 WithinUsableDesktop(glm::ivec2 size) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
+  return glm::min(size, glm::ivec2(usable.w, usable.h));
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
@@ -141,11 +148,12 @@ std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, std::strin
     return nullptr;
   }
   RequestCoreContext();
+  const glm::ivec2 size = settings.fitUsableDesktop ? WithinUsableDesktop(settings.size) : settings.size;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.size.x, settings.size.y, flags);
+                                        size.x, size.y, flags);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);

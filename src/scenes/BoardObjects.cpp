@@ -4,6 +4,7 @@
 #include "scenes/StageSettings.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/PinchZoom.h"
+#include "mechanics/StickOrbit.h"
 #include "platform/Collider.h"
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
@@ -104,6 +105,7 @@ BoardObjects BuildBoardObjects(engine::World& world) {
   rig->lookAt = &outline;
   camera.AddComponent<engine::Camera>()->fieldOfView = rig->fieldOfView;
   camera.AddComponent<PinchZoom>()->cameraRig = rig;
+  camera.AddComponent<StickOrbit>()->cameraRig = rig;
   walls->objectFollowed = &outline;
   walls->offset = {0.0f, 1.0f, -9.0f};  // where the player set-up puts the camera
   BuildWalls(world, *walls);

@@ -1,7 +1,17 @@
 #include "scenes/BoardSearch.h"
 
+#include <algorithm>
+
 #include "data/LevelReader.h"
 #include "mechanics/BoardSolver.h"
+
+namespace {
+
+// What one board reached may take at most: its key and node, and the whole board while it waits to
+// be searched.
+constexpr int64_t kBytesPerState = static_cast<int64_t>(sizeof(BoardState)) + 512;
+
+}  // namespace
 
 SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limits, const ReplayOptions& replay) {
   SearchResult result;
@@ -17,15 +27,16 @@ SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limit
   solver.maxPushes = limits.maxPushes;
   solver.timeLimitSeconds = limits.timeLimitSeconds;
   solver.threads = limits.threads;
-  solver.maxStates = limits.maxStates;
+  result.stateCap = limits.maxStates.value_or(std::max<int64_t>(1, kSearchMemoryBytes / kBytesPerState));
+  solver.maxStates = result.stateCap;
   solver.dt = replay.dt;
-  const SolverResult solved = SolveBoard(*level, board_rules::StartingBoard(*level, replay.seed), solver);
+  const SolverResult solved = SolveBoard(*level, board_rules::StartingBoard(*level, replay.seed, replay.dt), solver);
   result.tokens = solved.tokens;
   result.steps = solved.steps;
   result.statesSearched = solved.statesSearched;
   result.pushesPlayed = solved.pushesPlayed;
   result.seconds = solved.seconds;
   result.timedOut = solved.timedOut;
-  result.statesCapped = solved.statesCapped;
+  result.outOfStates = solved.statesCapped;
   return result;
 }

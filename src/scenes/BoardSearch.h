@@ -10,8 +10,14 @@ struct SearchLimits {
   int32_t maxPushes = 40;     // pushes along any one line of play
   double timeLimitSeconds = 60.0;
   int32_t threads = 0;  // 0 for one per core
-  int64_t maxStates = 0;  // distinct boards to reach at most; 0 for no cap
+  // Boards reached at most. Every board reached is kept by its key, and the ones still to be searched
+  // whole, so by default as many as fit in kSearchMemoryBytes were every one of them kept whole.
+  std::optional<int64_t> maxStates;
 };
+
+// What the boards kept by a search may take by default; with the game itself the process stays
+// within 1 GB.
+inline constexpr int64_t kSearchMemoryBytes = 768LL << 20;
 
 struct SearchResult {
   bool loaded = false;   // the level started
@@ -22,7 +28,8 @@ struct SearchResult {
   int64_t pushesPlayed = 0;
   double seconds = 0.0;
   bool timedOut = false;
-  bool statesCapped = false;
+  int64_t stateCap = 0;       // the boards it could keep: maxStates, or as many as fit by default
+  bool outOfStates = false;   // stopped there
 };
 
 // Finds the winning script with the fewest counted steps, ties broken by fewest tokens, over board

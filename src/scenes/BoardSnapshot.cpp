@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <unordered_set>
+
+#include <glm/common.hpp>
 
 #include "data/CubePrototypes.h"
 #include "data/DataManager.h"
@@ -301,6 +305,8 @@ void BoardSnapshot::RestoreEffects() const {
 DataFile BoardSnapshot::ToLevel(const DataFile& level) const {
   DataFile out = level;
   out.cubeGroupList.clear();
+  std::vector<std::pair<size_t, size_t>> places;  // per cube: its group in `out` and its place there
+  places.reserve(cubes_.size());
   for (const CubeState& c : cubes_) {
     const std::string& name = c.cubeData.CubeGroupName;
     auto group = std::find_if(out.cubeGroupList.begin(), out.cubeGroupList.end(),
@@ -320,7 +326,92 @@ DataFile BoardSnapshot::ToLevel(const DataFile& level) const {
     record.originCubeType = static_cast<int32_t>(c.originType);
     record.portalArrayIndex = c.portalIndex;
     if (c.cubeType == CubeType::LimitGoldM) record.limitMoveStep = LabelCount(c.label, record.limitMoveStep);
+    places.emplace_back(static_cast<size_t>(group - out.cubeGroupList.begin()), (*group)->cubeList.size());
     (*group)->cubeList.push_back(record);
   }
+  std::vector<int32_t> groupStart(out.cubeGroupList.size() + 1, 0);
+  for (size_t g = 0; g < out.cubeGroupList.size(); ++g)
+    groupStart[g + 1] = groupStart[g] + static_cast<int32_t>(out.cubeGroupList[g]->cubeList.size());
+  std::vector<int32_t> placeInFile;
+  for (auto [group, place] : places) placeInFile.push_back(groupStart[group] + static_cast<int32_t>(place));
+  out.savedPlay = SavedPlayOf(placeInFile);
   return out;
+}
+
+SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) const {
+  auto inFile = [&](int32_t index) { return index >= 0 ? placeInFile[static_cast<size_t>(index)] : -1; };
+  SavedPlay play;
+  play.stepCount = stepCount_;
+  play.timerMilliseconds = static_cast<int32_t>(std::lround(static_cast<double>(tasks_.timer) * 1000.0));
+  // A level that has ended has no batch in progress; its saved board plays the flow from the start.
+  const int32_t batch = DataManager::instance ? DataManager::instance->GetIndexOfBatchData(tasks_.proceedingBatch) : 0;
+  play.batch = std::max(batch, 0);
+  play.cleanCount = tasks_.cleanCount;
+  play.tempCount = tasks_.tempCount;
+  const glm::ivec3 cursor(glm::round(cursor_));
+  play.cursor = {cursor.x, cursor.y, cursor.z};
+  play.selected = inFile(selected_);
+  play.hovered = inFile(hover_);
+  for (int32_t wood : woodCubes_) play.woodCubes.push_back(inFile(wood));
+  for (int32_t water : waterCubes_) play.waterCubes.push_back(inFile(water));
+  for (size_t i = 0; i < cubes_.size(); ++i)
+    if (cubes_[i].isEvent) play.eventCubes.push_back(placeInFile[i]);
+  std::sort(play.eventCubes.begin(), play.eventCubes.end());
+  for (int32_t target : tasks_.targets) play.targets.push_back(inFile(target));
+  const OccupancyGrid grid(gridExtent_, filledCells_);
+  for (int32_t x = 0; x < gridExtent_; ++x)
+    for (int32_t y = 0; y < gridExtent_; ++y)
+      for (int32_t z = 0; z < gridExtent_; ++z)
+        if (std::optional<CubeType> kind = grid.Get({x, y, z}))
+          play.grid.push_back({x, y, z, static_cast<int32_t>(*kind)});
+  if (random_) {
+    std::ostringstream state;
+    state << *random_;
+    play.random = state.str();
+  }
+  return play;
+}
+
+bool BoardSnapshot::TakeSavedPlay(const SavedPlay& play) {
+  DataManager* data = DataManager::instance.get();
+  if (!data) return false;
+  BatchFlow& flow = data->batchFlow;
+  const size_t middle = flow.midBatch.size();
+  const auto at = static_cast<size_t>(play.batch);
+  if (play.batch < 0 || at > middle + 1) return false;
+  size_t conditions = 0;
+  ForEachCondition(flow, [&](CubeDataInfo&) { ++conditions; });
+  if (conditions != play.targets.size()) return false;
+
+  auto cube = [&](int32_t index) { return index >= 0 && static_cast<size_t>(index) < cubes_.size() ? index : -1; };
+  for (size_t i = 0; i < cubes_.size(); ++i)
+    cubes_[i].isEvent = std::find(play.eventCubes.begin(), play.eventCubes.end(), static_cast<int32_t>(i)) !=
+                        play.eventCubes.end();
+  tasks_.proceedingBatch = at == 0 ? flow.startBatch : at == middle + 1 ? flow.endBatch : flow.midBatch[at - 1];
+  tasks_.cleanCount = play.cleanCount;
+  tasks_.tempCount = play.tempCount;
+  tasks_.timer = static_cast<float>(play.timerMilliseconds / 1000.0);
+  tasks_.isProceeding = true;
+  tasks_.targets.clear();
+  for (int32_t target : play.targets) tasks_.targets.push_back(cube(target));
+  OccupancyGrid grid(gridExtent_);
+  for (const std::vector<int32_t>& filled : play.grid)
+    if (filled.size() == 4) grid.Set({filled[0], filled[1], filled[2]}, static_cast<CubeType>(filled[3]));
+  filledCells_ = grid.FilledCells();
+  stepCount_ = play.stepCount;
+  if (play.cursor.size() == 3) cursor_ = glm::vec3(play.cursor[0], play.cursor[1], play.cursor[2]);
+  selected_ = cube(play.selected);
+  hover_ = cube(play.hovered);
+  selectedGroup_ = selected_ >= 0 ? data->GetCubeGroupByCube(cubes_[static_cast<size_t>(selected_)].cubeData) : nullptr;
+  woodCubes_.clear();
+  for (int32_t wood : play.woodCubes) woodCubes_.push_back(cube(wood));
+  waterCubes_.clear();
+  for (int32_t water : play.waterCubes) waterCubes_.push_back(cube(water));
+  effects_.clear();
+  if (!play.random.empty()) {
+    auto generator = std::make_shared<std::mt19937>();
+    std::istringstream state(play.random);
+    if (state >> *generator) random_ = std::move(generator);
+  }
+  return true;
 }

@@ -76,10 +76,19 @@ class BoardSnapshot {
   int32_t selected() const { return selected_; }
 
   // The board as a level of its own: the cubes in their groups where they stand now, with the
-  // counts they have left; the flow and portals as in `level`.
+  // counts they have left; the flow and portals as in `level`; and, as its saved play, the flags,
+  // cell bindings, grid, flow position, counts, clock, cursor, selection and random generator, so
+  // that the level plays on as this board would.
   DataFile ToLevel(const DataFile& level) const;
 
+  // Takes a saved play (see ToLevel) over this board, the one its level starts with, whose cubes
+  // stand in the level's order; Restore(true) then puts it in play. False, changing nothing, when
+  // the level store or its flow is not the saved level's.
+  bool TakeSavedPlay(const SavedPlay& play);
+
  private:
+  // Cubes named by their place in the saved level's cube lists.
+  SavedPlay SavedPlayOf(const std::vector<int32_t>& placeInFile) const;
   Cube* LiveCube(CubeState& state) const;
   Cube* RemakeCube(CubeState& state) const;
   void PutBack(CubeState& state, Cube& cube) const;

@@ -7,6 +7,7 @@
 #include "events/EventManager.h"
 #include "mechanics/ButtonHandlers.h"
 #include "mechanics/ControlButtons.h"
+#include "mechanics/ControlKeyHints.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/GoldCubeIconChanger.h"
 #include "mechanics/PlayState.h"
@@ -72,28 +73,42 @@ void BuildMainScene(engine::World& world, const GameConfig& config) {
   BuildBackdrop(world);
 }
 
+// Written over a blank key when the bound key has no picture; the hints fill it in.
+engine::Text* KeyNameLabel(engine::World& world, GameObject& control, float size) {
+  GameObject& label = *world.CreateObject("KeyName", &control);
+  auto* rect = label.AddComponent<engine::RectTransform>();
+  rect->size = glm::vec2(size);
+  auto* text = label.AddComponent<engine::Text>();
+  text->fontSize = 22.0f;
+  text->richText = false;
+  text->colour = {0.239f, 0.204f, 0.345f, 1.0f};  // the keys' ink
+  return text;
+}
+
 // The eight on-screen controls, in the order of their names: the six directions bottom left, select
 // and the step display bottom right. One handler serves them all, so the select key is seen once per
 // frame.
 void BuildControlButtons(engine::World& world, GameObject& canvas, CubeController& controller) {
   struct Control {
     const char* picture;
+    const char* padPicture;  // none: the same for the controller
     void (ButtonHandlers::*press)();
     glm::vec2 anchor;
     glm::vec2 position;
     float size;
   };
   const Control controls[] = {
-      {"Sprites/TextIcons/15", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
-      {"Sprites/TextIcons/16", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
-      {"Sprites/TextIcons/14", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
-      {"Sprites/TextIcons/17", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
-      {"Sprites/TextIcons/9", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
-      {"Sprites/TextIcons/11", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
-      {"Sprites/UI/Hand", nullptr, {1, 0}, {-160, 140}, 120},
-      {"TutorialImages/Button_Steps", &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
+      {"Sprites/TextIcons/15", "Sprites/PadIcons/DpadUp", &ButtonHandlers::OnWPressed, {0, 0}, {160, 260}, 70},
+      {"Sprites/TextIcons/16", "Sprites/PadIcons/DpadLeft", &ButtonHandlers::OnAPressed, {0, 0}, {80, 180}, 70},
+      {"Sprites/TextIcons/14", "Sprites/PadIcons/DpadDown", &ButtonHandlers::OnSPressed, {0, 0}, {160, 100}, 70},
+      {"Sprites/TextIcons/17", "Sprites/PadIcons/DpadRight", &ButtonHandlers::OnDPressed, {0, 0}, {240, 180}, 70},
+      {"Sprites/TextIcons/9", "Sprites/PadIcons/LeftShoulder", &ButtonHandlers::OnQPressed, {0, 0}, {80, 260}, 70},
+      {"Sprites/TextIcons/11", "Sprites/PadIcons/RightShoulder", &ButtonHandlers::OnEPressed, {0, 0}, {240, 260}, 70},
+      {"Sprites/UI/Hand", nullptr, nullptr, {1, 0}, {-160, 140}, 120},
+      {"TutorialImages/Button_Steps", nullptr, &ButtonHandlers::OnStepPressed, {1, 0}, {-160, 280}, 70},
   };
   std::vector<engine::Button*> buttons;
+  auto* hints = canvas.AddComponent<ControlKeyHints>();
   static_assert(std::size(controls) == kControlNames.size());
   for (size_t i = 0; i < kControlNames.size(); ++i) {
     const Control& control = controls[i];
@@ -102,9 +117,13 @@ void BuildControlButtons(engine::World& world, GameObject& canvas, CubeControlle
     rect->anchor = control.anchor;
     rect->anchoredPosition = control.position;
     rect->size = glm::vec2(control.size);
-    object.AddComponent<engine::Image>()->sprite = control.picture;
+    auto* picture = object.AddComponent<engine::Image>();
+    picture->sprite = control.picture;
     buttons.push_back(object.AddComponent<engine::Button>());
     controller.buttons.emplace_back(&object);
+    if (control.press && control.press != &ButtonHandlers::OnStepPressed)
+      hints->hints.push_back({kControlBindings[i], picture, KeyNameLabel(world, object, control.size),
+                              control.padPicture ? control.padPicture : ""});
   }
   GameObject& select = *controller.buttons[6];
   auto* handlers = select.AddComponent<ButtonHandlers>();
@@ -139,6 +158,8 @@ void BuildPlayScene(engine::World& world) {
   BoardObjects board = BuildBoardObjects(world);
   GameObject& canvas = *world.CreateObject("PlayCanvas");
   auto& controller = *board.player->GetComponent<CubeController>();
+  // Beneath the controls, so its glow rings the control it sits on and the key the control shows.
+  tasks->tutorialImage = BuildTutorialImage(world, canvas);
   BuildControlButtons(world, canvas, controller);
   // The menus show the controls again through it after hiding them.
   auto* buttons = canvas.AddComponent<PlaySceneButtonManager>();
@@ -146,7 +167,6 @@ void BuildPlayScene(engine::World& world) {
                                          &buttons->buttonQ, &buttons->buttonE, &buttons->buttonSpace,
                                          &buttons->buttonSteps};
   for (size_t i = 0; i < controller.buttons.size() && i < std::size(slots); ++i) *slots[i] = controller.buttons[i];
-  tasks->tutorialImage = BuildTutorialImage(world, canvas);
 }
 
 }  // namespace

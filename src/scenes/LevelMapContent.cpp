@@ -4,6 +4,7 @@
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
 #include "ui/LeaderboardRow.h"
+#include "ui/LockedStageDetector.h"
 #include "ui/MenuController.h"
 #include "ui/Page.h"
 #include "ui/RollDownMotion.h"
@@ -13,7 +14,6 @@ using engine::GameObject;
 
 namespace {
 
-constexpr engine::Colour kStarUnearned{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr engine::Colour kDotOtherPage{1.0f, 1.0f, 1.0f, 0.2f};
 
 engine::Template MakeTemplate(std::string name, engine::TemplateBuilder build) {
@@ -44,22 +44,29 @@ void BuildTemplates(MenuController& menu) {
     ui.Label("Number", tile, "", {0, 16}, {150, 80}, 48);
     for (int i = 0; i < 3; ++i) {
       engine::Image* star = ui.Picture("Star" + std::to_string(i + 1), tile, "Sprites/UI/StarOn", {-44 + 44 * i, -48}, {40, 40});
-      star->colour = kStarUnearned;
+      star->colour = MenuController::kStarUnearned;
       detector->images[i] = star;
     }
   });
   menu.lockLevelTemplate = MakeTemplate("LockedTile", [](GameObject& tile) {
     UiBuilder ui(tile.world());
-    tile.AddComponent<engine::Image>()->sprite = "Sprites/UI/LevelTileLocked";
-    ui.Picture("Lock", tile, "Sprites/UI/Lock", {0, 0}, {72, 72});
+    auto* detector = tile.AddComponent<LockedStageDetector>();
+    // The face, not the tile, shakes: the page's grid holds the tile in its place.
+    GameObject& face = ui.Container("Face", tile);
+    face.AddComponent<engine::Image>()->sprite = "Sprites/UI/LevelTileLocked";
+    ui.Picture("Lock", face, "Sprites/UI/Lock", {0, 16}, {64, 64});
+    detector->number = ui.Ink(ui.Label("Number", face, "", {0, -42}, {150, 44}, 30));
+    detector->face = &face;
   });
   menu.leaderboardRowTemplate = MakeTemplate("LeaderboardRow", [](GameObject& row) {
     UiBuilder ui(row.world());
     auto* fields = row.AddComponent<LeaderboardRow>();
-    fields->rawImage = ui.Picture("rawImage", row, "", {-330, 0}, {56, 56});
-    fields->steamID = ui.Ink(ui.Label("steamID", row, "", {-180, 0}, {200, 56}, 26));
-    fields->steamName = ui.Ink(ui.Label("steamName", row, "", {60, 0}, {280, 56}, 26));
-    fields->record = ui.Ink(ui.Label("record", row, "", {290, 0}, {180, 56}, 26));
+    // A level, its stars and its best: the players' pictures of an online board have no place here.
+    fields->rawImage = ui.Picture("rawImage", row, "", {-290, 0}, {40, 40});
+    fields->rawImage->gameObject().SetActive(false);
+    fields->steamID = ui.Ink(ui.Label("steamID", row, "", {-200, 0}, {200, 46}, 28));
+    fields->steamName = ui.Ink(ui.Label("steamName", row, "", {-40, 0}, {130, 46}, 28));
+    fields->record = ui.Ink(ui.Label("record", row, "", {165, 0}, {290, 46}, 28));
   });
 }
 
@@ -80,16 +87,28 @@ void BuildMap(UiBuilder& ui, MenuController& menu) {
     arrow->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Arrow";
   menu.lastPageButton->gameObject().SetLocalScale({-1.0f, 1.0f, 1.0f});  // the arrow points back
   menu.levelBackButton = ui.Button("levelBackButton", map, "levelmap.back", {-740, 460}, {300, 90});
+  // On a plate of its own, over the sky and the grass alike.
+  engine::Image* plate = ui.Picture("lockedLevelText", map, "Sprites/UI/Button", {0, -385}, {1000, 80});
+  auto* note = UiBuilder::Ink(plate->gameObject().AddComponent<engine::Text>());
+  note->fontSize = 32;
+  menu.lockedLevelText = note;
+  plate->gameObject().SetActive(false);
 }
 
 void BuildLeaderboard(UiBuilder& ui, MenuController& menu, GameObject& window) {
   GameObject& board = ui.Container("levelLeaderboardWindow", window, false);
   menu.levelLeaderboardWindow = &board;
   ui.Label("LeaderboardTitle", board, "leaderboard.title", {0, 312}, {800, 80}, 48);
-  menu.timeLeaderboardButton = ui.Button("timeLeaderboardButton", board, "leaderboard.time", {-160, 190}, {260, 70});
-  menu.stepLeaderboardButton = ui.Button("stepLeaderboardButton", board, "leaderboard.steps", {160, 190}, {260, 70});
-  menu.currentUserLevelRecord = ui.Ink(ui.Label("currentUserLevelRecord", board, "", {0, 20}, {700, 220}, 36));
-  menu.leaderboardContent = &ui.Placed("leaderboardContent", board, {0, -160}, {800, 160});
+  menu.timeLeaderboardButton = ui.Button("timeLeaderboardButton", board, "leaderboard.time", {-160, 225}, {260, 70});
+  menu.stepLeaderboardButton = ui.Button("stepLeaderboardButton", board, "leaderboard.steps", {160, 225}, {260, 70});
+  // The sums on the left, the won levels in the order chosen on the right.
+  menu.currentUserLevelRecord = ui.Ink(ui.Label("currentUserLevelRecord", board, "", {-330, -20}, {300, 240}, 34));
+  GameObject& rows = ui.Placed("leaderboardContent", board, {160, -25}, {640, 380});
+  auto* list = rows.AddComponent<engine::GridLayout>();
+  list->columns = 1;
+  list->cellSize = {640, 44};
+  list->spacing = {0, 4};
+  menu.leaderboardContent = &rows;
   menu.closeLeaderboardButton = ui.Button("closeLeaderboardButton", board, "leaderboard.close", {0, -290}, {300, 80});
 }
 
@@ -111,10 +130,13 @@ void BuildDescription(UiBuilder& ui, MenuController& menu) {
   menu.rollDown = scroll.AddComponent<engine::Animator>();
   scroll.AddComponent<RollDownMotion>();
   menu.levelContents = ui.Ink(ui.Label("levelContents", scroll, "", {0, 150}, {900, 160}, 34));
-  ui.Ink(ui.Label("BestTimeLabel", popup, "levelmap.bestTime", {-200, 10}, {320, 60}, 32));
-  menu.timeRecordText = ui.Ink(ui.Label("timeRecordText", popup, "", {200, 10}, {320, 60}, 32));
-  ui.Ink(ui.Label("BestStepsLabel", popup, "levelmap.bestSteps", {-200, -60}, {320, 60}, 32));
-  menu.stepRecordText = ui.Ink(ui.Label("stepRecordText", popup, "", {200, -60}, {320, 60}, 32));
+  GameObject& records = ui.Container("levelRecordRows", popup);
+  menu.levelRecordRows = &records;
+  ui.Ink(ui.Label("BestTimeLabel", records, "levelmap.bestTime", {-200, 10}, {320, 60}, 32));
+  menu.timeRecordText = ui.Ink(ui.Label("timeRecordText", records, "", {200, 10}, {320, 60}, 32));
+  ui.Ink(ui.Label("BestStepsLabel", records, "levelmap.bestSteps", {-200, -60}, {320, 60}, 32));
+  menu.stepRecordText = ui.Ink(ui.Label("stepRecordText", records, "", {200, -60}, {320, 60}, 32));
+  menu.notPlayedText = ui.Ink(ui.Label("notPlayedText", popup, "levelmap.notPlayed", {0, -25}, {700, 60}, 34));
   menu.cancelContentButton = ui.Button("cancelContentButton", popup, "levelmap.cancel", {-330, -260}, {280, 90});
   menu.openLeaderboardButton = ui.Button("openLeaderboardButton", popup, "levelmap.progress", {0, -260}, {280, 90});
   menu.levelConfirmButton = ui.Button("levelConfirmButton", popup, "levelmap.play", {330, -260}, {280, 90});

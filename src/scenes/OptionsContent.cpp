@@ -1,3 +1,6 @@
+#include <iterator>
+
+#include "data/DataManager.h"
 #include "platform/Widgets.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
@@ -22,7 +25,8 @@ void BuildOptionPage(UiBuilder& ui, MenuController& menu) {
   };
   const Row rows[] = {{"musicSlider", "options.music", &MenuController::musicSlider, 0, 100},
                       {"soundSlider", "options.sound", &MenuController::soundSlider, 0, 100},
-                      {"cameraSlider", "options.camera", &MenuController::cameraSlider, 1, 20}};
+                      {"cameraSlider", "options.camera", &MenuController::cameraSlider, DataManager::kCameraLowest,
+                       DataManager::kCameraHighest}};
   float y = 240;
   for (const Row& row : rows) {
     ui.Ink(ui.Label(std::string(row.name) + "Label", page, row.key, {-340, y}, {440, 70}, 38));
@@ -61,16 +65,27 @@ void BuildKeyPage(UiBuilder& ui, MenuController& menu) {
        &MenuController::SelectInfo},
       {"ShowStep", "keys.info.showStep", &MenuController::ShowStepButton, &MenuController::ShowStepText,
        &MenuController::ShowStepInfo},
+      {"Undo", "keys.info.undo", &MenuController::UndoButton, &MenuController::UndoText, &MenuController::UndoInfo},
+      {"Restart", "keys.info.restart", &MenuController::RestartButton, &MenuController::RestartText,
+       &MenuController::RestartInfo},
+      {"OrbitLeft", "keys.info.orbitLeft", &MenuController::OrbitLeftButton, &MenuController::OrbitLeftText,
+       &MenuController::OrbitLeftInfo},
+      {"OrbitRight", "keys.info.orbitRight", &MenuController::OrbitRightButton, &MenuController::OrbitRightText,
+       &MenuController::OrbitRightInfo},
   };
-  float y = 270;
-  for (const Row& row : rows) {
+  // Two columns: the six pushes on the left, the other controls on the right.
+  constexpr size_t kRowsPerColumn = 6;
+  constexpr float kColumnX[] = {-320, 330};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
     const std::string name = row.name;
-    menu.*row.infoText = ui.Ink(ui.Label(name + "Info", page, row.info, {-220, y}, {560, 64}, 32));
-    engine::Button* button = ui.Button(name + "Button", page, "", {260, y}, {280, 64});
+    const float x = kColumnX[i / kRowsPerColumn];
+    const float y = 270 - 80 * static_cast<float>(i % kRowsPerColumn);
+    menu.*row.infoText = ui.Ink(ui.Label(name + "Info", page, row.info, {x - 110, y}, {400, 64}, 32));
+    engine::Button* button = ui.Button(name + "Button", page, "", {x + 195, y}, {190, 64});
     button->gameObject().GetComponent<engine::Image>()->colour = {0.0f, 0.0f, 0.0f, 1.0f};
     menu.*row.button = button;
-    menu.*row.text = ui.Label(name + "Text", button->gameObject(), "", {0, 0}, {280, 64}, 32);
-    y -= 80;
+    menu.*row.text = ui.Label(name + "Text", button->gameObject(), "", {0, 0}, {190, 64}, 32);
   }
   menu.controlDefaultButton = ui.Button("controlDefaultButton", page, "keys.default", {-220, -420}, {380, 90});
   menu.controlConfirmButton = ui.Button("controlConfirmButton", page, "keys.confirm", {220, -420}, {380, 90});

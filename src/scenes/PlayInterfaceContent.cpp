@@ -1,4 +1,7 @@
+#include <string>
+
 #include "platform/Animator.h"
+#include "platform/LocalizedText.h"
 #include "platform/VideoPlayer.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -23,7 +26,8 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   menu.maxStepText = ui.Label("maxStepText", overlay, "", {-820, 190}, {200, 50}, 30);
   GameObject& countDown = ui.Container("countDownObj", overlay, false);
   menu.countDownObj = &countDown;
-  menu.countDownText = ui.Label("countDownText", countDown, "", {0, 200}, {400, 160}, 120);
+  // In the clock's place, which it takes on countdown levels.
+  menu.countDownText = ui.Label("countDownText", countDown, "", {0, 405}, {300, 80}, 56);
   menu.BackToLevelMapButton = ui.Button("BackToLevelMapButton", overlay, "play.levelMap", {-760, 470}, {300, 80});
   // The undo key's twin for pointer and touch players; it acts on the play scene of the moment.
   ui.Button("undoButton", overlay, "play.undo", {690, 470}, {200, 80})->onClick.AddListener([] {
@@ -59,7 +63,8 @@ void BuildPauseMenu(UiBuilder& ui, MenuController& menu) {
   GameObject& help = ui.Window("HelpInfoUi", menu.playSceneGroup_NoBloom->gameObject(), {0, 0}, {1200, 760}, false);
   menu.HelpInfoUi = &help;
   ui.Label("HelpTitle", help, "help.title", {0, 333}, {800, 90}, 56);
-  ui.Ink(ui.Label("HelpText", help, "help.text", {0, 20}, {1040, 420}, 34));
+  engine::Text* helpText = ui.Ink(ui.Label("HelpText", help, "help.text", {0, 20}, {1040, 420}, 34));
+  menu.helpText = helpText->gameObject().GetComponent<engine::LocalizedText>();
   menu.closeHelpInfoButton = ui.Button("closeHelpInfoButton", help, "help.close", {0, -290}, {300, 90});
 }
 
@@ -69,14 +74,25 @@ void BuildResultPopup(UiBuilder& ui, MenuController& menu) {
   menu.EndUiPopup = popup.AddComponent<engine::Animator>();
   menu.levelEndTextWin = ui.Label("levelEndTextWin", popup, "result.win", {0, 273}, {800, 100}, 64);
   menu.levelEndTextLose = ui.Label("levelEndTextLose", popup, "result.lose", {0, 273}, {800, 100}, 64);
-  ui.Ink(ui.Label("ResultTimeLabel", popup, "result.time", {-160, 90}, {280, 60}, 36));
-  menu.timeUsedInGame = ui.Ink(ui.Label("timeUsedInGame", popup, "", {160, 90}, {280, 60}, 36));
-  ui.Ink(ui.Label("ResultStepsLabel", popup, "result.steps", {-160, 10}, {280, 60}, 36));
-  menu.stepUsedInGame = ui.Ink(ui.Label("stepUsedInGame", popup, "", {160, 10}, {280, 60}, 36));
+  menu.levelEndReason = ui.Ink(ui.Label("levelEndReason", popup, "", {0, 90}, {800, 140}, 40));
+  GameObject& figures = ui.Container("resultFigures", popup);
+  menu.resultFigures = &figures;
+  for (int i = 0; i < 3; ++i)
+    menu.resultStars[i] =
+        ui.Picture("ResultStar" + std::to_string(i + 1), figures, "Sprites/UI/StarOn", {-90.0f + 90.0f * i, 165}, {76, 76});
+  menu.newBestText = ui.Ink(ui.Label("newBestText", figures, "result.newBest", {290, 165}, {240, 50}, 30));
+  // Each figure on its row, with the level's best and the star target beneath it.
+  ui.Ink(ui.Label("ResultTimeLabel", figures, "result.time", {-230, 70}, {300, 56}, 36));
+  menu.timeUsedInGame = ui.Ink(ui.Label("timeUsedInGame", figures, "", {150, 70}, {400, 56}, 36));
+  menu.timeDetailInGame = ui.Ink(ui.Label("timeDetailInGame", figures, "", {150, 28}, {560, 40}, 26));
+  ui.Ink(ui.Label("ResultStepsLabel", figures, "result.steps", {-230, -30}, {300, 56}, 36));
+  menu.stepUsedInGame = ui.Ink(ui.Label("stepUsedInGame", figures, "", {150, -30}, {400, 56}, 36));
+  menu.stepDetailInGame = ui.Ink(ui.Label("stepDetailInGame", figures, "", {150, -72}, {560, 40}, 26));
+  const float side = MenuController::kResultButtonOffset;
   menu.returnToLevelMapButton =
-      ui.Button("returnToLevelMapButton", popup, "result.levelMap", {-210, -200}, {360, 90});
-  menu.nextLevelButton = ui.Button("nextLevelButton", popup, "result.next", {210, -200}, {360, 90});
-  menu.restartLevelButton_End = ui.Button("restartLevelButton_End", popup, "result.restart", {210, -200}, {360, 90});
+      ui.Button("returnToLevelMapButton", popup, "result.levelMap", {-side, -200}, {360, 90});
+  menu.nextLevelButton = ui.Button("nextLevelButton", popup, "result.next", {side, -200}, {360, 90});
+  menu.restartLevelButton_End = ui.Button("restartLevelButton_End", popup, "result.restart", {-side, -200}, {360, 90});
 }
 
 void BuildQuestionnaire(UiBuilder& ui, MenuController& menu) {
@@ -99,9 +115,13 @@ void BuildPlayInterface(UiBuilder& ui, MenuController& menu) {
 }
 
 void BuildEnding(UiBuilder& ui, MenuController& menu, GameObject& top) {
-  GameObject& end = menu.endSceneGroup->gameObject();
-  ui.Label("EndTitle", end, "end.title", {0, 120}, {1400, 140}, 80);
-  ui.Label("EndText", end, "end.text", {0, -20}, {1400, 80}, 40);
+  // A panel under the words, clear of the dimmed look behind it; the words themselves unblurred.
+  ui.Picture("EndPanel", menu.endSceneGroup->gameObject(), "Sprites/UI/Panel", {0, 0}, {1400, 640});
+  GameObject& end = menu.endSceneGroup_NoBloom->gameObject();
+  ui.Ink(ui.Label("EndTitle", end, "end.title", {0, 170}, {1400, 140}, 80));
+  ui.Ink(ui.Label("EndText", end, "end.text", {0, 40}, {1400, 80}, 40));
+  ui.Ink(ui.Label("EndCredits", end, "end.credits", {0, -50}, {1400, 60}, 30));
+  menu.endContinueButton = ui.Button("endContinueButton", end, "end.continue", {0, -200}, {360, 90});
   GameObject& video = ui.Container("VideoObject", menu.endSceneGroup_NoBloom->gameObject(), false);
   menu.VideoObject = &video;
   auto* player = menu.gameObject().AddComponent<engine::VideoPlayer>();

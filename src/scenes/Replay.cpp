@@ -63,7 +63,7 @@ std::optional<PlayableLevel> ReadPlayableLevel(const std::string& levelFile, std
     err << "cubeshift replay: cannot read the level file " << levelFile << ": " << error << "\n";
     return std::nullopt;
   }
-  LevelReadResult read = ReadLevelFile(*levelText);
+  LevelReadResult read = ReadPlayableLevelFile(*levelText);
   if (!read.file) {
     err << "cubeshift replay: " << levelFile << " is not a playable level: " << read.error << "\n";
     return std::nullopt;
@@ -71,7 +71,8 @@ std::optional<PlayableLevel> ReadPlayableLevel(const std::string& levelFile, std
   return PlayableLevel{std::move(*levelText), std::move(*read.file)};
 }
 
-// The board as it stands, with the flow and portals of the level it was played from.
+// The board as it stands, with the flow and portals of the level it was played from and where
+// play stood in them.
 bool SaveBoard(const DataFile& level, const std::string& file, std::ostream& err) {
   const std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
   if (!board) {

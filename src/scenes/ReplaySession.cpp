@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "data/DataManager.h"
+#include "data/LevelReader.h"
+#include "scenes/BoardSnapshot.h"
 #include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
@@ -77,8 +79,6 @@ nlohmann::ordered_json GridReport() {
   return cells;
 }
 
-bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
-
 bool LevelStarted() {
   const TaskManager* tasks = TaskManager::instance.get();
   return tasks && (tasks->proceedingBatch || tasks->isGameEnd);
@@ -104,7 +104,25 @@ bool ReplaySession::StartLevel() {
   data->MAX_STAGE_NUM = std::max(data->MAX_STAGE_NUM, options_.levelNumber);
   data->currentLevel = options_.levelNumber;
   scenes->ChangeScene(kPlayScene);
-  return RunUntil(LevelStarted, kLevelStartLimitSeconds);
+  // The play panel in front, as the level map's Play leaves it, so the tokens find its widgets.
+  if (MenuController::instance) MenuController::instance->SetupUIGroups();
+  return RunUntil(LevelStarted, kLevelStartLimitSeconds) && TakeSavedPlay();
+}
+
+// A level saved from a board in play goes on from where that play stood.
+bool ReplaySession::TakeSavedPlay() {
+  LevelReadResult read = ReadLevelFile(levelText_);
+  if (!read.file || !read.file->savedPlay) return true;
+  // The cubes start, clearing their flags, in the frame after the board is shown; the board as
+  // built is not judged meanwhile.
+  if (TaskManager::instance) TaskManager::instance->isProceeding = false;
+  Frame();
+  std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
+  if (!board || !board->TakeSavedPlay(*read.file->savedPlay) || !board->Restore(true)) {
+    engine::Log::Error("The saved play does not fit the level's board");
+    return false;
+  }
+  return true;
 }
 
 void ReplaySession::Settle() {
@@ -147,13 +165,13 @@ std::string ReplaySession::Result() { return ScriptPlayer::Result(); }
 
 bool ReplaySession::StartPush(glm::ivec3 d) {
   if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
-  return Pushing();
+  return ScriptPlayer::Pushing();
 }
 
 bool ReplaySession::FinishPush(bool started) {
   Frame();
   if (!started) return true;
-  if (!RunUntil([] { return !Pushing(); }, kPushLimitSeconds)) return false;
+  if (!RunUntil([] { return !ScriptPlayer::Pushing(); }, kPushLimitSeconds)) return false;
   Frame();
   return true;
 }
@@ -162,7 +180,7 @@ bool ReplaySession::EffectsRunning() const {
   static constexpr const char* kTimedEffects[] = {"StartFireEvent", "StartWaterEvent", "ObastacleFireDissolve",
                                                    "WaterCubeDissolve"};
   const CubeController* controller = Controller();
-  if (Pushing() || (controller && controller->stepper.isTweenMoving)) return true;
+  if (ScriptPlayer::PushCanGoOn() || (controller && controller->stepper.isTweenMoving)) return true;
   const EventManager* events = EventManager::instance.get();
   return events && std::any_of(std::begin(kTimedEffects), std::end(kTimedEffects),
                                [events](const char* name) { return events->IsRoutineRunning(name); });

@@ -49,6 +49,8 @@ class ReplaySession {
  private:
   bool RunUntil(const std::function<bool()>& done, float seconds) { return world_.RunUntil(done, seconds, options_.dt); }
   bool EffectsRunning() const;
+  // False when the level's saved play cannot be put on its board.
+  bool TakeSavedPlay();
 
   const ReplayOptions& options_;
   std::string levelText_;

@@ -17,6 +17,7 @@
 #include "mechanics/CubeController.h"
 #include "platform/UiLayout.h"
 #include "platform/World.h"
+#include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 
 namespace {
@@ -32,7 +33,6 @@ engine::KeyCode KeyOf(char32_t c) {
   return engine::KeyCode::None;
 }
 
-bool Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
 
 size_t CharacterEnd(const std::string& text, size_t at) {
   size_t next = at + 1;
@@ -65,6 +65,7 @@ ScriptPlayer::Outcome ScriptPlayer::Apply(const ReplayToken& token, std::string&
       return Outcome::Done;
     }
     case ReplayToken::Kind::Key: Press(token.key); return Outcome::Done;
+    case ReplayToken::Kind::Pad: PressPad(token.button); return Outcome::Done;
     case ReplayToken::Kind::Text: Type(token.text); return Outcome::Done;
     case ReplayToken::Kind::Click: return Click(token.text, error) ? Outcome::Done : Outcome::NoSuchWidget;
   }
@@ -102,13 +103,23 @@ std::string ScriptPlayer::Result() {
   return menu.levelEndTextWin && menu.levelEndTextWin->gameObject().activeSelf() ? "won" : "lost";
 }
 
-// A cursor step, or a push followed to its end and judged.
+bool ScriptPlayer::Pushing() { return PlayState::instance && PlayState::instance->staticPredict; }
+
+bool ScriptPlayer::PushCanGoOn() {
+  const TaskManager* tasks = TaskManager::instance.get();
+  const CubeController* controller = Controller();
+  const bool putAway = tasks && tasks->isGameEnd && (!controller || !controller->gameObject().activeInHierarchy());
+  return Pushing() && !putAway;
+}
+
+// A cursor step, or a push followed to its end (or to the level's end, which puts the board away
+// under it) and judged.
 bool ScriptPlayer::Move(glm::ivec3 d) {
   if (CubeController* controller = Controller()) controller->MoveToNext(d.x, d.y, d.z);
   const bool pushed = Pushing();
   Frame();
   if (!pushed) return true;
-  if (!world_.RunUntil([] { return !Pushing(); }, kPushLimitSeconds, dt_)) return false;
+  if (!world_.RunUntil([] { return !PushCanGoOn(); }, kPushLimitSeconds, dt_)) return false;
   Frame();
   return true;
 }
@@ -117,6 +128,14 @@ bool ScriptPlayer::Move(glm::ivec3 d) {
 void ScriptPlayer::Press(engine::KeyCode key) {
   world_.input.QueueKeyDown(key);
   world_.input.QueueKeyUp(key);
+  Frame();
+  Frame();
+}
+
+// As a player taps it: down for one frame, up in the next.
+void ScriptPlayer::PressPad(engine::PadButton button) {
+  world_.input.QueuePadButton(button, true);
+  world_.input.QueuePadButton(button, false);
   Frame();
   Frame();
 }
@@ -137,6 +156,12 @@ void ScriptPlayer::Type(const std::string& text) {
 bool ScriptPlayer::Click(const std::string& name, std::string& error) {
   std::vector<engine::GameObject*> named;
   for (engine::GameObject* root : world_.Roots()) CollectNamed(*root, name, named);
+  // Tokens end at a space, so a space in a widget's name is written as "_" ("Button_W").
+  if (named.empty() && name.find('_') != std::string::npos) {
+    std::string spaced = name;
+    std::replace(spaced.begin(), spaced.end(), '_', ' ');
+    for (engine::GameObject* root : world_.Roots()) CollectNamed(*root, spaced, named);
+  }
   if (named.empty()) {
     error = "no widget is named \"" + name + "\"";
     return false;

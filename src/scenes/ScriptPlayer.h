@@ -10,8 +10,8 @@ class World;
 class CubeController;
 
 // Applies scripted inputs to a running game between frames, as a player would give them: pushes
-// are followed to their end, keys and typed characters are pressed for a frame and released, and
-// clicks press and release the pointer over the named widget.
+// are followed to their end, keys, controller buttons and typed characters are pressed for a frame
+// and released, and clicks press and release the pointer over the named widget.
 class ScriptPlayer {
  public:
   enum class Outcome { Done, PushNeverEnded, NoSuchWidget };
@@ -30,6 +30,11 @@ class ScriptPlayer {
   static bool ResultShown();
   // The player of the loaded play scene, or none.
   static CubeController* Controller();
+  // A push has started and not ended.
+  static bool Pushing();
+  // A push is under way and can still end: the level's end puts the board and the player away,
+  // and a push under way then stands still for good (a pause only holds it).
+  static bool PushCanGoOn();
 
   static constexpr float kPushLimitSeconds = 30.0f;
 
@@ -37,6 +42,7 @@ class ScriptPlayer {
   void Frame();
   bool Move(glm::ivec3 d);
   void Press(engine::KeyCode key);
+  void PressPad(engine::PadButton button);
   void Type(const std::string& text);
   bool Click(const std::string& name, std::string& error);
 

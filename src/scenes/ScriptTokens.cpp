@@ -31,6 +31,18 @@ std::optional<ReplayToken> ParseKey(std::string_view word, std::string& error) {
   return ReplayToken{.kind = ReplayToken::Kind::Key, .key = *key};
 }
 
+std::optional<ReplayToken> ParsePad(std::string_view word, std::string& error) {
+  std::optional<engine::PadButton> button = engine::ParsePadButton(word.substr(4));
+  if (!button) {
+    error = fmt::format("bad token \"{}\": \"{}\" is not a controller button (A, B, X, Y, Back, Start, LeftShoulder, "
+                        "RightShoulder, LeftTrigger, RightTrigger, DpadUp ... DpadRight, LeftStickUp ... "
+                        "LeftStickRight, RightStickUp ... RightStickRight)",
+                        word, word.substr(4));
+    return std::nullopt;
+  }
+  return ReplayToken{.kind = ReplayToken::Kind::Pad, .button = *button};
+}
+
 std::optional<ReplayToken> ParseNamed(std::string_view word, size_t prefix, ReplayToken::Kind kind, std::string& error) {
   const std::string_view rest = word.substr(prefix);
   if (rest.empty() || !engine::Utf8ToUtf16(rest)) {
@@ -51,10 +63,12 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
   if (word == "undo") return ReplayToken{.kind = ReplayToken::Kind::Undo};
   if (word.starts_with("wait:")) return ParseWait(word, error);
   if (word.starts_with("key:")) return ParseKey(word, error);
+  if (word.starts_with("pad:")) return ParsePad(word, error);
   if (word.starts_with("click:")) return ParseNamed(word, 6, ReplayToken::Kind::Click, error);
   if (word.starts_with("text:")) return ParseNamed(word, 5, ReplayToken::Kind::Text, error);
   error = fmt::format(
-      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, wait:SECONDS, key:NAME, click:NAME or text:STRING",
+      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, wait:SECONDS, key:NAME, pad:NAME, click:NAME or "
+      "text:STRING",
       word);
   return std::nullopt;
 }

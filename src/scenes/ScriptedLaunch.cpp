@@ -22,7 +22,7 @@ namespace {
 void CollectShown(engine::GameObject& object, nlohmann::ordered_json& panels, nlohmann::ordered_json& texts) {
   if (!engine::IsUiVisible(object)) return;
   if (object.GetComponent<engine::PanelGroup>()) panels.push_back(object.name);
-  if (const auto* text = object.GetComponent<engine::Text>()) texts.push_back({{"name", object.name}, {"text", text->text}});
+  if (const auto* text = object.GetComponent<engine::Text>(); text && text->enabled()) texts.push_back({{"name", object.name}, {"text", text->text}});
   for (engine::GameObject* child : object.children()) CollectShown(*child, panels, texts);
 }
 
@@ -48,9 +48,10 @@ std::optional<std::vector<ReplayToken>> ReadTokens(const ScriptedLaunchOptions& 
   }
   std::optional<std::string> script = options.inputs;
   if (options.inputsFile) {
-    script = engine::ReadFile(*options.inputsFile);
+    std::string error;
+    script = engine::ReadFile(*options.inputsFile, &error);
     if (!script) {
-      err << "cubeshift: cannot read the inputs file " << *options.inputsFile << "\n";
+      err << "cubeshift: cannot read the inputs file: " << error << "\n";
       return std::nullopt;
     }
   }

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "dialogue/DialogueManager.h"
+#include "dialogue/GuideBubble.h"
 #include "platform/Animator.h"
+#include "platform/LocalizedText.h"
 #include "platform/Render.h"
 #include "platform/UiEventSystem.h"
 #include "platform/Widgets.h"
@@ -11,6 +13,8 @@
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
 #include "ui/MenuController.h"
+#include "ui/NoticeBoard.h"
+#include "ui/MenuFocus.h"
 #include "ui/ScenesManager.h"
 
 namespace {
@@ -89,7 +93,7 @@ void AddScreenLooks(GameObject& volumes) {
   };
 }
 
-void BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
+MenuController& BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   GameObject& owner = *world.CreateObject("MenuController");
   auto* menu = owner.AddComponent<MenuController>();
   menu->gameBackground = ui.Container("gameBackground", *roots.backdrop).AddComponent<engine::Image>();
@@ -102,9 +106,28 @@ void BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   BuildOptions(ui, *menu);
   BuildPlayInterface(ui, *menu);
   BuildEnding(ui, *menu, *roots.canvasNoBloom);
+  return *menu;
 }
 
-void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
+// The guide stands at the right of the stage and speaks in a bubble beneath it, clear of the
+// stage's cubes. Both come first on the no-bloom root, so every window drawn there covers them.
+GuideBubble& BuildGuide(UiBuilder& ui, const UiRoots& roots) {
+  GameObject& guide = ui.Placed("MOK", *roots.canvasNoBloom, {820, 260}, {200, 200});
+  guide.AddComponent<engine::Image>()->sprite = "Sprites/Guide/normal";
+  guide.AddComponent<engine::Button>();
+  auto* animator = guide.AddComponent<engine::Animator>();
+  animator->AddState("MOK_Idle", 0.0f);
+  animator->AddState("MOK_Hit", 0.5f);
+  auto* speech = guide.AddComponent<GuideBubble>();
+  GameObject& bubble = ui.Picture("MOKBubble", guide, "Sprites/UI/SpeechBubble", {-70, -245}, {380, 300})->gameObject();
+  speech->bubble = &bubble;
+  // Below the tail, inside the bubble's rim.
+  speech->words = UiBuilder::Ink(ui.Label("MOKText", bubble, "", {0, -22}, {330, 220}, 28));
+  bubble.SetActive(false);
+  return *speech;
+}
+
+void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots, GuideBubble& speech) {
   GameObject& owner = *world.CreateObject("DialogueManager");
   owner.persistent = true;
   auto* dialogue = owner.AddComponent<DialogueManager>();
@@ -124,25 +147,49 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots) {
   black->colour = {0.0f, 0.0f, 0.0f, 0.0f};
   dialogue->blackScreenImage = black;
 
-  GameObject& guide = ui.Placed("MOK", *roots.canvasNoBloom, {820, 260}, {200, 200});
-  guide.AddComponent<engine::Image>()->sprite = "Sprites/Guide/normal";
-  dialogue->pressMOK = guide.AddComponent<engine::Button>();
-  auto* animator = guide.AddComponent<engine::Animator>();
-  animator->AddState("MOK_Idle", 0.0f);
-  animator->AddState("MOK_Hit", 0.5f);
-  dialogue->animatorMOK = animator;
-  // Beside the guide's head and above the board, whose glass would swallow light letters.
-  dialogue->dialogueTextMOK = UiBuilder::Ink(ui.Label("MOKText", guide, "", {-330, 110}, {460, 180}, 30));
+  GameObject& guide = speech.gameObject();
+  dialogue->pressMOK = guide.GetComponent<engine::Button>();
+  dialogue->animatorMOK = guide.GetComponent<engine::Animator>();
+  dialogue->dialogueTextMOK = speech.words;
+}
+
+// A root of its own over every other, the fade included: a notice is read whatever the screen is
+// doing. Low on the screen, below the result pop-up and the menus' entries.
+void BuildNotices(engine::World& world, UiBuilder& ui) {
+  GameObject& root = *world.CreateObject("NoticeCanvas");
+  auto* canvas = root.AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 20;
+  canvas->bloom = false;
+  auto* board = root.AddComponent<NoticeBoard>();
+  GameObject& panel = ui.Window("noticePanel", root, {0, -428}, {1720, 210}, false, "Sprites/UI/Panel");
+  board->noticePanel = &panel;
+  engine::Text* text = UiBuilder::Ink(ui.Label("noticeText", panel, "", {-120, 0}, {1400, 180}, 36));
+  board->noticeText = text->gameObject().AddComponent<engine::LocalizedText>();
+  board->noticeOkButton = ui.Button("noticeOkButton", panel, "notice.ok", {710, 0}, {180, 84});
 }
 
 }  // namespace
+
+// The ring around the focused widget lies over every menu and under the fade.
+void BuildFocus(engine::World& world, UiBuilder& ui, const UiRoots& roots, const ScenesManager& scenes) {
+  GameObject* menu = world.Find("MenuController");
+  if (!menu) return;
+  auto* focus = menu->AddComponent<MenuFocus>();
+  focus->ring = &ui.Picture("FocusRing", *roots.canvasNoBloom, "Sprites/UI/FocusRing", {0, 0}, {100, 100})->gameObject();
+  focus->ring->SetActive(false);
+  focus->pointerEvents = scenes.EventSystem;
+}
 
 void BuildUiLayer(engine::World& world) {
   GameObject& owner = *world.CreateObject("ScenesManager");
   auto* scenes = owner.AddComponent<ScenesManager>();
   UiBuilder ui(world);
   const UiRoots roots = BuildRoots(world, *scenes);
-  BuildMenus(world, ui, roots);
-  BuildDialogue(world, ui, roots);
+  GuideBubble& speech = BuildGuide(ui, roots);
+  MenuController& menu = BuildMenus(world, ui, roots);
+  speech.shownWith = menu.IngameUI;
+  BuildDialogue(world, ui, roots, speech);
+  BuildFocus(world, ui, roots, *scenes);
   BuildFade(ui, *scenes, roots);
+  BuildNotices(world, ui);
 }

@@ -21,8 +21,9 @@ void UndoHistory::Update() {
   }
   KeepCountedPush();
   const DataManager* data = DataManager::instance.get();
-  const bool paused = PlayState::instance && PlayState::instance->isGamePause;
-  if (data && world().input.GetKeyDown(data->undoKey) && !paused) Undo();
+  const PlayState* state = PlayState::instance.get();
+  const bool held = state && (state->isGamePause || (data && state->KeyLocked(data->undoKey)));
+  if (data && world().input.GetKeyDown(data->undoKey) && !held) Undo();
 }
 
 bool UndoHistory::Undo() {
@@ -42,7 +43,10 @@ void UndoHistory::PushStarting() {
 
 void UndoHistory::KeepCountedPush() {
   if (!pending_ || !PlayState::instance || PlayState::instance->staticPredict) return;
-  if (PlayState::instance->stepCount > pending_->stepCount()) history_.push_back(std::move(*pending_));
+  if (PlayState::instance->stepCount > pending_->stepCount()) {
+    history_.push_back(std::move(*pending_));
+    if (history_.size() > kMaxDepth) history_.pop_front();
+  }
   pending_.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-#include <vector>
+#include <cstddef>
+#include <deque>
 
 #include "platform/Object.h"
 #include "scenes/BoardSnapshot.h"
@@ -8,8 +9,12 @@
 // the push while the level clock and any countdown run on. Lives beside the player's controller,
 // which tells it when a push starts; a push that did not count is taken back with the counted one
 // before it. Nothing is taken back while a push is under way, or once the level has ended.
+// Only the last kMaxDepth pushes are kept: beyond them the oldest is dropped.
 class UndoHistory : public engine::Component {
  public:
+  // A full stage of 10^3 cubes takes about 175 KB a push, so the history stays under 200 MB.
+  static constexpr size_t kMaxDepth = 1000;
+
   void Start() override;
   void Update() override;
 
@@ -22,7 +27,7 @@ class UndoHistory : public engine::Component {
   void KeepCountedPush();
   bool SameBoard() const;
 
-  std::vector<BoardSnapshot> history_;
+  std::deque<BoardSnapshot> history_;
   std::optional<BoardSnapshot> pending_;  // taken as the push under way started
   engine::Handle<engine::GameObject> board_;  // the cube container the snapshots belong to
 };

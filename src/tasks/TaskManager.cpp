@@ -16,6 +16,7 @@
 #include "mechanics/Board.h"
 #include "mechanics/ControlButtons.h"
 #include "mechanics/PlayState.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -55,8 +56,35 @@ bool ConditionHolds(const CubeDataInfo& info) {
   return cube && cube->isEvent == info.isEventTriggered;
 }
 
+// Every cell a cube of the board stands in or a push in progress will still pass through: while
+// the push runs, its water and wood cubes may slide on after the step was counted.
+std::vector<glm::ivec3> CellsHeldByCubes(const PlayState& play) {
+  std::vector<glm::ivec3> cells;
+  auto hold = [&](const Cube& cube, bool moving) {
+    const std::vector<glm::ivec3> held = cube.HeldCells(moving);
+    cells.insert(cells.end(), held.begin(), held.end());
+  };
+  if (Board::instance)
+    for (engine::GameObject* holder : {Board::instance->CubeGroups(), Board::instance->CubesMadeInPlay()})
+      if (holder)
+        for (const Cube* cube : holder->GetComponentsInChildren<Cube>(true)) hold(*cube, false);
+  if (play.staticPredict)
+    for (const auto* list : {&play.WaterCubes, &play.WoodCubes})
+      for (const engine::Handle<Cube>& cube : *list)
+        if (cube && !cube->moveDone) hold(*cube, true);
+  return cells;
+}
+
 void SetText(const engine::Handle<engine::Text>& text, std::string value) {
   if (text) text->text = std::move(value);
+}
+
+// The steps the level's third star asks for ("★★★ ≤ 6"); nothing when it asks none.
+std::string ThreeStarSteps() {
+  const DataManager* data = DataManager::instance.get();
+  const std::optional<StarTargets> targets = data ? data->TargetsOf(data->currentLevel) : std::nullopt;
+  if (!targets || !targets->HasSteps()) return "";
+  return engine::Localization::Format("play.threeStars", {fmt::format("{}", targets->steps)});
 }
 
 void PlaySound(std::string_view key) {
@@ -164,6 +192,7 @@ void TaskManager::StartTask() {
   if (ui.Volumes) ui.Volumes->SetActive(true);
   if (DialogueManager::instance) {
     DialogueManager::instance->ClearDialogue();
+    DialogueManager::instance->isGuideSilent = false;
     GuideSays(MOK_Types::random, "");
   }
   TimelineRearrange();
@@ -171,6 +200,7 @@ void TaskManager::StartTask() {
   isMoveRandomEvent = false;
   isProceeding = true;
   isGameEnd = false;
+  timeRanOut = false;
   lastPopIndex = 0;
   InitGroupEvent();
   proceedingBatch = data->batchFlow.startBatch;
@@ -394,7 +424,10 @@ void TaskManager::CheckGlobalEvent() {
   if (LevelMenus::instance) {
     const LevelOverlay ui = Overlay();
     if (ui.countDownObj) ui.countDownObj->SetActive(hasCountDown);
-    SetText(ui.maxStepText, "--");
+    // One clock: a countdown takes the clock's place. The clock runs on unseen, as the countdown
+    // reads it.
+    if (ui.TimerText) ui.TimerText->SetEnabled(!hasCountDown);
+    SetText(ui.maxStepText, ThreeStarSteps());
   }
 }
 
@@ -426,6 +459,7 @@ engine::Routine TaskManager::CountDownEvent() {
   while (true) {
     if (remaining <= 0.0f) {
       PlaySound("timeZero");
+      timeRanOut = !isGameEnd;
       StopTask(false);
       co_await engine::NextFrame();
       co_return;
@@ -459,13 +493,18 @@ void TaskManager::RandomCube() {
   const int32_t drawn = globalCubeList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(globalCubeList.size())))];
   const int32_t n = data->stageSize;
   const glm::ivec3 player = CellOf(Play().PlayerPosition);
+  // The live grid lags behind a move in progress: a cube sliding on has left its cell there and
+  // not yet taken the one it will stop in.
+  const std::vector<glm::ivec3> held = CellsHeldByCubes(Play());
   std::optional<glm::ivec3> cell;
   for (int64_t draw = 0; draw < int64_t{n} * n * n - 1 && !cell; ++draw) {
     const int x = engine::Random::Range(0, n);
     const int y = engine::Random::Range(0, n);
     const int z = engine::Random::Range(0, n);
     const glm::ivec3 candidate(x, y, z);
-    if (!data->cubeTypeArrayCopy.Get(candidate) && candidate != player) cell = candidate;
+    if (!data->cubeTypeArrayCopy.Get(candidate) && candidate != player &&
+        std::find(held.begin(), held.end(), candidate) == held.end())
+      cell = candidate;
   }
   if (!cell) {
     engine::Log::Info("cannot respawn");
@@ -559,6 +598,7 @@ engine::Routine TaskManager::Tutorial() {
   tutorialIndex = static_cast<int32_t>(kTutorialSteps.size());
   SayTutorialLine(kTutorialSteps.size());
   Play().forceKeyboardLock = false;
+  Play().allowKeycode = engine::KeyCode::None;
   if (DialogueManager::instance) DialogueManager::instance->forceMOKLock = false;
   engine::Log::Info("Tutorial completed");
 }
@@ -570,7 +610,12 @@ void TaskManager::StopTutorial() {
   StopRoutine("Tutorial");
   if (tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
   pulseRestScale_.reset();
+  Play().allowKeycode = engine::KeyCode::None;
   HideTutorialImage();
+}
+
+void TaskManager::SayTutorialLineAgain() {
+  if (IsRoutineRunning("Tutorial")) SayTutorialLine(static_cast<size_t>(tutorialIndex));
 }
 
 // A missing line comes through as no line, which the lock keeps silent.
@@ -599,7 +644,16 @@ void TaskManager::InitializeButtonRects() {
       buttonRects.emplace(name, rect);
     else
       engine::Log::Warning(objectName + " not found");
+    if (button) ListenToControl(*button, name);
   }
+}
+
+void TaskManager::ListenToControl(engine::GameObject& button, std::string_view name) {
+  auto* widget = button.GetComponent<engine::Button>();
+  if (!widget) return;
+  widget->onClick.AddListener([self = engine::Handle<TaskManager>(this), name = std::string(name)] {
+    if (self) self->clickedControl_ = name;
+  });
 }
 
 void TaskManager::ShowTutorialImage(std::string_view buttonName) {
@@ -617,10 +671,12 @@ void TaskManager::ShowTutorialImage(std::string_view buttonName) {
   highlight->anchoredPosition = control->second->anchoredPosition;
   highlight->size = control->second->size * 1.2f;
   tutorialImage->gameObject().SetActive(true);
+  highlighted_ = control->second;
   engine::Log::Info("Showing tutorial image for button: " + name);
 }
 
 void TaskManager::HideTutorialImage() {
+  highlighted_.reset();
   if (!tutorialImage) return;
   tutorialImage->gameObject().SetActive(false);
   engine::Log::Info("Hiding tutorial image");
@@ -644,17 +700,51 @@ engine::Routine TaskManager::PulseImage() {
   pulseRestScale_.reset();
 }
 
-// Ends in the frame after the tap.
 engine::Routine TaskManager::WaitForButtonClick(std::string buttonName) {
+  const std::optional<ControlKeys> control = BindingOfControl(buttonName);
+  clickedControl_.clear();
+  std::optional<engine::StepRoutine> cue;
   bool clicked = false;
   while (!clicked) {
-    clicked = IsButtonClicked(buttonName);
+    // Looked up each frame: the player may bind the control anew from the pause menu.
+    const DataManager* data = DataManager::instance.get();
+    Play().allowKeycode = control && data ? data->BoundKey(*control) : engine::KeyCode::None;
+    if (!Play().isGamePause) {
+      clicked = IsButtonClicked(buttonName);
+      if (!clicked && !cue && AnyPress()) cue.emplace(PulseImage());
+    }
+    clickedControl_.clear();
+    KeepHighlightWithControl();
+    if (cue && !cue->Resume()) cue.reset();
+    // A held key repeats every frame; the step lets it act once.
+    if (clicked) Play().allowKeycode = engine::KeyCode::None;
     co_await engine::NextFrame();
   }
+  if (cue && tutorialImage && pulseRestScale_) tutorialImage->gameObject().SetLocalScale(*pulseRestScale_);
+  if (cue) pulseRestScale_.reset();
+}
+
+// Hidden with the controls (while paused, for one), back with them.
+void TaskManager::KeepHighlightWithControl() {
+  if (!tutorialImage || !highlighted_) return;
+  const bool shown = highlighted_->gameObject().activeInHierarchy();
+  if (tutorialImage->gameObject().activeSelf() != shown) tutorialImage->gameObject().SetActive(shown);
+}
+
+bool TaskManager::AnyPress() const {
+  const engine::Input& input = world().input;
+  bool mouseDown = false;
+  for (int button = 0; button < engine::kMouseButtons; ++button) mouseDown = mouseDown || input.GetMouseButtonDown(button);
+  const bool released = input.GetMouseButtonUp(0) ||
+                        (input.touchCount() > 0 && input.touches().front().phase == engine::TouchPhase::Ended);
+  return (input.anyKeyDown() && !mouseDown) || released;
 }
 
 bool TaskManager::IsButtonClicked(std::string_view buttonName) {
-  if (!world().input.PrimaryPointerDown()) return false;
+  const std::optional<ControlKeys> control = BindingOfControl(buttonName);
+  const DataManager* data = DataManager::instance.get();
+  const bool keyed = control && data && world().input.GetKeyDown(data->BoundKey(*control));
+  if (!keyed && clickedControl_ != buttonName) return false;
   engine::Log::Info("Button " + std::string(buttonName) + " clicked");
   return true;
 }

@@ -35,6 +35,7 @@ class TaskManager : public engine::Component, public DialogueListener {
   std::shared_ptr<BatchData> proceedingBatch;  // none when no batch is in progress
   bool isProceeding = false;                   // judge the batch in the next frame
   bool isGameEnd = false;
+  bool timeRanOut = false;  // the countdown ended the level: the reason a loss gives
   bool isReloadBackground = false;  // a story scene changed the background
   int32_t cleanCount = 0;           // removed cubes that the batch's Clean events count
 
@@ -91,12 +92,18 @@ class TaskManager : public engine::Component, public DialogueListener {
 
   // ---- Tutorial ----
   void TutorialTask();
+  // The line of the step under way once more, after the lines were read again.
+  void SayTutorialLineAgain();
   void InitializeButtonSprites();
   void InitializeButtonRects();
   void ShowTutorialImage(std::string_view buttonName);
   void HideTutorialImage();
   engine::Routine PulseImage();
+  // Ends in the frame after the named control was used; another press meanwhile pulses the
+  // highlight again, to show where to press.
   engine::Routine WaitForButtonClick(std::string buttonName);
+  // The named control was used this frame: its bound key went down (a controller presses the
+  // bound keys), or its on-screen button was clicked.
   bool IsButtonClicked(std::string_view buttonName);
 
  private:
@@ -110,8 +117,14 @@ class TaskManager : public engine::Component, public DialogueListener {
   void StopTutorial();
   void SayTutorialLine(size_t index);
   void ShowClock(engine::Text& text);
+  // A key went down, or the pointer was let go, this frame.
+  bool AnyPress() const;
+  void KeepHighlightWithControl();
+  void ListenToControl(engine::GameObject& button, std::string_view name);
 
   std::optional<glm::vec3> pulseRestScale_;  // the highlight's own scale while a pulse runs
+  std::string clickedControl_;                // the on-screen control clicked since the last look
+  engine::Handle<engine::RectTransform> highlighted_;  // the control the highlight lies on, if shown
   int32_t shownClockSeconds_ = -1;
   std::string shownClockText_;
 };

@@ -108,6 +108,9 @@ void MenuController::BindControls() {
   click(openLeaderboardButton, on(&MenuController::ShowLeaderboardWindow));
   click(PWButton, on(&MenuController::ConfirmPWandPlay));
   click(closeLeaderboardButton, on(&MenuController::HideLeaderboardWindow));
+  click(timeLeaderboardButton, on(&MenuController::ShowTimeLeaderboard));
+  click(stepLeaderboardButton, on(&MenuController::ShowStepLeaderboard));
+  click(endContinueButton, on(&MenuController::PlayEndVideo));
   click(levelBackButton, on(&MenuController::ToMainPanel));
   click(nextLevelButton, [self] {
     if (self) self->ToNextLevel(true);
@@ -154,7 +157,6 @@ void MenuController::Update() {
   if (InMenuScene(scene)) {
     if (data && data->developmentMode == DevelopmentMode::Release)
       PhraseStep(build::kUnlockPhrase, &MenuController::UnlockEverything);
-    MainMenuKeys();
     if (isChangePage) ChangePageAnimation(changeDest);
   } else if (scene == "PlayScene") {
     PhraseStep(build::kWinPhrase, &MenuController::WinLevel);
@@ -183,35 +185,31 @@ void MenuController::UnlockEverything() {
   if (DataManager::instance) DataManager::instance->CheatUserData();
 }
 
+// Typed while paused, the phrase leaves the pause menu (and the options or help opened from it), so
+// the result comes up over the level.
 void MenuController::WinLevel() {
+  if (PlayState::instance && PlayState::instance->isGamePause) {
+    if (optionsSceneGroup_NoBloom && optionsSceneGroup_NoBloom->alpha > 0.0f) OptionsCancel();
+    ui::SetActive(HelpInfoUi, false);
+    PauseCancel();
+  }
   if (TaskManager::instance) TaskManager::instance->StopTask(true);
 }
 
-void MenuController::MainMenuKeys() {
-  if (!mainSceneGroup || mainSceneGroup->alpha <= 0.0f) return;
-  const engine::Input& input = world().input;
-  using engine::KeyCode;
-  if (input.GetKeyDown(KeyCode::DownArrow) || input.GetKeyDown(KeyCode::S)) CheckNowMode(std::min(NowMode() + 1, 3));
-  if (input.GetKeyDown(KeyCode::UpArrow) || input.GetKeyDown(KeyCode::W)) CheckNowMode(std::max(NowMode() - 1, 0));
-  if (input.GetKeyDown(KeyCode::Space)) OnChooseNowMode();
+// Escape in play belongs to the menus' focus (it backs out of the pause menu and the windows over
+// it); T leaves for the level map, and the bound restart key starts the level again.
+void MenuController::PlaySceneKeys() {
+  if (world().input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
+  if (RestartKeyDown()) RestartLevel();
 }
 
-void MenuController::PlaySceneKeys() {
-  const engine::Input& input = world().input;
-  if (input.GetKeyDown(engine::KeyCode::Escape)) {
-    const bool helpOpen = HelpInfoUi && HelpInfoUi->activeSelf();
-    const bool optionsOpen = optionsSceneGroup_NoBloom && optionsSceneGroup_NoBloom->alpha == 1.0f;
-    if (helpOpen || optionsOpen) return;
-    // After this frame's updates: the player control pauses on Escape while the game runs, and
-    // must still find it paused in this frame, or the one press would resume and pause again.
-    if (PlayState::instance && PlayState::instance->isGamePause) {
-      engine::Handle<MenuController> self(this);
-      Invoke("PauseCancel", 0.0f, [self] {
-        if (self) self->PauseCancel();
-      });
-    }
-  }
-  if (input.GetKeyDown(engine::KeyCode::T)) ReturnToLevelmapPanel();
+// The bound restart key, while the level runs and the tutorial does not hold the keyboard.
+bool MenuController::RestartKeyDown() const {
+  const DataManager* data = DataManager::instance.get();
+  const PlayState* play = PlayState::instance.get();
+  const TaskManager* tasks = TaskManager::instance.get();
+  if (!data || !play || !tasks || !world().input.GetKeyDown(data->restartKey)) return false;
+  return !play->isGamePause && !tasks->isGameEnd && !play->KeyLocked(data->restartKey);
 }
 
 // ---- Main menu ----

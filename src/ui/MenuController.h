@@ -9,8 +9,10 @@
 #include <glm/vec2.hpp>
 
 #include "data/Enums.h"
+#include "data/ProgressRecords.h"
 #include "dialogue/LevelBackdrop.h"
 #include "platform/Animator.h"
+#include "platform/LocalizedText.h"
 #include "platform/Object.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
@@ -26,6 +28,8 @@ class PlaySceneButtonManager;
 class MenuController : public engine::Component, public LevelMenus, public LevelBackdrop {
  public:
   static engine::Handle<MenuController> instance;
+  static constexpr engine::Colour kStarUnearned{1.0f, 1.0f, 1.0f, 0.25f};
+  static constexpr float kResultButtonOffset = 210.0f;  // the result pop-up's two buttons, from its middle
 
   enum class SelectionMode : int32_t { StartGame = 0, Options = 1, Questionnaire = 2, ExitGame = 3 };
 
@@ -69,6 +73,12 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::GameObject> pwContentPopup;
   engine::Handle<engine::Text> inputPW;
   engine::Handle<engine::Button> PWButton, cancelPWButton;
+  // A press on a locked tile says here which level opens it.
+  engine::Handle<engine::Text> lockedLevelText;
+  static constexpr float kLockedLevelSeconds = 3.0f;
+  // The description's best time and steps, or the note that the level was never won.
+  engine::Handle<engine::GameObject> levelRecordRows;
+  engine::Handle<engine::Text> notPlayedText;
 
   // ---- Options and key settings ----
   engine::Handle<engine::Slider> musicSlider, soundSlider, cameraSlider;
@@ -76,9 +86,11 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::Button> controlButton, controlConfirmButton, controlDefaultButton;
   engine::Handle<engine::GameObject> OptionPage, OptionPage_NoBloom, KeySettingPage, KeySettingPage_NoBloom;
   engine::Handle<engine::Button> UpButton, DownButton, LeftButton, RightButton, FrontButton, BackButton,
-      SelectButton, ShowStepButton;
-  engine::Handle<engine::Text> UpText, DownText, LeftText, RightText, FrontText, BackText, SelectText, ShowStepText;
-  engine::Handle<engine::Text> UpInfo, DownInfo, LeftInfo, RightInfo, FrontInfo, BackInfo, SelectInfo, ShowStepInfo;
+      SelectButton, ShowStepButton, UndoButton, RestartButton, OrbitLeftButton, OrbitRightButton;
+  engine::Handle<engine::Text> UpText, DownText, LeftText, RightText, FrontText, BackText, SelectText, ShowStepText,
+      UndoText, RestartText, OrbitLeftText, OrbitRightText;
+  engine::Handle<engine::Text> UpInfo, DownInfo, LeftInfo, RightInfo, FrontInfo, BackInfo, SelectInfo, ShowStepInfo,
+      UndoInfo, RestartInfo, OrbitLeftInfo, OrbitRightInfo;
   bool isSettingControlButton = false;
 
   // ---- Play-scene overlay and pause ----
@@ -94,6 +106,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::GameObject> LevelPauseUi, LevelPauseUi_Bloom, HelpInfoUi;
   engine::Handle<engine::Button> restartLevelButton, pauseOptionsButton, pauseHelpInfoButton, closeHelpInfoButton,
       pauseToMenuButton, pauseCancelButton;
+  engine::Handle<engine::LocalizedText> helpText;  // names the keys as bound
 
   // ---- Result pop-up and what follows the last level ----
   engine::Handle<engine::GameObject> LevelEndUi;
@@ -103,6 +116,13 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::GameObject> QuestionnaireWindow;
   engine::Handle<engine::Text> questionnaire10, questionnaire15;
   engine::Handle<engine::Button> ToQuestionnaire, NextLevelConfirm;
+  // A win's figures: the stars earned, and time and steps against the best and the targets; a
+  // loss says why instead.
+  engine::Handle<engine::GameObject> resultFigures;
+  std::array<engine::Handle<engine::Image>, 3> resultStars;
+  engine::Handle<engine::Text> timeDetailInGame, stepDetailInGame, newBestText, levelEndReason;
+  // The end panel stays until this button takes the player to the level map.
+  engine::Handle<engine::Button> endContinueButton;
   engine::Handle<engine::Text> TBC;
   engine::Handle<engine::Image> backgroundTBC;
   bool isShowVideo = false;  // the end panel has just been shown
@@ -131,6 +151,8 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void ToLevelmapPanel();
   void LoadLevelmapUI();
   void ChangeLevelMapPage(bool isNext);
+  // Shows the page at once, without the slide.
+  void ShowLevelMapPage(int32_t page);
   void ChangePageAnimation(float dest);
   void ShowLevelContent(bool isShow, bool needSound);
   // Leaves play, or the end panel, for the level map.
@@ -138,6 +160,9 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void ShowLeaderboardWindow();
   void HideLeaderboardWindow();
   void ShowTimeLeaderboard();
+  void ShowStepLeaderboard();
+  // Says for a while which level opens the locked level `level` (its tile shakes itself).
+  void ShowLockedLevel(int32_t level);
   // The password pop-up is present but nothing opens it, and levels have no passwords.
   void ShowLevelPWContent(bool isShow);
   void ConfirmPWandPlay() {}
@@ -148,7 +173,9 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void OnMusicValueChange();
   void OnSoundValueChange();
   void OnCameraValueChange(float value);
-  void OnLanguageValueChange();
+  void OnLanguageValueChange() { ChangeLanguage(1); }
+  // The next language (`step` 1) or the one before (-1), in the order of `Language`.
+  void ChangeLanguage(int32_t step);
   void OnKeyValueChange(std::string_view str);
   void SetKeyDefault();
   void SetKey(ControlKeys CK, engine::Handle<engine::Button> keybutton);
@@ -211,7 +238,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
     engine::Handle<engine::Button> MenuController::*button;
     engine::Handle<engine::Text> MenuController::*label;
   };
-  static const std::array<KeyButton, 8> kKeyButtons;
+  static const std::array<KeyButton, 12> kKeyButtons;
 
   void BindControls();
   // Puts the play interface away and loads the empty backdrop.
@@ -219,8 +246,10 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void PhraseStep(std::string_view phrase, void (MenuController::*onMatch)());
   void UnlockEverything();
   void WinLevel();
-  void MainMenuKeys();
   void PlaySceneKeys();
+  bool RestartKeyDown() const;
+  // The guide's lines again, after their language or the keys they name changed.
+  void ReloadGuideLines();
   void OpenQuestionnaireAddress() const;
   // Shows the given groups and hides the other ones of the ten.
   void ShowOnlyGroups(std::initializer_list<engine::PanelGroup*> shown);
@@ -228,6 +257,11 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   void StartPanelFade();
   void SetGameButtonsByName(bool active, bool interactable, std::string_view foundLog, std::string_view missingLog);
   void SetKeyButtonColour(const engine::Handle<engine::Button>& button, bool waiting);
+  void ShowLeaderboard(RecordOrder order);
+  engine::Routine HideLockedLevelText();
+  void ShowResultFigures();
+  void RefreshHelpKeys();
+  void MarkLevelMapPage(int32_t page);
 
   int32_t _nowMode = 0;
 };

@@ -9,6 +9,8 @@
 #include "platform/Localization.h"
 #include "platform/Resources.h"
 #include "platform/World.h"
+#include "ui/LeaderboardRow.h"
+#include "ui/LockedStageDetector.h"
 #include "ui/MenuController.h"
 #include "ui/Page.h"
 #include "ui/ScenesManager.h"
@@ -20,6 +22,14 @@ namespace {
 constexpr int32_t kLevelsPerPage = 24;
 constexpr float kPageStride = 1920.0f;
 constexpr float kSnapDistance = 2.5f;
+constexpr size_t kLeaderboardRows = 8;  // as many as the progress window holds
+
+// Earned stars filled, the others hollow: "★★☆".
+std::string StarsText(int32_t stars) {
+  std::string text;
+  for (int32_t i = 0; i < 3; ++i) text += i < stars ? "★" : "☆";
+  return text;
+}
 
 void SetImageColour(engine::GameObject& object, engine::Colour colour) {
   if (auto* image = object.GetComponent<engine::Image>()) image->colour = colour;
@@ -96,8 +106,8 @@ void MenuController::LoadLevelmapUI() {
       if (!tile) continue;
       tile->name = "level:" + std::to_string(n);
       tile->SetLocalPosition({0.0f, 0.0f, 0.0f});
-      if (unlocked)
-        if (auto* detector = tile->GetComponent<StageMouseDetector>()) detector->SetStageNumber(n);
+      if (auto* detector = tile->GetComponent<StageMouseDetector>()) detector->SetStageNumber(n);
+      if (auto* detector = tile->GetComponent<LockedStageDetector>()) detector->SetStageNumber(n);
     }
   }
 }
@@ -108,12 +118,25 @@ void MenuController::ChangeLevelMapPage(bool isNext) {
   if (target < 0 || target >= pages) return;
   currentLevelPage = target;
   changeDest = -kPageStride * static_cast<float>(target);
-  if (pagesDotContent) {
-    const std::vector<engine::GameObject*> dots = pagesDotContent->children();
-    for (size_t i = 0; i < dots.size(); ++i)
-      SetImageColour(*dots[i], engine::Colour(1.0f, 1.0f, 1.0f, static_cast<int32_t>(i) == target ? 1.0f : 0.2f));
-  }
+  MarkLevelMapPage(target);
   isChangePage = true;
+}
+
+void MenuController::ShowLevelMapPage(int32_t page) {
+  const int32_t pages = DataManager::instance ? DataManager::instance->LevelPages : 0;
+  if (page < 0 || page >= pages) return;
+  currentLevelPage = page;
+  changeDest = -kPageStride * static_cast<float>(page);
+  if (pagesContent) pagesContent->SetLocalPosition({changeDest, 0.0f, 0.0f});
+  MarkLevelMapPage(page);
+  isChangePage = false;
+}
+
+void MenuController::MarkLevelMapPage(int32_t page) {
+  if (!pagesDotContent) return;
+  const std::vector<engine::GameObject*> dots = pagesDotContent->children();
+  for (size_t i = 0; i < dots.size(); ++i)
+    SetImageColour(*dots[i], engine::Colour(1.0f, 1.0f, 1.0f, static_cast<int32_t>(i) == page ? 1.0f : 0.2f));
 }
 
 void MenuController::ChangePageAnimation(float dest) {
@@ -163,6 +186,24 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
       data && n >= 1 && static_cast<size_t>(n) <= data->levelRecords.size() ? &data->levelRecords[n - 1] : nullptr;
   if (timeRecordText) timeRecordText->text = ui::Seconds(record ? record->timeUsed : 0.0f);
   if (stepRecordText) stepRecordText->text = std::to_string(record ? record->stepUsed : 0);
+  // A best of 0.00 s and 0 steps is no record: the level was never won.
+  const bool played = record && record->starsGet > 0;
+  ui::SetActive(levelRecordRows, played);
+  ui::SetShown(notPlayedText, !played);
+}
+
+void MenuController::ShowLockedLevel(int32_t level) {
+  if (!lockedLevelText) return;
+  lockedLevelText->text =
+      engine::Localization::Format("levelmap.locked", {std::to_string(level - 1), std::to_string(level)});
+  lockedLevelText->gameObject().SetActive(true);
+  StopRoutine("HideLockedLevelText");
+  StartRoutine(HideLockedLevelText(), "HideLockedLevelText");
+}
+
+engine::Routine MenuController::HideLockedLevelText() {
+  co_await engine::Seconds(kLockedLevelSeconds);
+  ui::SetShown(lockedLevelText, false);
 }
 
 void MenuController::ReturnToLevelmapPanel() {
@@ -178,7 +219,11 @@ void MenuController::ShowLeaderboardWindow() {
   ShowTimeLeaderboard();
 }
 
-void MenuController::ShowTimeLeaderboard() {
+void MenuController::ShowTimeLeaderboard() { ShowLeaderboard(RecordOrder::Time); }
+
+void MenuController::ShowStepLeaderboard() { ShowLeaderboard(RecordOrder::Steps); }
+
+void MenuController::ShowLeaderboard(RecordOrder order) {
   const DataManager* data = DataManager::instance.get();
   int32_t level = 0;
   int32_t stars = 0;
@@ -191,7 +236,24 @@ void MenuController::ShowTimeLeaderboard() {
     }
   if (currentUserLevelRecord)
     currentUserLevelRecord->text = engine::Localization::Format(
-        "leaderboard.summary", {std::to_string(level), std::to_string(stars), fmt::format("{}", time)});
+        "leaderboard.summary", {std::to_string(level), std::to_string(stars), ui::Seconds(time)});
+  // The chosen order's button stands out; the other one sits back.
+  for (const auto& [button, shown] : {std::pair{timeLeaderboardButton, RecordOrder::Time},
+                                      std::pair{stepLeaderboardButton, RecordOrder::Steps}})
+    if (button) SetImageColour(button->gameObject(), engine::Colour(1.0f, 1.0f, 1.0f, shown == order ? 1.0f : 0.5f));
+  if (!leaderboardContent) return;
+  engine::World& w = world();
+  for (engine::GameObject* row : leaderboardContent->children()) w.Destroy(row);
+  const std::vector<LevelRecord> ranked = data ? RankedRecords(data->levelRecords, order) : std::vector<LevelRecord>{};
+  for (size_t i = 0; i < ranked.size() && i < kLeaderboardRows; ++i) {
+    engine::GameObject* row = w.Instantiate(leaderboardRowTemplate, leaderboardContent.get());
+    auto* fields = row ? row->GetComponent<LeaderboardRow>() : nullptr;
+    if (!fields) continue;
+    const LevelRecord& record = ranked[i];
+    fields->SetData(engine::Localization::Format("levelmap.level", {std::to_string(record.levelNum)}),
+                    StarsText(record.starsGet),
+                    engine::Localization::Format("leaderboard.row", {ui::Seconds(record.timeUsed), std::to_string(record.stepUsed)}));
+  }
 }
 
 void MenuController::HideLeaderboardWindow() {

@@ -9,11 +9,12 @@
 #include "platform/Preferences.h"
 #include "platform/World.h"
 #include "mechanics/PlayState.h"
+#include "tasks/TaskManager.h"
 #include "ui/MenuController.h"
 #include "ui/ScenesManager.h"
 #include "ui/UiHelpers.h"
 
-const std::array<MenuController::KeyButton, 8> MenuController::kKeyButtons = {{
+const std::array<MenuController::KeyButton, 12> MenuController::kKeyButtons = {{
     {ControlKeys::Up, &MenuController::UpButton, &MenuController::UpText},
     {ControlKeys::Down, &MenuController::DownButton, &MenuController::DownText},
     {ControlKeys::Left, &MenuController::LeftButton, &MenuController::LeftText},
@@ -22,27 +23,16 @@ const std::array<MenuController::KeyButton, 8> MenuController::kKeyButtons = {{
     {ControlKeys::Back, &MenuController::BackButton, &MenuController::BackText},
     {ControlKeys::Select, &MenuController::SelectButton, &MenuController::SelectText},
     {ControlKeys::ShowStep, &MenuController::ShowStepButton, &MenuController::ShowStepText},
+    {ControlKeys::Undo, &MenuController::UndoButton, &MenuController::UndoText},
+    {ControlKeys::Restart, &MenuController::RestartButton, &MenuController::RestartText},
+    {ControlKeys::OrbitLeft, &MenuController::OrbitLeftButton, &MenuController::OrbitLeftText},
+    {ControlKeys::OrbitRight, &MenuController::OrbitRightButton, &MenuController::OrbitRightText},
 }};
 
 namespace {
 
 constexpr engine::Colour kKeyAtRest{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Colour kKeyWaiting{0.5f, 0.5f, 0.5f, 1.0f};
-
-engine::KeyCode BoundKey(const DataManager& data, ControlKeys control) {
-  switch (control) {
-    case ControlKeys::Up: return data.upKey;
-    case ControlKeys::Down: return data.downKey;
-    case ControlKeys::Right: return data.rightKey;
-    case ControlKeys::Left: return data.leftKey;
-    case ControlKeys::Front: return data.frontKey;
-    case ControlKeys::Back: return data.backKey;
-    case ControlKeys::Select: return data.selectKey;
-    case ControlKeys::ShowStep: return data.showStepKey;
-    case ControlKeys::Undo: return data.undoKey;
-  }
-  return engine::KeyCode::None;
-}
 
 // The key's code read as a character, as UTF-8.
 std::string AsCharacter(engine::KeyCode code) {
@@ -98,17 +88,17 @@ void MenuController::OnCameraValueChange(float value) {
   engine::Preferences::Flush();
 }
 
-void MenuController::OnLanguageValueChange() {
+void MenuController::ChangeLanguage(int32_t step) {
   DataManager* data = DataManager::instance.get();
   if (!data) return;
-  data->languageValue = static_cast<Language>((static_cast<int32_t>(data->languageValue) + 1) % 3);
+  data->languageValue = static_cast<Language>(((static_cast<int32_t>(data->languageValue) + step) % 3 + 3) % 3);
   const std::string name(ToString(data->languageValue));
   engine::Preferences::SetString(data->langValuePref, name);
   engine::Preferences::Flush();
   engine::Localization::SetLanguage(GetLanguageCode(data->languageValue));
   StartRoutine(RefreshUIRoutine(), "RefreshUIRoutine");
   data->SetLanguage();
-  if (DialogueManager::instance) DialogueManager::instance->GetIngameLines(data->currentLevel);
+  ReloadGuideLines();
   engine::Log::Info(fmt::format("Language changed to: {}", name));
   engine::Log::Info(engine::Localization::Language());
 }
@@ -127,6 +117,14 @@ void MenuController::SetKeyDefault() {
   ui::PlaySound("mouseClick");
   if (DataManager::instance) DataManager::instance->KeyCodeToDefault();
   RefreshKeyTexts();
+  ReloadGuideLines();
+}
+
+void MenuController::ReloadGuideLines() {
+  const DataManager* data = DataManager::instance.get();
+  if (!data || !DialogueManager::instance) return;
+  DialogueManager::instance->GetIngameLines(data->currentLevel);
+  if (TaskManager::instance) TaskManager::instance->SayTutorialLineAgain();
 }
 
 void MenuController::SetKeyButtonColour(const engine::Handle<engine::Button>& button, bool waiting) {
@@ -143,6 +141,8 @@ void MenuController::SetKey(ControlKeys CK, engine::Handle<engine::Button> keybu
 engine::Routine MenuController::KeySettings(ControlKeys CK, engine::Handle<engine::Button> keybutton) {
   isSettingControlButton = true;
   SetKeyButtonColour(keybutton, true);
+  // The key that chose the row (Return, Space) is not taken as its new key.
+  co_await engine::NextFrame();
   while (true) {
     const engine::Input& input = world().input;
     if (!isSettingControlButton) {
@@ -163,6 +163,7 @@ engine::Routine MenuController::KeySettings(ControlKeys CK, engine::Handle<engin
       engine::Log::Info(fmt::format("{}, {}", AsCharacter(code), static_cast<int>(code)));
     }
     RefreshKeyTexts();
+    if (!isSettingControlButton) ReloadGuideLines();
     co_await engine::NextFrame();
   }
 }
@@ -172,5 +173,5 @@ void MenuController::RefreshKeyTexts() {
   if (!data) return;
   for (const KeyButton& key : kKeyButtons)
     if (const engine::Handle<engine::Text>& label = this->*key.label)
-      label->text = std::string(engine::KeyCodeName(BoundKey(*data, key.control)));
+      label->text = std::string(engine::KeyCodeName(data->BoundKey(key.control)));
 }

@@ -49,7 +49,7 @@ void MenuController::SetGameButtonsByName(bool active, bool interactable, std::s
   for (std::string_view name : PlaySceneButtonManager::kButtonNames) {
     engine::GameObject* button = world().Find(name);
     if (!button) {
-      if (!missingLog.empty()) engine::Log::Warning(fmt::format(fmt::runtime(missingLog), name));
+      if (!missingLog.empty()) engine::Log::DeveloperWarning(fmt::format(fmt::runtime(missingLog), name));
       continue;
     }
     button->SetActive(active);
@@ -102,7 +102,7 @@ void MenuController::SetIngameUIVisibility(bool isVisible) {
     IngameUI->SetActive(isVisible);
     engine::Log::Info(fmt::format("IngameUI visibility set to: {}", TrueFalse(isVisible)));
   } else {
-    engine::Log::Warning("IngameUI is null, cannot set visibility");
+    engine::Log::DeveloperWarning("IngameUI is null, cannot set visibility");
   }
   UpdateButtonsVisibility(isVisible);
 }
@@ -120,7 +120,7 @@ void MenuController::StartGame() {
     manager->SetButtonsActive(true);
     manager->SetButtonsInteractable(true);
   } else {
-    engine::Log::Warning("PlaySceneButtonManager not found");
+    engine::Log::DeveloperWarning("PlaySceneButtonManager not found");
   }
 }
 
@@ -169,8 +169,22 @@ void MenuController::ShowPauseUI() {
 
 void MenuController::SetHelpInfoWindow(bool isOpen) {
   ui::PlaySound("mouseClick");
+  if (isOpen) RefreshHelpKeys();
   ui::SetActive(HelpInfoUi, isOpen);
   if (!PlayState::instance || !PlayState::instance->isGamePause) SetIngameUIVisibility(true);
+}
+
+// In the order the text names them: the four pushes across and up, away and back, the pick-up,
+// then the camera's turns, undo and restart.
+void MenuController::RefreshHelpKeys() {
+  const DataManager* data = DataManager::instance.get();
+  if (!helpText || !data) return;
+  helpText->arguments.clear();
+  for (engine::KeyCode key : {data->upKey, data->leftKey, data->downKey, data->rightKey, data->backKey, data->frontKey,
+                              data->selectKey, data->orbitLeftKey, data->orbitRightKey, data->undoKey,
+                              data->restartKey})
+    helpText->arguments.emplace_back(engine::KeyCodeName(key));
+  helpText->Refresh();
 }
 
 void MenuController::UpdateStepCountUi() {
@@ -184,7 +198,7 @@ engine::Routine MenuController::InitializePlayScene() {
     manager->SetButtonsInteractable(true);
     engine::Log::Info("Play scene buttons initialized");
   } else {
-    engine::Log::Warning("PlaySceneButtonManager not found during initialization");
+    engine::Log::DeveloperWarning("PlaySceneButtonManager not found during initialization");
   }
   ShowIngameUIAndButtons();
 }

@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -14,6 +16,7 @@
 #include "ui/UiHelpers.h"
 
 void MenuController::LevelEnd(bool isSuccess) {
+  if (DialogueManager::instance) DialogueManager::instance->EndIngameLines();
   HideGameButtons();
   ui::SetActive(LevelEndUi, true);
   SetIngameUIVisibility(false);
@@ -21,7 +24,20 @@ void MenuController::LevelEnd(bool isSuccess) {
     const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
     if (timeUsedInGame) timeUsedInGame->text = ui::Seconds(timer);
     if (stepUsedInGame && PlayState::instance) stepUsedInGame->text = std::to_string(PlayState::instance->stepCount);
+    ShowResultFigures();
   }
+  ui::SetActive(resultFigures, isSuccess);
+  if (levelEndReason) {
+    const bool timeUp = TaskManager::instance && TaskManager::instance->timeRanOut;
+    levelEndReason->text = engine::Localization::Get(timeUp ? "result.reason.timeUp" : "result.reason.ended");
+  }
+  ui::SetShown(levelEndReason, !isSuccess);
+  // After a loss the way on is to try again: it takes the first place, the level map the second.
+  const float first = -kResultButtonOffset, second = kResultButtonOffset;
+  for (const auto& [button, x] : {std::pair{returnToLevelMapButton, isSuccess ? first : second},
+                                  std::pair{restartLevelButton_End, first}, std::pair{nextLevelButton, second}})
+    if (button)
+      if (auto* rect = button->gameObject().GetComponent<engine::RectTransform>()) rect->anchoredPosition.x = x;
   ui::SetShown(timeUsedInGame, isSuccess);
   ui::SetShown(stepUsedInGame, isSuccess);
   ui::SetShown(nextLevelButton, isSuccess);
@@ -29,6 +45,35 @@ void MenuController::LevelEnd(bool isSuccess) {
   ui::SetShown(levelEndTextLose, !isSuccess);
   ui::SetShown(restartLevelButton_End, !isSuccess);
   if (EndUiPopup) EndUiPopup->SetBool("isPopUp", true);
+}
+
+// The stars this run earned, and its time and steps beside the level's best and its targets. The
+// best already holds this run when it set one.
+void MenuController::ShowResultFigures() {
+  const DataManager* data = DataManager::instance.get();
+  const float timer = TaskManager::instance ? TaskManager::instance->Timer : 0.0f;
+  const int32_t steps = PlayState::instance ? PlayState::instance->stepCount : 0;
+  const int32_t level = data ? data->currentLevel : 0;
+  const StarTargets targets = data ? data->TargetsOf(level).value_or(StarTargets{}) : StarTargets{};
+  const int32_t stars = targets.StarsFor(timer, steps);
+  for (int32_t i = 0; i < 3; ++i)
+    if (resultStars[i]) resultStars[i]->colour = i < stars ? engine::Colour(1.0f) : kStarUnearned;
+  const LevelRecord* record =
+      data && level >= 1 && static_cast<size_t>(level) <= data->levelRecords.size() ? &data->levelRecords[level - 1] : nullptr;
+  // A level without a threshold line records nothing: this run is then its only result.
+  const LevelRecord* best = record && record->starsGet > 0 ? record : nullptr;
+  auto detail = [](std::string bestText, std::optional<std::string> target) {
+    std::string text = engine::Localization::Format("result.best", {std::move(bestText)});
+    if (target) text += "  ·  " + engine::Localization::Format("result.target", {*target});
+    return text;
+  };
+  if (timeDetailInGame)
+    timeDetailInGame->text = detail(ui::Seconds(best ? best->timeUsed : timer),
+                                    targets.HasTime() ? std::optional(ui::Seconds(targets.time)) : std::nullopt);
+  if (stepDetailInGame)
+    stepDetailInGame->text = detail(std::to_string(best ? best->stepUsed : steps),
+                                    targets.HasSteps() ? std::optional(fmt::format("{}", targets.steps)) : std::nullopt);
+  ui::SetShown(newBestText, best && best->timeUsed == timer && best->stepUsed == steps);
 }
 
 void MenuController::ToNextLevel(bool showQuestionnaire) {
@@ -98,6 +143,7 @@ void MenuController::ReturnToMenuPanel() {
 }
 
 void MenuController::LeavePlay() {
+  if (DialogueManager::instance) DialogueManager::instance->EndIngameLines();
   ui::SetActive(LevelEndUi, false);
   ui::SetActive(LevelPauseUi, false);
   ui::SetActive(LevelPauseUi_Bloom, false);
@@ -105,9 +151,9 @@ void MenuController::LeavePlay() {
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
 }
 
+// The end panel stays until the player presses its button (PlayEndVideo).
 void MenuController::ToEndPanel() {
   MoveVolumes(2.0f);
-  isShowVideo = true;
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("EmptyScene");
   ui::PlaySound("mouseClick");
   ShowOnlyGroups({endSceneGroup.get(), endSceneGroup_NoBloom.get()});

@@ -15,4 +15,5 @@ class StageMouseDetector : public engine::Component, public engine::PointerHandl
 
   void SetStageNumber(int32_t number);
   void OnPointerDown(glm::vec2 point) override;
+  bool TakesFocus() const override { return true; }
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Input.h"
 #include "platform/Localization.h"
 #include "platform/Object.h"
 #include "presentation/AudioManager.h"
@@ -13,6 +14,12 @@ namespace ui {
 
 inline void PlaySound(std::string_view key) {
   if (AudioManager::instance) AudioManager::instance->SoundEffectPlayOneShot(key);
+}
+
+// The keys that choose what a menu has selected, as a click on it does.
+inline bool ChooseKeyDown(const engine::Input& input) {
+  return input.GetKeyDown(engine::KeyCode::Space) || input.GetKeyDown(engine::KeyCode::Return) ||
+         input.GetKeyDown(engine::KeyCode::KeypadEnter);
 }
 
 inline void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {

@@ -9,3 +9,14 @@ void UiMouseDetector::OnPointerEnter() {
 void UiMouseDetector::OnPointerDown(glm::vec2) {
   if (MenuController::instance) MenuController::instance->OnChooseNowMode();
 }
+
+void UiMouseDetector::OnFocus() {
+  if (!MenuController::instance) return;
+  MenuController::instance->SetNowMode(nameOrder);
+  MenuController::instance->CheckNowMode(nameOrder);
+}
+
+void UiMouseDetector::OnSubmit(glm::vec2 centre) {
+  OnFocus();
+  OnPointerDown(centre);
+}

@@ -11,4 +11,9 @@ class UiMouseDetector : public engine::Component, public engine::PointerHandler 
 
   void OnPointerEnter() override;
   void OnPointerDown(glm::vec2 point) override;
+  bool TakesFocus() const override { return true; }
+  // The focus selects the entry as hovering does; the focus itself plays the move's sound.
+  void OnFocus() override;
+  // A key chooses this entry, whatever the pointer selected last.
+  void OnSubmit(glm::vec2 centre) override;
 };

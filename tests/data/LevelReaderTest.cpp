@@ -149,6 +149,13 @@ std::string EmptyCubes(int count) {
   return list;
 }
 
+// One cube, one cell condition, and this saved play.
+std::string Saved(const std::string& play) {
+  return R"({"stageSize": 4, "cubeGroupList": [{"groupName": "g", "cubeList": [{}]}], "batchFlow": {"startBatch":)"
+         R"( {"batchContentList": [{"cubeGroupName": "g", "cubeInfoList": [{}]}]}}, "savedPlay": {"targets": [0], )" +
+         play + "}}";
+}
+
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 const BadLevel kBadLevels[] = {
@@ -204,6 +211,24 @@ const BadLevel kBadLevels[] = {
      "batchFlow.startBatch.batchContentList[0].cubeInfoList[0].PosX: expected an integer"},
     {"EventNameAsText", R"({"stageSize": 4, "batchFlow": {"GlobalEventList": [{"eventName": "CountDown"}]}})",
      "batchFlow.GlobalEventList[0].eventName: expected an integer, found a string"},
+    {"SavedCursorOffTheStage", Saved(R"("cursor": [0, 4, 0])"), "savedPlay: the cursor is not a cell of the stage"},
+    {"SavedCursorOfTwoNumbers", Saved(R"("cursor": [0, 0])"), "savedPlay: the cursor is not a cell"},
+    {"SavedHeldCubeMissing", Saved(R"("selected": 1)"), "savedPlay: selected names cube 1 of the 1 the level holds"},
+    {"SavedFlagOnAMissingCube", Saved(R"("eventCubes": [-1])"), "savedPlay: eventCubes names cube -1"},
+    {"SavedHoverOverAMissingCube", Saved(R"("hovered": 2)"), "savedPlay: hovered names cube 2"},
+    {"SavedWoodMissing", Saved(R"("woodCubes": [0, 1])"), "savedPlay: woodCubes names cube 1"},
+    {"SavedWaterMissing", Saved(R"("waterCubes": [5])"), "savedPlay: waterCubes names cube 5"},
+    {"SavedBindingsMiscounted", Saved(R"("targets": [0, 0])"),
+     "savedPlay: targets holds 2 cubes for the 1 cell conditions of the flow"},
+    {"SavedBindingToAMissingCube", Saved(R"("targets": [3])"), "savedPlay: targets names cube 3"},
+    {"SavedBatchBeyondTheFlow", Saved(R"("batch": 2)"),
+     "savedPlay: batch 2 is not a place in a flow of 0 middle batches"},
+    {"SavedNegativeClock", Saved(R"("timerMilliseconds": -1)"), "savedPlay: stepCount, timerMilliseconds"},
+    {"SavedGridCellOffTheStage", Saved(R"("grid": [[0, 0, 4, 0]])"), "savedPlay: grid holds an entry that is not"},
+    {"SavedGridKindUnknown", Saved(R"("grid": [[0, 0, 0, 17]])"), "savedPlay: grid holds the unknown kind 17"},
+    {"SavedRandomStateGarbled", Saved(R"("random": "1 2 x")"), "savedPlay: random is not the state"},
+    {"SavedClockAsFraction", Saved(R"("timerMilliseconds": 1.5)"),
+     "savedPlay.timerMilliseconds: expected an integer, found a non-integer number"},
     {"IntInAxisFlags", R"({"stageSize": 4, "batchFlow": {"midBatch": [{}, {"eventDataList": [{"isAxis": [true, 0]}]}]}})",
      "batchFlow.midBatch[1].eventDataList[0].isAxis[1]: expected true or false"},
 };
@@ -294,3 +319,49 @@ TEST(LevelReader, SyntaxErrorsNameTheLineAndColumn) {
   EXPECT_EQ(ReadLevelFile("{} {}").error, "not JSON: line 1, column 4: unexpected text after the value");
   EXPECT_EQ(ReadLevelFile("  ").error, "not JSON: line 1, column 3: unexpected end of text");
 }
+
+namespace {
+
+using named_cases::PrintTo;
+
+struct TaskCase {
+  const char* name;
+  std::string text;
+  bool playable;
+};
+
+const TaskCase kTaskCases[] = {
+    {"NoCubesAndNoTask", R"({"stageSize": 4})", false},
+    {"OnlyAnObstacleAndAFinishingPoint", Cubes(R"({"cubeType": 8}, {"PosX": 1, "cubeType": 3})"), false},
+    {"AContentWithoutCells",
+     R"({"stageSize": 4, "batchFlow": {"endBatch": {"batchContentList": [{"cubeGroupName": "g", "cubeInfoList": []}]}}})",
+     false},
+    {"AGoldCube", Cubes(R"({"cubeType": 0})"), true},
+    {"ALimitedGoldCube", Cubes(R"({"cubeType": 1, "limitMoveStep": 2})"), true},
+    {"ACellInTheStartBatch",
+     R"({"stageSize": 4, "batchFlow": {"startBatch": {"batchContentList": [{"cubeInfoList": [{"isHitbox": false}]}]}}})",
+     true},
+    {"ACellInAMiddleBatch",
+     R"({"stageSize": 4, "batchFlow": {"midBatch": [{}, {"batchContentList": [{"cubeInfoList": [{"PosX": 1}]}]}]}})",
+     true},
+};
+
+class LevelTask : public ::testing::TestWithParam<TaskCase> {};
+
+}  // namespace
+
+// A level without either is won the moment it starts, so a file or a level server could hand out
+// wins; the board itself could still take it.
+TEST_P(LevelTask, ALevelTextNeedsATaskOrAGoldCube) {
+  const TaskCase& c = GetParam();
+  const LevelReadResult read = ReadLevelFile(c.text);
+  ASSERT_TRUE(read.file) << read.error;
+  EXPECT_EQ(!TaskFault(*read.file), c.playable);
+  const LevelReadResult playable = ReadPlayableLevelFile(c.text);
+  EXPECT_EQ(playable.file.has_value(), c.playable);
+  if (!c.playable) {
+    EXPECT_NE(playable.error.find("the level has no task"), std::string::npos) << playable.error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTask, ::testing::ValuesIn(kTaskCases), named_cases::ByName());

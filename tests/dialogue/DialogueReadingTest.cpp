@@ -110,6 +110,21 @@ TEST_F(DialogueReadingTest, ALevelIsReadFromItsOwnFile) {
   }
 }
 
+// A line names a control by its default key; it shows the key the control is bound to now.
+TEST_F(DialogueReadingTest, KeysInLinesAreTheBoundKeys) {
+  UseOwnAssets();
+  WriteAsset("Dialogues/en/en_hint01.txt",
+             "level,mood,kind,line\n"
+             "2,happy,fixed,Press [W] then [Space bar] then [Left Alt] then [A]\n");
+  StartScene();
+  data->currentLevel = 2;
+  data->upKey = engine::KeyCode::UpArrow;
+  data->selectKey = engine::KeyCode::E;
+  dialogue->GetIngameLines(2);
+  ASSERT_EQ(dialogue->linesSpecific.size(), 1u);
+  EXPECT_EQ(dialogue->linesSpecific[0].content, "Press [UpArrow] then [<sprite=11>] then [LeftAlt] then [<sprite=16>]");
+}
+
 TEST_F(DialogueReadingTest, HintLinesFillTheFixedLinesAndTheMoodLists) {
   UseOwnAssets();
   WriteAsset("Dialogues/en/en_hint00.txt",

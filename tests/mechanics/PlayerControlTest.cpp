@@ -354,6 +354,65 @@ TEST_F(PlayerControlTest, FingerDragTurnsTheCamera) {
   b.controller->StopMoving();
 }
 
+// The orbit keys take the camera round to the next side, where the direction keys follow it as they
+// would after a drag ending there.
+TEST_F(PlayerControlTest, OrbitKeysTurnTheCameraOneSideAtATime) {
+  PlayBoard b(5, {});
+  engine::FollowCamera& rig = *b.controller->cameraRig;
+  b.LookFrom(CameraPosition::Dir::down);
+  b.Press(KeyCode::L);
+  b.world.Frames(30);
+  EXPECT_EQ(rig.xAxis.value, 90.0f);
+  EXPECT_EQ(CameraPosition::camDir, CameraPosition::Dir::right);
+  b.board.player->SetPosition(vec3(2, 2, 2));
+  b.Press(KeyCode::D);
+  EXPECT_EQ(b.board.player->position(), vec3(2, 2, 3)) << "D pushes as it does from the right side";
+
+  b.Press(KeyCode::J);
+  b.Press(KeyCode::J);
+  b.world.Frames(60);
+  EXPECT_EQ(rig.xAxis.value, 270.0f) << "two presses, two sides";
+  EXPECT_EQ(CameraPosition::camDir, CameraPosition::Dir::left);
+
+  b.data->orbitRightKey = KeyCode::O;
+  b.Press(KeyCode::L);
+  b.world.Frames(30);
+  EXPECT_EQ(rig.xAxis.value, 270.0f) << "L is no longer bound";
+  b.Press(KeyCode::O);
+  b.world.Frames(30);
+  EXPECT_EQ(rig.xAxis.value, 0.0f);
+
+  PlayState::instance->forceKeyboardLock = true;
+  b.Press(KeyCode::J);
+  b.world.Frames(30);
+  EXPECT_EQ(rig.xAxis.value, 0.0f) << "the tutorial's lock holds the camera keys too";
+  PlayState::instance->forceKeyboardLock = false;
+  PlayState::instance->isGamePause = true;
+  b.Press(KeyCode::J);
+  PlayState::instance->isGamePause = false;
+  b.world.Frames(30);
+  EXPECT_EQ(rig.xAxis.value, 0.0f) << "nor do they act while paused";
+}
+
+// What the on-screen key hints rely on: seen from the camera, a key pushes the same way from every
+// side it looks from, so a turn of the camera leaves every hint true.
+TEST_F(PlayerControlTest, EachKeyPushesTheSameWayOnTheScreenFromEverySide) {
+  PlayBoard b(5, {});
+  for (const KeyMove& row : kKeyMoves) {
+    SCOPED_TRACE(engine::KeyCodeName(row.key));
+    std::vector<vec3> seen;
+    for (auto side : {CameraPosition::Dir::down, CameraPosition::Dir::right, CameraPosition::Dir::up,
+                      CameraPosition::Dir::left}) {
+      b.LookFrom(side);
+      b.world.Frame();  // the side is read from where the rig put the camera
+      ASSERT_EQ(CameraPosition::camDir, side);
+      const glm::quat view = b.board.camera->rotation();
+      seen.push_back(glm::inverse(view) * vec3(row.bySide[static_cast<size_t>(side)]));
+    }
+    for (const vec3& way : seen) EXPECT_NEAR(glm::length(way - seen.front()), 0.0f, 1e-3f);
+  }
+}
+
 // On the play scene the rig places the camera last, and the walls follow the side it looks from.
 TEST_F(PlayerControlTest, TheRigPlacesTheCameraAndTheNearWallHides) {
   PlayBoard b(5, {});

@@ -77,6 +77,72 @@ TEST(Input, KeyGoesDownIsHeldAndGoesUpAcrossFrames) {
   }
 }
 
+TEST(Input, EveryPadButtonNameRoundTripsAndOthersAreNoButtons) {
+  for (PadButton button : AllPadButtons()) {
+    const std::string_view name = PadButtonName(button);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(ParsePadButton(name), button) << name;
+  }
+  EXPECT_EQ(AllPadButtons().size(), static_cast<size_t>(kPadButtonCount));
+  EXPECT_EQ(ParsePadButton("DpadUp"), PadButton::DpadUp);
+  EXPECT_EQ(ParsePadButton("LeftStickRight"), PadButton::LeftStickRight);
+  for (const char* wrong : {"", "a", "Dpad", "Space", "StartButton"}) EXPECT_FALSE(ParsePadButton(wrong)) << wrong;
+}
+
+// A controller's direction taps its key once as it goes down and once more at each repeat; its
+// other buttons hold their keys as long as they are held. The keys they press do not count as the
+// keyboard's.
+TEST(Input, PadButtonsPressTheirKeysAndAreTheLastDeviceUsed) {
+  Input input;
+  EXPECT_EQ(input.lastDevice(), InputDevice::KeyboardAndPointer);
+  input.QueuePadButton(PadButton::DpadUp, true);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetPadDown(PadButton::DpadUp));
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::W));
+  EXPECT_EQ(input.lastDevice(), InputDevice::Pad);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetPad(PadButton::DpadUp));
+  EXPECT_FALSE(input.GetPadDown(PadButton::DpadUp));
+  EXPECT_TRUE(input.GetKeyUp(KeyCode::W)) << "a direction's key is a tap";
+  input.QueuePadRepeat(PadButton::DpadUp);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetPadDown(PadButton::DpadUp)) << "a repeat counts as a press";
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::W));
+  input.QueuePadButton(PadButton::DpadUp, false);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetPadUp(PadButton::DpadUp));
+  input.QueuePadRepeat(PadButton::DpadUp);  // let go: no repeat
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetPadDown(PadButton::DpadUp));
+  EXPECT_FALSE(input.GetKey(KeyCode::W));
+
+  input.QueuePadButton(PadButton::A, true);
+  input.BeginFrame();
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetKey(KeyCode::Space)) << "A holds the select key while held";
+  input.QueuePadButton(PadButton::A, false);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetKeyUp(KeyCode::Space));
+  EXPECT_EQ(input.lastDevice(), InputDevice::Pad);
+
+  input.QueuePointerPosition({10, 10});
+  input.BeginFrame();
+  EXPECT_EQ(input.lastDevice(), InputDevice::KeyboardAndPointer);
+}
+
+TEST(Input, APadPressAndReleaseQueuedTogetherLastOneFrame) {
+  Input input;
+  input.QueuePadButton(PadButton::Start, true);
+  input.QueuePadButton(PadButton::Start, false);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetPadDown(PadButton::Start));
+  EXPECT_FALSE(input.anyKeyDown()) << "Start presses no key";
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetPadUp(PadButton::Start));
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetPad(PadButton::Start));
+}
+
 TEST(Input, PointerButtonsAreMouseKeysAndCountAsAnyKey) {
   Input input;
   input.QueuePointerPosition({100.0f, 50.0f});

@@ -82,3 +82,31 @@ TEST_F(LocalizationTest, ListenersHearEveryChangeWhileTheirOwnerLives) {
   Localization::SetLanguage("en");
   EXPECT_EQ(heard, (std::vector<std::string>{"开始", "开始", "Start"}));
 }
+
+// A text of a megabyte would be laid out again every frame it shows; a character of three bytes
+// straddles the cut, which must not split it.
+TEST_F(LocalizationTest, ATextLongerThanTheLimitIsCutAtACharacterWithOneError) {
+  std::string huge = std::string(Localization::kLongestText - 1, 'a') + "開" + std::string(1 << 20, 'b');
+  Write("en", R"({"Start": ")" + huge + R"(", "Options": "Options"})");
+  EXPECT_EQ(Localization::Get("Start"), std::string(Localization::kLongestText - 1, 'a'));
+  EXPECT_EQ(Localization::Get("Options"), "Options");
+  EXPECT_EQ(Localization::Get("Start").size(), Localization::kLongestText - 1);
+  int errors = 0;
+  for (const LogLine& line : Log::Lines())
+    errors += line.level == LogLevel::Error && line.text.find("\"Start\" holds 1052674 bytes; cut to the first 4095") !=
+                                                   std::string::npos;
+  EXPECT_EQ(errors, 1);
+}
+
+// A table read under one root is not that of another: tests and installs that move the root
+// between two reads got the first root's texts, or keys where it had none.
+TEST_F(LocalizationTest, ANewResourceRootReadsItsOwnTables) {
+  EXPECT_EQ(Localization::Get("Start"), "Start");
+  const std::filesystem::path other = root_ / "other";
+  std::filesystem::create_directories(other / "Localization");
+  std::ofstream(other / "Localization" / "en.json") << R"({"Start": "Go"})";
+  Resources::SetRoot(other);
+  EXPECT_EQ(Localization::Get("Start"), "Go");
+  Resources::SetRoot(root_);
+  EXPECT_EQ(Localization::Get("Start"), "Start");
+}

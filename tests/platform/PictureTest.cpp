@@ -13,6 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/GlTextures.h"
+#include "platform/Log.h"
 #include "platform/PictureRaster.h"
 #include "platform/Resources.h"
 
@@ -136,8 +140,10 @@ TEST_F(PictureTest, TheGameRasterisesEachPictureAtItsSizeOrTheSoftenedOnesAQuart
   for (const auto& [path, size] : pictures_) {
     SCOPED_TRACE(path);
     const std::filesystem::path file = Resources::LoadImage(path).value().path;
-    SDL_Surface* surface = RasterisePicture(path, file);
-    ASSERT_NE(surface, nullptr) << IMG_GetError();
+    std::string problem;
+    SDL_Surface* surface = RasterisePicture(path, file, problem);
+    ASSERT_NE(surface, nullptr) << problem;
+    EXPECT_EQ(problem, "");
     if (IsSoftPicture(path, file)) {
       ++soft;
       EXPECT_EQ(surface->w, kSoftPictureWidth);
@@ -199,6 +205,87 @@ TEST_F(PictureTest, EveryNameTheContentUsesHasItsPicture) {
   for (const char* mood : {"happy", "normal", "angry", "tap"}) wanted.insert(std::string("Sprites/Guide/") + mood);
   ASSERT_GT(wanted.size(), 15u);
   for (const std::string& path : wanted) EXPECT_TRUE(pictures_.contains(path)) << path;
+}
+
+// Pictures that come from outside the shipped assets, each a small file of the test's own.
+class HostilePictureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("cubeshift_pictures_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path Write(const std::string& name, const std::string& content) const {
+    const std::filesystem::path file = folder_ / name;
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
+  }
+
+  std::filesystem::path folder_;
+};
+
+const std::string kRedSquare = R"(<rect x="0" y="0" width="10" height="10" fill="#f00"/></svg>)";
+
+TEST_F(HostilePictureTest, AnSvgStatingAHugeSizeIsRasterisedWithinTheLargestKeepingItsShape) {
+  struct Case {
+    const char* name;
+    const char* root;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"pixels", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16000" height="16000" viewBox="0 0 10 10">)",
+       kLargestPicture, kLargestPicture},
+      {"wide", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16000px" height="4000px" viewBox="0 0 10 10">)",
+       kLargestPicture, kLargestPicture / 4},
+      {"inches", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100in" height="200in" viewBox="0 0 10 10">)",
+       kLargestPicture / 2, kLargestPicture},
+      {"view box only", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox='0 0 20000 10000'>)", kLargestPicture,
+       kLargestPicture / 2},
+      {"small stays", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32" viewBox="0 0 10 10">)", 64, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string problem;
+    SDL_Surface* surface = RasterisePicture("Sprites/UI/Button", Write("p.svg", c.root + kRedSquare), problem);
+    ASSERT_NE(surface, nullptr) << problem;
+    EXPECT_EQ(problem, "");
+    EXPECT_NEAR(surface->w, c.width, 1);
+    EXPECT_NEAR(surface->h, c.height, 1);
+    SDL_FreeSurface(surface);
+  }
+}
+
+TEST_F(HostilePictureTest, APictureCutShortTooLargeOrUnreadableSaysWhy) {
+  const std::string whole = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)" + kRedSquare;
+  std::string problem;
+  SDL_Surface* cut = RasterisePicture("Sprites/UI/Button", Write("cut.svg", whole.substr(0, 70)), problem);
+  EXPECT_NE(problem.find("cut.svg is cut short"), std::string::npos) << problem;
+  if (cut) SDL_FreeSurface(cut);
+
+  EXPECT_EQ(RasterisePicture("Sprites/UI/Button", Write("noise.png", "\x89PNG garbage"), problem), nullptr);
+  EXPECT_NE(problem.find("noise.png is not a picture"), std::string::npos) << problem;
+  // Only the header of a PNG of 20000²: the size it states is refused before any pixel is decoded.
+  const std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+  EXPECT_EQ(RasterisePicture("Sprites/UI/Button", Write("huge.png", header), problem), nullptr);
+  EXPECT_NE(problem.find("huge.png states 20000x20000, more than 4096 on a side"), std::string::npos) << problem;
+  EXPECT_EQ(RasterisePicture("Sprites/UI/Button", folder_ / "missing.svg", problem), nullptr);
+  EXPECT_NE(problem.find("No such file"), std::string::npos) << problem;
+}
+
+TEST_F(HostilePictureTest, AnUnreadableFontIsLoggedOnceForAllItsSizes) {
+  const std::filesystem::path font = Write("garbage.ttf", std::string(4096, 'x'));
+  Log::Clear();
+  {
+    GlText text(font.string(), "");
+    EXPECT_EQ(text.Measure("Start", 20, false), glm::ivec2(0));
+    EXPECT_EQ(text.Measure("Start", 40, false), glm::ivec2(0));
+    EXPECT_EQ(text.Measure("開始", 20, true), glm::ivec2(0));
+  }
+  int warnings = 0;
+  for (const LogLine& line : Log::Lines())
+    warnings += line.level == LogLevel::Warning && line.text.starts_with("cannot read the font " + font.string());
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace

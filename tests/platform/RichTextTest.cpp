@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"two\nlines<br>three", true, "two/|/lines/|/three"},
                       SplitCase{"<b>bold</b> <i>x</i>", true, "bold /x"},
                       SplitCase{"按下空白鍵", true, "按/下/空/白/鍵"},
+                      SplitCase{"移動一格。好！", true, "移/動/一/格。/好！"},
                       SplitCase{"a<sprite=0>", false, "a<sprite=0>"},
                       SplitCase{"an <unclosed tag", true, "an /<unclosed /tag"}));
 

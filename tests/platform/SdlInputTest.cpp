@@ -52,7 +52,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
   return event;
 }
 
-SDL_Event PadButton(Uint32 type, SDL_JoystickID pad, Uint8 button) {
+SDL_Event PadPress(Uint32 type, SDL_JoystickID pad, Uint8 button) {
   SDL_Event event{.type = type};
   event.cbutton.which = pad;
   event.cbutton.button = button;
@@ -187,40 +187,88 @@ TEST_F(SdlInputTest, TwoFingersClosingInShowTheDistanceTheyClosedForThePinch) {
 struct ButtonCase {
   const char* name;
   Uint8 button;
-  KeyCode key;
+  engine::PadButton pad;
+  KeyCode key;  // None: it presses no key
   bool steps;  // a direction: one press, repeated while held; otherwise held as long as the button
 };
 
 class ControllerButtons : public SdlInputTest, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(ControllerButtons, PlayTheDefaultKeys) {
+TEST_P(ControllerButtons, AreReadAsTheirOwnButtonsAndPlayTheDefaultKeys) {
   const ButtonCase& c = GetParam();
-  Send(PadButton(SDL_CONTROLLERBUTTONDOWN, 4, c.button));
+  Send(PadPress(SDL_CONTROLLERBUTTONDOWN, 4, c.button));
   Frame();
-  EXPECT_TRUE(input.GetKeyDown(c.key));
+  EXPECT_TRUE(input.GetPadDown(c.pad));
+  EXPECT_EQ(input.lastDevice(), InputDevice::Pad);
+  if (c.key != KeyCode::None) {
+    EXPECT_TRUE(input.GetKeyDown(c.key));
+  }
   Frame();
-  EXPECT_EQ(input.GetKey(c.key), !c.steps);
-  Send(PadButton(SDL_CONTROLLERBUTTONUP, 4, c.button));
+  EXPECT_TRUE(input.GetPad(c.pad));
+  if (c.key != KeyCode::None) {
+    EXPECT_EQ(input.GetKey(c.key), !c.steps);
+  }
+  Send(PadPress(SDL_CONTROLLERBUTTONUP, 4, c.button));
   Frame();
+  EXPECT_TRUE(input.GetPadUp(c.pad));
   Frame();
-  EXPECT_FALSE(input.GetKey(c.key));
+  EXPECT_FALSE(input.GetPad(c.pad));
+  for (KeyCode key : {c.key, KeyCode::Escape, KeyCode::Space, KeyCode::Return}) {
+    EXPECT_FALSE(input.GetKey(key)) << KeyCodeName(key);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(SdlInput, ControllerButtons,
-                         ::testing::Values(ButtonCase{"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::W, true},
-                                           ButtonCase{"DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::S, true},
-                                           ButtonCase{"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::A, true},
-                                           ButtonCase{"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::D, true},
-                                           ButtonCase{"LeftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::Q, true},
-                                           ButtonCase{"RightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::E, true},
-                                           ButtonCase{"ASelects", SDL_CONTROLLER_BUTTON_A, KeyCode::Space, false},
-                                           ButtonCase{"YShowsSteps", SDL_CONTROLLER_BUTTON_Y, KeyCode::LeftAlt, false},
-                                           ButtonCase{"BPauses", SDL_CONTROLLER_BUTTON_B, KeyCode::Escape, false},
-                                           ButtonCase{"StartPauses", SDL_CONTROLLER_BUTTON_START, KeyCode::Escape, false}),
-                         named_cases::ByName());
+INSTANTIATE_TEST_SUITE_P(
+    SdlInput, ControllerButtons,
+    ::testing::Values(ButtonCase{"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, engine::PadButton::DpadUp, KeyCode::W, true},
+                      ButtonCase{"DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, engine::PadButton::DpadDown, KeyCode::S, true},
+                      ButtonCase{"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, engine::PadButton::DpadLeft, KeyCode::A, true},
+                      ButtonCase{"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::PadButton::DpadRight, KeyCode::D, true},
+                      ButtonCase{"LeftShoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, engine::PadButton::LeftShoulder,
+                                 KeyCode::Q, true},
+                      ButtonCase{"RightShoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, engine::PadButton::RightShoulder,
+                                 KeyCode::E, true},
+                      ButtonCase{"ASelects", SDL_CONTROLLER_BUTTON_A, engine::PadButton::A, KeyCode::Space, false},
+                      ButtonCase{"YShowsSteps", SDL_CONTROLLER_BUTTON_Y, engine::PadButton::Y, KeyCode::LeftAlt, false},
+                      ButtonCase{"BBacksOutAsEscape", SDL_CONTROLLER_BUTTON_B, engine::PadButton::B, KeyCode::Escape, false},
+                      // It pauses and resumes; as Escape it would also back out of the menus.
+                      ButtonCase{"StartPressesNoKey", SDL_CONTROLLER_BUTTON_START, engine::PadButton::Start, KeyCode::None,
+                                 false}),
+    named_cases::ByName());
+
+// The right stick orbits the camera and the triggers zoom as long as they are pushed: held
+// buttons, past the dead zone, without the left stick's repeats.
+TEST_F(SdlInputTest, TheRightStickAndTheTriggersAreHeldWhilePushed) {
+  struct Push {
+    Uint8 axis;
+    Sint16 value;
+    std::optional<engine::PadButton> held;
+  };
+  const Push pushes[] = {
+      {SDL_CONTROLLER_AXIS_RIGHTX, 10000, std::nullopt},
+      {SDL_CONTROLLER_AXIS_RIGHTX, 30000, engine::PadButton::RightStickRight},
+      {SDL_CONTROLLER_AXIS_RIGHTX, 12000, engine::PadButton::RightStickRight},  // inside a little still holds
+      {SDL_CONTROLLER_AXIS_RIGHTX, -30000, engine::PadButton::RightStickLeft},
+      {SDL_CONTROLLER_AXIS_RIGHTX, 0, std::nullopt},
+      {SDL_CONTROLLER_AXIS_RIGHTY, -30000, engine::PadButton::RightStickUp},
+      {SDL_CONTROLLER_AXIS_RIGHTY, 0, std::nullopt},
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, engine::PadButton::LeftTrigger},
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0, std::nullopt},
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, engine::PadButton::RightTrigger},
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0, std::nullopt},
+  };
+  for (const Push& push : pushes) {
+    SCOPED_TRACE(std::to_string(push.axis) + ": " + std::to_string(push.value));
+    Send(PadAxis(4, push.axis, push.value));
+    for (int i = 0; i < 40; ++i) Frame();  // long enough for a repeat, were there one
+    for (engine::PadButton button : engine::AllPadButtons())
+      EXPECT_EQ(input.GetPad(button), push.held == button) << engine::PadButtonName(button);
+    for (KeyCode key : {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D}) EXPECT_FALSE(input.GetKey(key));
+  }
+}
 
 TEST_F(SdlInputTest, AHeldDirectionStepsOnceThenRepeatsAfterAPauseUntilLetGo) {
-  Send(PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_UP));
+  Send(PadPress(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_UP));
   const std::vector<double> presses = Presses(KeyCode::W, 1.2);
   ASSERT_GE(presses.size(), 3u);
   EXPECT_EQ(presses[0], 0.0);
@@ -235,7 +283,7 @@ TEST_F(SdlInputTest, AHeldDirectionStepsOnceThenRepeatsAfterAPauseUntilLetGo) {
   now += 2.0;
   EXPECT_EQ(Presses(KeyCode::W, DirectionRepeat::kInterval - kFrame).size(), 1u);
 
-  Send(PadButton(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_DPAD_UP));
+  Send(PadPress(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_DPAD_UP));
   EXPECT_TRUE(Presses(KeyCode::W, 1.0).empty());
 }
 
@@ -258,7 +306,7 @@ TEST_F(SdlInputTest, TheLeftStickStepsOutsideItsDeadZoneWithoutFlickeringAtItsEd
       {SDL_CONTROLLER_AXIS_LEFTY, 0, KeyCode::None},
       {SDL_CONTROLLER_AXIS_LEFTY, 32767, KeyCode::S},
       {SDL_CONTROLLER_AXIS_LEFTY, 0, KeyCode::None},
-      {SDL_CONTROLLER_AXIS_RIGHTX, 32767, KeyCode::None},  // the other stick and the triggers play nothing
+      {SDL_CONTROLLER_AXIS_RIGHTX, 32767, KeyCode::None},  // the other stick and the triggers press no key
       {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, KeyCode::None},
   };
   for (const Move& move : moves) {
@@ -280,15 +328,15 @@ TEST_F(SdlInputTest, ControllerPressesTheKeysBoundToTheControls) {
   keys.back = KeyCode::Z;
   keys.select = KeyCode::Return;
   keys.showSteps = KeyCode::Tab;
-  sdl.SetControllerKeys(keys);
+  input.SetControllerKeys(keys);
   const struct {
     SDL_Event event;
     KeyCode pressed;
   } presses[] = {
-      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_UP), KeyCode::UpArrow},
-      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), KeyCode::Z},
-      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A), KeyCode::Return},
-      {PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_Y), KeyCode::Tab},
+      {PadPress(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_DPAD_UP), KeyCode::UpArrow},
+      {PadPress(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), KeyCode::Z},
+      {PadPress(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A), KeyCode::Return},
+      {PadPress(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_Y), KeyCode::Tab},
       {PadAxis(4, SDL_CONTROLLER_AXIS_LEFTX, 30000), KeyCode::A},
       {PadAxis(4, SDL_CONTROLLER_AXIS_LEFTX, -30000), KeyCode::D},
       {PadAxis(4, SDL_CONTROLLER_AXIS_LEFTY, 30000), KeyCode::S},

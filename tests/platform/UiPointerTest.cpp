@@ -19,6 +19,9 @@ class UiPointerTest : public testing::Test {
     world.input.SetScreenSize(1920, 1080);
     events = world.CreateObject("EventSystem")->AddComponent<UiEventSystem>();
     root = world.CreateObject("Canvas");
+    // Where the pointer rests when the window opens: from here on each position is a move.
+    world.input.QueuePointerPosition({1, 1});
+    world.Frame();
   }
 
   GameObject& Placed(const std::string& name, GameObject& parent, glm::vec2 position, glm::vec2 size) {
@@ -147,6 +150,25 @@ TEST_F(UiPointerTest, EveryHandlerOfAWidgetHearsEnterDownClickAndExit) {
   EXPECT_FALSE(button.pointerInside);
   EXPECT_EQ(hover->seen, (std::vector<std::string>{"enter", "down", "click", "exit"}));
   EXPECT_EQ(clicks, std::vector<std::string>{"Both"});
+}
+
+// The menus open with their first entry selected, whatever the pointer rests on.
+TEST(UiPointer, APointerRestingWhereTheWindowOpenedEntersNothingUntilItMoves) {
+  World world;
+  world.input.SetScreenSize(1920, 1080);
+  world.CreateObject("EventSystem")->AddComponent<UiEventSystem>();
+  GameObject& widget = *world.CreateObject("Entry", world.CreateObject("Canvas"));
+  widget.AddComponent<RectTransform>()->size = {200, 100};
+  Button& button = *widget.AddComponent<Button>();
+  world.Frame();
+  world.input.QueuePointerPosition({960, 540});
+  world.Frame();
+  world.input.QueuePointerPosition({960, 540});  // said again, as a window may
+  world.Frame();
+  EXPECT_FALSE(button.pointerInside);
+  world.input.QueuePointerPosition({962, 540});
+  world.Frame();
+  EXPECT_TRUE(button.pointerInside);
 }
 
 TEST_F(UiPointerTest, SlidersFollowThePointerAndTogglesFlip) {

@@ -1,6 +1,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ class LevelCatalogueTest : public ProgressWorld {
     http.server.Get(R"(/levels/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex);
       requested.insert(req.matches[1]);
+      if (req.matches[1] == slowFile) std::this_thread::sleep_for(500ms);
       auto file = files.find(req.matches[1]);
       if (file == files.end()) {
         res.status = 404;
@@ -63,9 +65,16 @@ class LevelCatalogueTest : public ProgressWorld {
 
   static std::string Level(const std::string& name) { return dataDirName + "/StreamingAssets/levels/" + name; }
 
+  // Playable levels, the smallest there are: a gold cube on a stage.
+  static std::string PlayableLevel(int stageSize = 3) {
+    return "{\"stageSize\": " + std::to_string(stageSize) +
+           ", \"cubeGroupList\": [{\"groupName\": \"g\", \"cubeList\": [{\"cubeType\": 0}]}]}";
+  }
+
   static inline const std::string dataDirName = "data";
   std::string list;
   std::map<std::string, std::string> files;
+  std::string slowFile;  // answered half a second late
   std::mutex mutex;
   std::set<std::string> requested;
   TestServer http;
@@ -73,18 +82,19 @@ class LevelCatalogueTest : public ProgressWorld {
 
 TEST_F(LevelCatalogueTest, TakesTheListedLevelFilesAndUnlocksThemAll) {
   list = "1.gamesave 2.gamesave readme.txt . ..";
-  files = {{"1.gamesave", "{\"level\": 1}"}, {"2.gamesave", "{\"level\": 2}"}, {"readme.txt", "read me"}};
+  files = {{"1.gamesave", PlayableLevel(3)}, {"2.gamesave", PlayableLevel(4)}, {"readme.txt", "read me"}};
   DataManager* data = StartCloud(http.Url());
 
   EXPECT_EQ(data->onlineFiles, (std::vector<std::string>{"1.json", "2.json"}));
   EXPECT_EQ(Requested(), (std::set<std::string>{"1.gamesave", "2.gamesave"}));
-  EXPECT_EQ(engine::ReadFile(DataManager::OnlineLevelFolder() / "1.json"), "{\"level\": 1}");
-  EXPECT_EQ(engine::ReadFile(DataManager::OnlineLevelFolder() / "2.json"), "{\"level\": 2}");
+  EXPECT_EQ(engine::ReadFile(DataManager::OnlineLevelFolder() / "1.json"), PlayableLevel(3));
+  EXPECT_EQ(engine::ReadFile(DataManager::OnlineLevelFolder() / "2.json"), PlayableLevel(4));
   EXPECT_EQ(DataManager::OnlineLevelFolder(), dataDir() / "StreamingAssets" / "levels");
   EXPECT_EQ(data->MAX_STAGE_NUM, 2);
   EXPECT_EQ(data->currentUnlockLevelNum, 2);
   EXPECT_EQ(data->LevelPages, 1);
   EXPECT_EQ(data->levelRecords, (std::vector<LevelRecord>{LevelRecord(1), LevelRecord(2)}));
+  EXPECT_EQ(data->TakeUntoldNotices(), std::vector<PlayerNotice>{});
   EXPECT_TRUE(engine::Log::Contains("1.json"));
   EXPECT_TRUE(engine::Log::Contains("2.json"));
   // The records reach the file only with the next save.
@@ -94,7 +104,7 @@ TEST_F(LevelCatalogueTest, TakesTheListedLevelFilesAndUnlocksThemAll) {
 TEST_F(LevelCatalogueTest, TwentyFiveLevelsFillTwoPages) {
   for (int i = 1; i <= 25; ++i) {
     list += std::to_string(i) + ".gamesave ";
-    files[std::to_string(i) + ".gamesave"] = "{}";
+    files[std::to_string(i) + ".gamesave"] = PlayableLevel();
   }
   list += " upper.GAMESAVE";  // the double space gives an empty piece
   DataManager* data = StartCloud(http.Url());
@@ -116,12 +126,13 @@ TEST_F(LevelCatalogueTest, NamesThatAreNotPlainFileNamesAreSkipped) {
     files[name] = "hostile";
   }
   list += "ok.gamesave";
-  files["ok.gamesave"] = "{}";
+  files["ok.gamesave"] = PlayableLevel();
   DataManager* data = StartCloud(http.Url());
 
   EXPECT_EQ(data->onlineFiles, std::vector<std::string>{"ok.json"});
   EXPECT_EQ(Requested(), std::set<std::string>{"ok.gamesave"});
-  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "config/preferences.json", "assets/level.txt",
+  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "data/savefile.mok.lock", "config/preferences.json",
+                                               "config/preferences.json.lock", "assets/level.txt",
                                                Level("ok.json")}));
   int warnings = 0;
   for (const auto& line : engine::Log::Lines())
@@ -133,16 +144,79 @@ TEST_F(LevelCatalogueTest, NamesThatAreNotPlainFileNamesAreSkipped) {
   EXPECT_EQ(Requested(), std::set<std::string>{"ok.gamesave"});
 }
 
-TEST_F(LevelCatalogueTest, AFailedDownloadLeavesNoFile) {
-  list = "big.gamesave missing.gamesave ok.gamesave";
-  files = {{"big.gamesave", std::string(10 << 20, 'x')}, {"ok.gamesave", "{}"}};
+// Such a level would open an empty stage, or one won at once: it gets no file and no tile.
+TEST_F(LevelCatalogueTest, AFailedOrRefusedDownloadLeavesNoFileAndNoLevel) {
+  list = "big.gamesave missing.gamesave garbage.gamesave no-task.gamesave ok.gamesave";
+  files = {{"big.gamesave", std::string(10 << 20, 'x')},
+           {"garbage.gamesave", "<html>not found</html>"},
+           {"no-task.gamesave", "{\"stageSize\": 4}"},
+           {"ok.gamesave", PlayableLevel()}};
   DataManager* data = StartCloud(http.Url());
-  EXPECT_EQ(data->onlineFiles, (std::vector<std::string>{"big.json", "missing.json", "ok.json"}));
-  EXPECT_EQ(data->MAX_STAGE_NUM, 3);
-  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "config/preferences.json", "assets/level.txt",
+  EXPECT_EQ(data->onlineFiles, std::vector<std::string>{"ok.json"});
+  EXPECT_EQ(data->MAX_STAGE_NUM, 1);
+  EXPECT_EQ(data->currentUnlockLevelNum, 1);
+  EXPECT_EQ(data->levelRecords, std::vector<LevelRecord>{LevelRecord(1)});
+  EXPECT_EQ(AllFiles(), (std::set<std::string>{"data/savefile.mok", "data/savefile.mok.lock", "config/preferences.json",
+                                               "config/preferences.json.lock", "assets/level.txt",
                                                Level("ok.json")}));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level big.gamesave could not be downloaded: the answer is larger"));
   EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level missing.gamesave could not be downloaded: HTTP status 404"));
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level garbage.gamesave was refused: not JSON"));
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level no-task.gamesave was refused: the level has no task"));
+}
+
+// The map shows no tile for a level that is not there yet, nor for the levels of the shipped set.
+TEST_F(LevelCatalogueTest, NoLevelIsShownUntilTheDownloadsAreStored) {
+  list = "1.gamesave slow.gamesave";
+  files = {{"1.gamesave", PlayableLevel()}, {"slow.gamesave", PlayableLevel()}};
+  slowFile = "slow.gamesave";
+  DataManager* data = StartDataManager([this](DataManager& d) {
+    d.developmentMode = DevelopmentMode::InnerTest_cloud;
+    d.levelServer = http.Url();
+  });
+  ASSERT_TRUE(RunFramesUntil([data] { return data->IsRoutineRunning("DonwloadOnlineLevel"); }));
+  EXPECT_EQ(data->MAX_STAGE_NUM, 0);
+  EXPECT_EQ(data->LevelPages, 0);
+  EXPECT_EQ(data->onlineFiles, std::vector<std::string>{});
+  ASSERT_TRUE(RunFramesUntil([data] { return !data->IsRoutineRunning("GetOnlineLevels"); }));
+  EXPECT_EQ(data->onlineFiles, (std::vector<std::string>{"1.json", "slow.json"}));
+  EXPECT_EQ(data->MAX_STAGE_NUM, 2);
+}
+
+// A list as long as the server may send names thousands of levels: only the first 500 become
+// downloads and tiles.
+TEST_F(LevelCatalogueTest, ALongListIsCutAtFiveHundredLevels) {
+  for (int i = 1; i <= 600; ++i) {
+    list += std::to_string(i) + ".gamesave ";
+    files[std::to_string(i) + ".gamesave"] = PlayableLevel();
+  }
+  DataManager* data = StartCloud(http.Url());
+  ASSERT_EQ(data->onlineFiles.size(), 500u);
+  EXPECT_EQ(data->onlineFiles.back(), "500.json");
+  EXPECT_EQ(data->MAX_STAGE_NUM, 500);
+  EXPECT_EQ(data->LevelPages, 21);
+  EXPECT_EQ(Requested().size(), 500u);
+  EXPECT_FALSE(Requested().count("501.gamesave"));
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level list names more than 500 levels"));
+}
+
+// A name too long for a file, a name that is nothing but the extension or a hidden file, and a
+// name listed twice (two downloads into one file) are skipped before anything is asked for.
+TEST_F(LevelCatalogueTest, NamesThatCannotBeStoredOrCollideAreSkipped) {
+  const std::string longest = std::string(246, 'a') + ".gamesave";  // "aaa...a.json.tmp" fills 255 bytes
+  const std::string tooLong = std::string(247, 'b') + ".gamesave";
+  const std::string hostile[] = {std::string(300, 'c') + ".gamesave", tooLong, ".gamesave", ".hidden.gamesave",
+                                 "-dash.gamesave", "ok.gamesave"};
+  list = "ok.gamesave " + longest;
+  for (const std::string& name : hostile) list += " " + name;
+  files = {{"ok.gamesave", PlayableLevel()}, {longest, PlayableLevel()}};
+  DataManager* data = StartCloud(http.Url());
+  EXPECT_EQ(data->onlineFiles, (std::vector<std::string>{"ok.json", std::string(246, 'a') + ".json"}));
+  EXPECT_EQ(Requested(), (std::set<std::string>{"ok.gamesave", longest}));
+  EXPECT_EQ(data->MAX_STAGE_NUM, 2);
+  int warnings = 0;
+  for (const auto& line : engine::Log::Lines()) warnings += line.text.starts_with("Skipped the level list entry");
+  EXPECT_EQ(warnings, static_cast<int>(std::size(hostile)));
 }
 
 TEST_F(LevelCatalogueTest, AFailedListGivesNoLevelsAndTheStartCompletes) {
@@ -163,6 +237,11 @@ TEST_F(LevelCatalogueTest, AFailedListGivesNoLevelsAndTheStartCompletes) {
     engine::Log::Clear();
     DataManager* data = StartCloud(c.server);
     EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The level list could not be fetched"));
+    std::vector<PlayerNotice> told = data->TakeUntoldNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, PlayerNotice::Kind::LevelListNotFetched);
+    EXPECT_EQ(told[0].arguments.at(0), c.server);
+    EXPECT_NE(told[0].arguments.at(1), "");
     EXPECT_EQ(data->onlineFiles, std::vector<std::string>{});
     EXPECT_EQ(data->MAX_STAGE_NUM, 0);
     EXPECT_EQ(data->currentUnlockLevelNum, 0);
@@ -171,10 +250,18 @@ TEST_F(LevelCatalogueTest, AFailedListGivesNoLevelsAndTheStartCompletes) {
   }
 }
 
+TEST_F(LevelCatalogueTest, AListThatNamesNoLevelIsTold) {
+  list = "readme.txt garbage \x01\x02";
+  DataManager* data = StartCloud(http.Url());
+  EXPECT_EQ(data->MAX_STAGE_NUM, 0);
+  EXPECT_EQ(data->TakeUntoldNotices(),
+            (std::vector<PlayerNotice>{{PlayerNotice::Kind::LevelListEmpty, {http.Url()}}}));
+}
+
 TEST_F(LevelCatalogueTest, LevelsOfAnEarlierStartAreRemoved) {
   ASSERT_TRUE(engine::WriteFileAtomic(DataManager::OnlineLevelFolder() / "old.json", "{}"));
   list = "new.gamesave";
-  files = {{"new.gamesave", "{}"}};
+  files = {{"new.gamesave", PlayableLevel()}};
   StartCloud(http.Url());
   EXPECT_FALSE(std::filesystem::exists(DataManager::OnlineLevelFolder() / "old.json"));
   EXPECT_TRUE(std::filesystem::exists(DataManager::OnlineLevelFolder() / "new.json"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "data/DataManager.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -36,14 +38,16 @@ class PreferenceBindingsTest : public ProgressWorld {
     return data;
   }
 
-  static std::array<KeyCode, 9> Bindings(const DataManager& d) {
-    return {d.upKey, d.downKey, d.leftKey, d.rightKey, d.frontKey, d.backKey, d.showStepKey, d.selectKey, d.undoKey};
+  static std::array<KeyCode, 12> Bindings(const DataManager& d) {
+    return {d.upKey,       d.downKey,   d.leftKey,    d.rightKey,     d.frontKey,      d.backKey,
+            d.showStepKey, d.selectKey, d.undoKey,    d.restartKey,   d.orbitLeftKey,  d.orbitRightKey};
   }
-  static constexpr std::array<KeyCode, 9> kDefaults = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D,
-                                                       KeyCode::E, KeyCode::Q, KeyCode::LeftAlt, KeyCode::Space,
-                                                       KeyCode::Z};
-  static constexpr std::array<const char*, 9> kKeyPrefs = {"UpKey",    "DownKey",     "LeftKey",   "RightKey", "FrontKey",
-                                                           "BackKey",  "ShowStepKey", "SelectKey", "UndoKey"};
+  static constexpr std::array<KeyCode, 12> kDefaults = {KeyCode::W, KeyCode::S,       KeyCode::A,     KeyCode::D,
+                                                        KeyCode::E, KeyCode::Q,       KeyCode::LeftAlt, KeyCode::Space,
+                                                        KeyCode::Z, KeyCode::R,       KeyCode::J,     KeyCode::L};
+  static constexpr std::array<const char*, 12> kKeyPrefs = {
+      "UpKey",   "DownKey",     "LeftKey",   "RightKey", "FrontKey",   "BackKey",
+      "ShowStepKey", "SelectKey", "UndoKey", "RestartKey", "OrbitLeftKey", "OrbitRightKey"};
 };
 
 TEST_F(PreferenceBindingsTest, AnEmptyStoreGivesTheDefaultsAndStoresFewOfThem) {
@@ -96,6 +100,72 @@ TEST_F(PreferenceBindingsTest, StoredSettingsApplyAndUnknownNamesFallBack) {
   EXPECT_EQ(Preferences::GetString("SelectKey"), "Space");
 }
 
+// Stored values that no slider can show, each written into the file by hand: the nearer end of the
+// range, never a wrapped number, and a value of the wrong kind its default, each with one warning.
+struct HostileSetting {
+  const char* name;
+  const char* file;
+  float music, sound, camera;
+  const char* warning;
+};
+
+const HostileSetting kHostileSettings[] = {
+    {"MusicBeyondEveryInteger", R"({"Music": 18446744073709551615})", 100, 100, 8,
+     "\"Music\" is 18446744073709551615, outside 0 to 100; using 100"},
+    {"SoundBelowZero", R"({"Sound": -9223372036854775808})", 100, 0, 8, "\"Sound\" is -9223372036854775808"},
+    {"CameraFarAboveTheSlider", R"({"CameraSensitivity": 1000})", 100, 100, DataManager::kCameraHighest,
+     "\"CameraSensitivity\" is 1000, outside 1 to 20; using 20"},
+    {"CameraBelowTheSlider", R"({"CameraSensitivity": -3})", 100, 100, DataManager::kCameraLowest,
+     "outside 1 to 20; using 1"},
+    {"MusicAsText", R"({"Music": "loud", "Sound": 40})", 100, 40, 8, "\"Music\" is a text, not a whole number; using 100"},
+    {"CameraAsDecimal", R"({"CameraSensitivity": 2.5})", 100, 100, 8,
+     "\"CameraSensitivity\" is a decimal number, not a whole number; using 8"},
+};
+
+void PrintTo(const HostileSetting& c, std::ostream* os) { *os << c.name; }
+
+class HostileSettings : public PreferenceBindingsTest, public ::testing::WithParamInterface<HostileSetting> {};
+
+TEST_P(HostileSettings, AreClampedOrTakeTheirDefaultWithOneWarning) {
+  const HostileSetting& c = GetParam();
+  std::ofstream(Preferences::FilePath()) << c.file;
+  Preferences::Reload();
+  engine::Log::Clear();
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->musicValue, c.music);
+  EXPECT_EQ(data->soundValue, c.sound);
+  EXPECT_EQ(data->cameraValue, c.camera);
+  int warnings = 0;
+  for (const auto& line : engine::Log::Lines())
+    warnings += line.level == engine::LogLevel::Warning && line.text.find(c.warning) != std::string::npos;
+  EXPECT_EQ(warnings, 1) << c.warning;
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("CameraSensitivity", -1), static_cast<int>(c.camera)) << "stored back in range";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, HostileSettings, ::testing::ValuesIn(kHostileSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceBindingsTest, TwoControlsOnOneKeyBothAnswerAndAreLogged) {
+  Preferences::SetString("UpKey", "Space");
+  Preferences::SetString("DownKey", "W");
+  Preferences::SetString("LeftKey", "W");
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->upKey, KeyCode::Space);
+  EXPECT_EQ(data->selectKey, KeyCode::Space);
+  EXPECT_EQ(data->downKey, KeyCode::W);
+  EXPECT_EQ(data->leftKey, KeyCode::W);
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "UpKey and SelectKey are both bound to Space; both answer to it"));
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "DownKey and LeftKey are both bound to W; both answer to it"));
+
+  engine::Log::Clear();
+  data->KeyCodeToDefault();
+  data->KeyCodeSave(ControlKeys::Front, KeyCode::E);
+  EXPECT_FALSE(LogHas(engine::LogLevel::Warning, "both bound to")) << "the defaults share no key";
+}
+
 TEST_F(PreferenceBindingsTest, AnUnknownLanguageGivesEnglishAndKeepsTheStoredText) {
   Preferences::SetString("Language", "Klingon");
   DataManager* data = StartGame();
@@ -121,10 +191,11 @@ TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   DataManager* data = StartGame();
   const ControlKeys controls[] = {ControlKeys::Up,   ControlKeys::Down,     ControlKeys::Left,  ControlKeys::Right,
                                   ControlKeys::Front, ControlKeys::Back, ControlKeys::ShowStep, ControlKeys::Select,
-                                  ControlKeys::Undo};
+                                  ControlKeys::Undo, ControlKeys::Restart, ControlKeys::OrbitLeft,
+                                  ControlKeys::OrbitRight};
   for (size_t i = 0; i < std::size(controls); ++i) {
     data->KeyCodeSave(controls[i], KeyCode::F5);
-    std::array<KeyCode, 9> expected = kDefaults;
+    std::array<KeyCode, 12> expected = kDefaults;
     expected[i] = KeyCode::F5;
     EXPECT_EQ(Bindings(*data), expected) << kKeyPrefs[i];
     EXPECT_EQ(Preferences::GetString(kKeyPrefs[i]), "F5");
@@ -132,9 +203,9 @@ TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   }
 }
 
-TEST_F(PreferenceBindingsTest, AControlOutsideTheNineBindsNothing) {
+TEST_F(PreferenceBindingsTest, AControlOutsideTheTwelveBindsNothing) {
   DataManager* data = StartGame();
-  for (int32_t ck : {-1, 9, 100}) {
+  for (int32_t ck : {-1, 12, 100}) {
     data->KeyCodeSave(static_cast<ControlKeys>(ck), KeyCode::F1);
     EXPECT_EQ(Bindings(*data), kDefaults) << ck;
   }
@@ -144,7 +215,25 @@ TEST_F(PreferenceBindingsTest, AControlOutsideTheNineBindsNothing) {
   }
 }
 
-TEST_F(PreferenceBindingsTest, DefaultsRestoreAndStoreAllEight) {
+// A preference file written before the newer controls existed keeps its keys and gives the newer
+// controls their defaults.
+TEST_F(PreferenceBindingsTest, AnOlderStoreKeepsItsKeysAndTheNewerControlsTakeTheirDefaults) {
+  Preferences::SetString("UpKey", "I");
+  Preferences::SetString("UndoKey", "U");
+  ASSERT_TRUE(Preferences::Flush());
+  Preferences::Reload();
+  DataManager* data = StartGame();
+  EXPECT_EQ(data->upKey, KeyCode::I);
+  EXPECT_EQ(data->undoKey, KeyCode::U);
+  EXPECT_EQ(data->restartKey, KeyCode::R);
+  EXPECT_EQ(data->orbitLeftKey, KeyCode::J);
+  EXPECT_EQ(data->orbitRightKey, KeyCode::L);
+  EXPECT_EQ(data->BoundKey(ControlKeys::OrbitRight), KeyCode::L);
+  EXPECT_EQ(data->BoundKey(static_cast<ControlKeys>(12)), KeyCode::None);
+  EXPECT_FALSE(Preferences::HasKey("RestartKey")) << "nothing is written until it changes";
+}
+
+TEST_F(PreferenceBindingsTest, DefaultsRestoreAndStoreEveryControl) {
   DataManager* data = StartGame();
   data->upKey = data->selectKey = data->showStepKey = KeyCode::F1;
   data->KeyCodeToDefault();

@@ -7,6 +7,7 @@
 #include "platform/Utf.h"
 #include "progress/ProgressWorld.h"
 #include "progress/RecordOf.h"
+#include "progress/Together.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST_F(ProgressTest, ThresholdsIncludeEqualityAndZeroMeansNone) {
   };
   for (const Case& c : cases) {
     data->levelRecords.assign(3, LevelRecord(0));
+    std::filesystem::remove(SaveFile::Path());  // else the save merges the last case's stars back in
     data->currentLevel = c.level;
     data->UpdateUserData(c.time, c.steps);
     EXPECT_EQ(data->levelRecords[c.level - 1].starsGet, c.stars) << c.level << " " << c.time << " " << c.steps;
@@ -201,6 +203,76 @@ TEST_F(ProgressTest, AFailedWriteKeepsTheLastGoodSave) {
   EXPECT_TRUE(LogHas(LogLevel::Error, "Could not write the save file"));
   EXPECT_FALSE(Log::Contains("=== Save ==="));
   EXPECT_EQ(SavedOnDisk(), DataSave(true, false, 1, {LevelRecord(1)}, "v1.0.1"));
+}
+
+TEST_F(ProgressTest, GamesSharingTheSaveNeverLoseEachOthersWins) {
+  constexpr int kGames = 8;
+  SetThresholds("40\t12\n40\t12\n40\t12\n40\t12\n40\t12\n40\t12\n40\t12\n40\t12\n");
+  std::vector<LevelRecord> blank;
+  AppendMissingRecords(blank, kGames);
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, kGames, blank, "v1.0.1")));
+  DataManager* data = nullptr;  // each game's own, read when it starts
+  const int failed = RunTogether(
+      kGames,
+      [&](int) {
+        data = StartDataManager();
+        world.Frames(2);
+      },
+      [&](int game) {
+        data->currentLevel = game + 1;
+        data->UpdateUserData(10.0f + static_cast<float>(game), 5);
+      });
+  ASSERT_EQ(failed, 0);
+  const DataSave saved = SavedOnDisk();
+  EXPECT_EQ(saved.unlockLevel, kGames + 1);
+  ASSERT_EQ(saved.levelRecords.size(), static_cast<size_t>(kGames + 1));
+  for (int game = 0; game < kGames; ++game)
+    EXPECT_EQ(saved.levelRecords[static_cast<size_t>(game)], RecordOf(game + 1, 3, 5, 10.0f + static_cast<float>(game)))
+        << "level " << game + 1;
+}
+
+TEST_F(ProgressTest, ASaveTakesInTheWinsOfAnotherGame) {
+  DataManager* data = StartDataManager();
+  world.Frames(2);
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 3, {RecordOf(1, 2, 8, 33.0f), RecordOf(2, 1, 4, 9.0f),
+                                                          LevelRecord(3)},
+                                       "v1.0.1")));
+  data->currentLevel = 1;
+  data->UpdateUserData(30.0f, 12);
+  const std::vector<LevelRecord> both = {RecordOf(1, 3, 12, 30.0f), RecordOf(2, 1, 4, 9.0f), LevelRecord(3)};
+  EXPECT_EQ(SavedOnDisk(), DataSave(false, false, 3, both, "v1.0.1"));
+  EXPECT_EQ(data->levelRecords, both);
+  EXPECT_EQ(data->currentUnlockLevelNum, 3);
+}
+
+TEST_F(ProgressTest, AWinThatCannotBeSavedIsToldOnceUntilASaveSucceeds) {
+  DataManager* data = StartDataManager();
+  world.Frames(2);
+  const auto blocker = engine::AtomicTempPath(SaveFile::Path());
+  std::filesystem::create_directory(blocker);
+  data->currentLevel = 1;
+  data->UpdateUserData(30.0f, 12);
+  data->UpdateUserData(29.0f, 12);
+  std::vector<PlayerNotice> told = data->TakeUntoldNotices();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind, PlayerNotice::Kind::WinNotSaved);
+  ASSERT_EQ(told[0].arguments.size(), 1u);
+  EXPECT_NE(told[0].arguments[0].find("savefile.mok.tmp"), std::string::npos) << told[0].arguments[0];
+
+  std::filesystem::remove(blocker);
+  data->UpdateUserData(28.0f, 12);
+  EXPECT_EQ(data->TakeUntoldNotices(), std::vector<PlayerNotice>{});
+  std::filesystem::create_directory(blocker);
+  data->UpdateUserData(27.0f, 12);
+  EXPECT_EQ(data->TakeUntoldNotices().size(), 1u);
+}
+
+TEST_F(ProgressTest, ABrokenSaveKeptAsideIsToldWithWhereItIs) {
+  std::ofstream(SaveFile::Path(), std::ios::binary) << "broken";
+  DataManager* data = StartDataManager();
+  EXPECT_EQ(data->TakeUntoldNotices(),
+            (std::vector<PlayerNotice>{
+                {PlayerNotice::Kind::SaveKeptAside, {(dataDir() / "savefile.mok.broken").string()}}}));
 }
 
 TEST_F(ProgressTest, CheatUnlocksEveryLevel) {

@@ -1,5 +1,6 @@
 #include <cfloat>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "platform/Utf.h"
 #include "progress/RecordOf.h"
 #include "progress/TempFolders.h"
+#include "NamedCases.h"
 
 namespace {
 
@@ -75,26 +77,184 @@ TEST(SaveFormatTest, ScrambledFileIsUtf8WithoutByteOrderMarkAndReadsBack) {
   EXPECT_EQ(SaveFile::Decode(file), save);
 }
 
-TEST(SaveFormatTest, AcceptsAnyJsonLayoutButOnlyWholeRecords) {
+TEST(SaveFormatTest, AcceptsAnyJsonLayout) {
   EXPECT_EQ(SaveFile::FromJson(R"({"levelRecords":[{"timeUsed":30.1,"stepUsed":12,"starsGet":3,"levelNum":1},
       {"levelNum":2,"starsGet":0,"stepUsed":0,"timeUsed":0}],"unlockLevel":2,"isOffQuestion":true,
       "isFirstPlay":false,"version":"v1.0.2","unknown":1})"),
             SampleSave());
-  for (std::string_view bad : {
-           R"([])",
-           R"({"version":"v1.0.0","isFirstPlay":true,"isOffQuestion":false,"levelRecords":[]})",
-           R"({"version":1,"isFirstPlay":true,"isOffQuestion":false,"unlockLevel":1,"levelRecords":[]})",
-           R"({"version":"v","isFirstPlay":1,"isOffQuestion":false,"unlockLevel":1,"levelRecords":[]})",
-           R"({"version":"v","isFirstPlay":true,"isOffQuestion":false,"unlockLevel":1.5,"levelRecords":[]})",
-           R"({"version":"v","isFirstPlay":true,"isOffQuestion":false,"unlockLevel":9999999999,"levelRecords":[]})",
-           R"({"version":"v","isFirstPlay":true,"isOffQuestion":false,"unlockLevel":1,"levelRecords":[{"levelNum":1}]})",
-           R"({"version":"v","isFirstPlay":true,"isOffQuestion":false,"unlockLevel":1,"levelRecords":[
-               {"levelNum":1,"starsGet":0,"stepUsed":0,"timeUsed":"30"}]})",
-       })
-    EXPECT_EQ(SaveFile::FromJson(bad), std::nullopt) << bad;
+  for (std::string_view notASave : {R"([])", R"("v1.0.2")", R"({})", R"({"Music": 100})"})
+    EXPECT_EQ(SaveFile::FromJson(notASave), std::nullopt) << notASave;
+}
+
+// One field damaged in a sound save: that field alone takes its default, with one warning that
+// names it, and the rest of the progress is kept.
+struct DamagedField {
+  const char* name;
+  const char* replaced;     // in the sample save's text
+  const char* replacement;  // what stands there instead
+  DataSave expected;
+  const char* warning;
+};
+
+void PrintTo(const DamagedField& c, std::ostream* os) { *os << c.name; }
+
+DataSave SampleWith(const std::function<void(DataSave&)>& change) {
+  DataSave save = SampleSave();
+  change(save);
+  return save;
+}
+
+const DamagedField kDamagedFields[] = {
+    {"VersionAsNumber", R"("version": "v1.0.2")", R"("version": 1)", SampleWith([](DataSave& s) { s.version = ""; }),
+     R"(The save file: "version" is a whole number, not a text; using "")"},
+    {"FlagAsNumber", R"("isFirstPlay": false)", R"("isFirstPlay": 1)", SampleSave(),
+     R"(The save file: "isFirstPlay" is a whole number, not true or false; using false)"},
+    {"FlagAsNull", R"("isOffQuestion": true)", R"("isOffQuestion": null)",
+     SampleWith([](DataSave& s) { s.isOffQuestion = false; }), R"("isOffQuestion" is null, not true or false)"},
+    {"UnlockAsDecimal", R"("unlockLevel": 2)", R"("unlockLevel": 1.5)",
+     SampleWith([](DataSave& s) { s.unlockLevel = 1; }), R"("unlockLevel" is a decimal number, not a whole number; using 1)"},
+    {"UnlockBeyond32Bits", R"("unlockLevel": 2)", R"("unlockLevel": 9999999999)",
+     SampleWith([](DataSave& s) { s.unlockLevel = 2147483647; }),
+     R"("unlockLevel" is 9999999999, outside -2147483648 to 2147483647; using 2147483647)"},
+    {"RecordsAsObject", R"("levelRecords": [)", R"("levelRecords": {}, "was": [)",
+     SampleWith([](DataSave& s) { s.levelRecords.clear(); }), R"("levelRecords" is an object, not a list; using none)"},
+    {"TimeAsText", R"("timeUsed": 30.1)", R"("timeUsed": "30.1")",
+     SampleWith([](DataSave& s) { s.levelRecords[0].timeUsed = 0.0f; }),
+     R"(The save file's record 1: "timeUsed" is a text, not a number; using 0)"},
+    {"StarsAsText", R"("starsGet": 3)", R"("starsGet": "3")",
+     SampleWith([](DataSave& s) { s.levelRecords[0].starsGet = 0; }),
+     R"(The save file's record 1: "starsGet" is a text, not a whole number; using 0)"},
+    {"LevelNumberMissing", R"("levelNum": 2,)", "", SampleSave(), nullptr},
+};
+
+class SaveFieldsTest : public ::testing::TestWithParam<DamagedField> {};
+
+TEST_P(SaveFieldsTest, AFieldOfTheWrongKindTakesItsDefaultAndKeepsTheRest) {
+  const DamagedField& c = GetParam();
+  std::string text = SaveFile::ToJson(SampleSave());
+  const size_t at = text.find(c.replaced);
+  ASSERT_NE(at, std::string::npos) << c.replaced;
+  text.replace(at, std::string_view(c.replaced).size(), c.replacement);
+  engine::Log::Clear();
+  EXPECT_EQ(SaveFile::FromJson(text), c.expected) << text;
+  if (!c.warning) {
+    EXPECT_TRUE(engine::Log::Lines().empty());
+    return;
+  }
+  int warnings = 0;
+  for (const auto& line : engine::Log::Lines()) warnings += line.text.find(c.warning) != std::string::npos;
+  EXPECT_EQ(warnings, 1) << c.warning;
+  EXPECT_EQ(engine::Log::Lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, SaveFieldsTest, ::testing::ValuesIn(kDamagedFields), named_cases::ByName());
+
+TEST(SaveFormatTest, ARecordThatIsNotAnObjectReadsBlankInItsPlace) {
+  engine::Log::Clear();
+  std::optional<DataSave> save = SaveFile::FromJson(
+      R"({"version": "v1", "isFirstPlay": false, "isOffQuestion": false, "unlockLevel": 2, "levelRecords": [7, null]})");
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->levelRecords, (std::vector<LevelRecord>{LevelRecord(1), LevelRecord(2)}));
+  EXPECT_TRUE(LogHas(engine::LogLevel::Warning, "The save file's record 2 is not an object; reading it as a blank record"));
+}
+
+struct MergeCase {
+  const char* name;
+  DataSave mine, stored, onDisk, merged;
+};
+using named_cases::PrintTo;
+
+class SaveMergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(SaveMergeTest, KeepsTheBestOfBoth) {
+  const MergeCase& c = GetParam();
+  EXPECT_EQ(SaveFile::Merge(c.mine, c.stored, c.onDisk), c.merged);
+}
+
+DataSave Unlocking(int32_t unlock, std::vector<LevelRecord> records, bool offQuestion = false,
+                   std::string version = "v1.0.1") {
+  return DataSave(false, offQuestion, unlock, std::move(records), std::move(version));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveMergeTest,
+    ::testing::Values(
+        MergeCase{"EachKeepsTheLevelItWon",
+                  Unlocking(3, {RecordOf(1, 3, 9, 20.0f), RecordOf(2, 2, 30, 50.0f), LevelRecord(3)}),
+                  Unlocking(2, {RecordOf(1, 3, 9, 20.0f), LevelRecord(2)}),
+                  Unlocking(2, {RecordOf(1, 3, 9, 20.0f), LevelRecord(2), RecordOf(3, 1, 4, 80.0f)}),
+                  Unlocking(3, {RecordOf(1, 3, 9, 20.0f), RecordOf(2, 2, 30, 50.0f), RecordOf(3, 1, 4, 80.0f)})},
+        MergeCase{"MoreStarsAndTheFasterTimeWithItsStepsWin", Unlocking(1, {RecordOf(1, 3, 40, 60.0f)}),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {RecordOf(1, 2, 10, 30.0f)}),
+                  Unlocking(1, {RecordOf(1, 3, 10, 30.0f)})},
+        MergeCase{"AnUnwonRecordTakesTheOthersWin", Unlocking(1, {LevelRecord(1)}), Unlocking(1, {LevelRecord(1)}),
+                  Unlocking(1, {RecordOf(1, 1, 10, 30.0f)}), Unlocking(1, {RecordOf(1, 1, 10, 30.0f)})},
+        MergeCase{"TheHigherUnlockAndTheLongerRecordsWin",
+                  Unlocking(4, {LevelRecord(1), LevelRecord(2), LevelRecord(3), LevelRecord(4)}),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(2, {RecordOf(1, 1, 1, 1.0f), LevelRecord(2)}),
+                  Unlocking(4, {RecordOf(1, 1, 1, 1.0f), LevelRecord(2), LevelRecord(3), LevelRecord(4)})},
+        MergeCase{"AQuestionnaireChoiceMadeHereWins", Unlocking(1, {LevelRecord(1)}, true),
+                  Unlocking(1, {LevelRecord(1)}, false), Unlocking(1, {LevelRecord(1)}, false),
+                  Unlocking(1, {LevelRecord(1)}, true)},
+        MergeCase{"AQuestionnaireChoiceMadeElsewhereWins", Unlocking(1, {LevelRecord(1)}, false),
+                  Unlocking(1, {LevelRecord(1)}, false), Unlocking(1, {LevelRecord(1)}, true),
+                  Unlocking(1, {LevelRecord(1)}, true)},
+        MergeCase{"TheNewerVersionStays", Unlocking(1, {LevelRecord(1)}, false, "v1.0.1"),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {LevelRecord(1)}, false, "v1.2.0"),
+                  Unlocking(1, {LevelRecord(1)}, false, "v1.2.0")},
+        MergeCase{"AFirstPlayOnlyWhileBothAre", DataSave(true, false, 1, {LevelRecord(1)}, "v1.0.1"), DataSave(),
+                  Unlocking(1, {LevelRecord(1)}), Unlocking(1, {LevelRecord(1)})}),
+    named_cases::ByName{});
+
+// A record for each of `count` levels, each won, with numbers as long as real play gives.
+DataSave WonLevels(int32_t count) {
+  DataSave save(false, false, count, {}, "v1.0.1");
+  for (int32_t level = 1; level <= count; ++level)
+    save.levelRecords.push_back(RecordOf(level, 3, 100 + level % 900, 10.0f + static_cast<float>(level % 97) / 8));
+  return save;
 }
 
 using SaveFileTest = TempFolders;
+
+TEST_F(SaveFileTest, ALargeSaveThatReadsIsWrittenSoThatItReadsAgain) {
+  // Written indented, every space scrambles into three bytes: this one would pass the cap.
+  const DataSave save = WonLevels(45'000);
+  ASSERT_GT(SaveFile::ToJson(save).size() * 3, engine::kMaxReadSize);
+  ASSERT_TRUE(SaveFile::Write(save));
+  EXPECT_LE(std::filesystem::file_size(SaveFile::Path()), engine::kMaxReadSize);
+  SaveFile::ReadResult read = SaveFile::Read(45'000);
+  ASSERT_EQ(read.status, SaveFile::Status::Loaded);
+  EXPECT_EQ(read.save, save);
+}
+
+TEST_F(SaveFileTest, ASaveTooLargeToReadBackIsNotWrittenAndTheOldOneStays) {
+  ASSERT_TRUE(SaveFile::Write(SampleSave()));
+  std::string error;
+  std::error_code code;
+  EXPECT_FALSE(SaveFile::Write(WonLevels(120'000), &error, &code));
+  EXPECT_NE(error.find("more than the 16777216 the game reads back"), std::string::npos) << error;
+  EXPECT_TRUE(code);
+  EXPECT_EQ(SaveFile::Read(30).save, SampleSave());
+  EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(SaveFile::Path())));
+}
+
+TEST_F(SaveFileTest, ASaveThatIsALinkStaysOneAndItsTargetGetsTheProgress) {
+  const auto synced = rootDir() / "synced";
+  std::filesystem::create_directories(synced);
+  std::filesystem::create_symlink(synced / "savefile.mok", SaveFile::Path());
+  ASSERT_TRUE(SaveFile::WriteMerged(SampleSave(), DataSave(), 30).written);
+  EXPECT_TRUE(std::filesystem::is_symlink(SaveFile::Path()));
+  EXPECT_EQ(SaveFile::Decode(engine::ReadFile(synced / "savefile.mok").value_or("")), SampleSave());
+}
+
+TEST_F(SaveFileTest, AMergedWriteKeepsAsideAnUnreadableFileInItsWay) {
+  WriteRaw("not a save");
+  SaveFile::WriteResult result = SaveFile::WriteMerged(SampleSave(), DataSave(), 30);
+  ASSERT_TRUE(result.written);
+  EXPECT_EQ(result.keptAs, dataDir() / "savefile.mok.broken");
+  EXPECT_EQ(engine::ReadFile(dataDir() / "savefile.mok.broken"), "not a save");
+  EXPECT_EQ(SaveFile::Read(30).save, SampleSave());
+}
 
 TEST_F(SaveFileTest, WritesAndReadsTheFileInTheDataFolder) {
   EXPECT_EQ(SaveFile::Read(30).status, SaveFile::Status::Missing);
@@ -214,6 +374,12 @@ const HostileSave kHostileSaves[] = {
     {"BlankRecordsFarBeyondTheLevels", Fields(2, WonFirst(5000)), 2, WonFirst(2),
      "holds 5000 level records for 2 unlocked levels; dropped the 4998 blank ones at the end"},
     {"AResultPastTheLevelsIsKept", Fields(2, ResultPastTheLevels()), 2, ResultPastTheLevels(), nullptr},
+    {"StepsAndTimeBeyondAnyPlay", Fields(2, WithSecond(RecordOf(2, 2, 2147483647, 3.4e38f))), 2,
+     WithSecond(RecordOf(2, 2, SaveFile::kMostSteps, SaveFile::kMostSeconds)),
+     "records level 2 as 2 stars, 2147483647 steps in 3.4e+38 s; reading it as 2 stars, 1000000 steps in"},
+    {"NumbersOutOfPlace", Fields(2, {RecordOf(7, 3, 12, 30.5f), RecordOf(-5, 2, 20, 45.0f)}), 2,
+     {RecordOf(1, 3, 12, 30.5f), RecordOf(2, 2, 20, 45.0f)},
+     "numbers 2 level records otherwise than their place (the first: level 7 in place 1)"},
 };
 
 class SaveFileRepair : public TempFolders, public ::testing::WithParamInterface<HostileSave> {};

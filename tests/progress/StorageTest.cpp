@@ -1,4 +1,11 @@
+#include <algorithm>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +15,8 @@
 #include "platform/Preferences.h"
 #include "platform/Utf.h"
 #include "progress/TempFolders.h"
+#include "progress/Together.h"
+#include "NamedCases.h"
 
 namespace {
 
@@ -41,6 +50,108 @@ TEST_F(AtomicFileTest, FailureBeforeTheRenameKeepsTheOldFile) {
   EXPECT_FALSE(engine::WriteFileAtomic(file, "new", &error));
   EXPECT_NE(error, "");
   EXPECT_EQ(ReadRaw(file), "old");
+}
+
+TEST_F(AtomicFileTest, AWriteThroughALinkKeepsTheLinkAndReplacesItsTarget) {
+  const auto synced = rootDir() / "synced";
+  std::filesystem::create_directories(synced);
+  WriteRaw(synced / "file.txt", "old");
+  const auto link = dataDir() / "file.txt";
+  std::filesystem::create_symlink("../synced/file.txt", link);
+  const auto second = dataDir() / "second.txt";  // a link to the link
+  std::filesystem::create_symlink(link, second);
+
+  ASSERT_TRUE(engine::WriteFileAtomic(link, "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadRaw(synced / "file.txt"), "new");
+  ASSERT_TRUE(engine::WriteFileAtomic(second, "newer"));
+  EXPECT_TRUE(std::filesystem::is_symlink(second));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadRaw(synced / "file.txt"), "newer");
+  EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(synced / "file.txt")));
+
+  const auto dangling = dataDir() / "dangling.txt";  // its target is made where the link points
+  std::filesystem::create_symlink(synced / "made.txt", dangling);
+  ASSERT_TRUE(engine::WriteFileAtomic(dangling, "made"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(ReadRaw(synced / "made.txt"), "made");
+
+  const auto loop = dataDir() / "loop.txt";
+  std::filesystem::create_symlink(loop, loop);
+  std::string error;
+  EXPECT_FALSE(engine::WriteFileAtomic(loop, "x", &error));
+  EXPECT_NE(error.find("a loop"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(loop));
+}
+
+struct NotAFileCase {
+  const char* name;
+  // Makes the thing at `place`; returns what a write finds there.
+  std::function<std::filesystem::path(const std::filesystem::path& place)> make;
+  std::filesystem::file_type type;
+  const char* says;
+};
+using named_cases::PrintTo;
+
+class WriteOverNotAFileTest : public TempFolders, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(WriteOverNotAFileTest, IsRefusedAndLeavesItAsItWas) {
+  const NotAFileCase& c = GetParam();
+  const auto place = dataDir() / "target";
+  const std::filesystem::path found = c.make(place);
+  std::string error;
+  std::error_code code;
+  EXPECT_FALSE(engine::WriteFileAtomic(place, "content", &error, &code));
+  EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  EXPECT_TRUE(code);
+  EXPECT_EQ(std::filesystem::symlink_status(found).type(), c.type);
+  EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(found)));
+  EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(place)));
+}
+
+std::filesystem::path MakeFifo(const std::filesystem::path& place) {
+  EXPECT_EQ(::mkfifo(place.c_str(), 0644), 0);
+  return place;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, WriteOverNotAFileTest,
+    ::testing::Values(
+        NotAFileCase{"APipe", MakeFifo, std::filesystem::file_type::fifo, "is a pipe"},
+        NotAFileCase{"ALinkToAPipe",
+                     [](const std::filesystem::path& place) {
+                       const auto fifo = MakeFifo(place.parent_path() / "fifo");
+                       std::filesystem::create_symlink(fifo, place);
+                       return fifo;
+                     },
+                     std::filesystem::file_type::fifo, "is a pipe"},
+        NotAFileCase{"AFolder",
+                     [](const std::filesystem::path& place) {
+                       std::filesystem::create_directory(place);
+                       return place;
+                     },
+                     std::filesystem::file_type::directory, "is a folder"}),
+    named_cases::ByName{});
+
+TEST_F(AtomicFileTest, AFileSizeLimitFailsTheWriteAndLeavesNothingBehind) {
+  const auto file = dataDir() / "file.txt";
+  ASSERT_TRUE(engine::WriteFileAtomic(file, "old"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    std::error_code code;
+    const bool written = engine::WriteFileAtomic(file, std::string(100'000, 'x'), &error, &code);
+    ::_exit(written ? 1 : code == std::errc::file_too_large ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadRaw(file), "old");
+  EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(file)));
 }
 
 TEST_F(AtomicFileTest, SetAsideNeverOverwritesAnEarlierOne) {
@@ -144,6 +255,65 @@ TEST_F(PreferencesTest, AFlushThatFailsBeforeTheRenameKeepsTheOldFile) {
   EXPECT_TRUE(LogHas(engine::LogLevel::Error, "Could not save the preferences"));
   engine::Preferences::Reload();
   EXPECT_EQ(engine::Preferences::GetInt("Music"), 40);
+}
+
+TEST_F(PreferencesTest, AFlushThatKeepsFailingIsReportedOnceUntilOneSucceeds) {
+  const auto blocker = engine::AtomicTempPath(engine::Preferences::FilePath());
+  std::filesystem::create_directory(blocker);
+  const auto errors = [] {
+    return std::count_if(engine::Log::Lines().begin(), engine::Log::Lines().end(), [](const auto& line) {
+      return line.level == engine::LogLevel::Error && line.text.find("Could not save the preferences") == 0;
+    });
+  };
+  for (int flush = 0; flush < 4; ++flush) {
+    engine::Preferences::SetInt("Music", flush);
+    EXPECT_FALSE(engine::Preferences::Flush());
+  }
+  EXPECT_EQ(errors(), 1);
+  std::filesystem::remove(blocker);
+  EXPECT_TRUE(engine::Preferences::Flush());
+  std::filesystem::create_directory(blocker);
+  EXPECT_FALSE(engine::Preferences::Flush());
+  EXPECT_EQ(errors(), 2);
+}
+
+TEST_F(PreferencesTest, GamesSharingTheFileKeepEachOthersChanges) {
+  engine::Preferences::SetInt("Music", 50);
+  engine::Preferences::SetInt("Sound", 50);
+  ASSERT_TRUE(engine::Preferences::Flush());
+  constexpr int kGames = 8;
+  const auto key = [](int game) { return "Key" + std::to_string(game); };
+  const int failed = RunTogether(
+      kGames, [](int) { engine::Preferences::Reload(); },
+      [&key](int game) {
+        engine::Preferences::SetInt(key(game), game);
+        if (game == 0) engine::Preferences::SetInt("Music", 10);
+        if (!engine::Preferences::Flush()) ::_exit(1);
+      });
+  ASSERT_EQ(failed, 0);
+  // This game read the file before the others wrote; its change of one key keeps all of theirs.
+  engine::Preferences::SetInt("Sound", 20);
+  ASSERT_TRUE(engine::Preferences::Flush());
+  EXPECT_EQ(engine::Preferences::GetInt("Music"), 10) << "the flush also takes in what the others changed";
+  engine::Preferences::Reload();
+  for (int game = 0; game < kGames; ++game) EXPECT_EQ(engine::Preferences::GetInt(key(game), -1), game) << game;
+  EXPECT_EQ(engine::Preferences::GetInt("Music"), 10);
+  EXPECT_EQ(engine::Preferences::GetInt("Sound"), 20);
+
+  // The last change of one key wins, a deletion too.
+  ASSERT_EQ(RunTogether(
+                1, [](int) { engine::Preferences::Reload(); },
+                [](int) {
+                  engine::Preferences::DeleteKey("Key1");
+                  engine::Preferences::SetInt("Music", 30);
+                  engine::Preferences::Flush();
+                }),
+            0);
+  engine::Preferences::SetInt("Music", 40);
+  ASSERT_TRUE(engine::Preferences::Flush());
+  engine::Preferences::Reload();
+  EXPECT_EQ(engine::Preferences::GetInt("Music"), 40);
+  EXPECT_FALSE(engine::Preferences::HasKey("Key1"));
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsApply) {

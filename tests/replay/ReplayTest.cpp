@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,11 +15,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "NamedCases.h"
 #include "progress/TempFolders.h"
+#include "scenes/BoardSearch.h"
 #include "scenes/Replay.h"
 
 namespace {
 
+using named_cases::PrintTo;
 using nlohmann::json;
 
 std::string Fixture(const std::string& name) {
@@ -81,9 +86,21 @@ TEST(ReplayTokens, ReadsClicksOnWidgetsAndTypedText) {
   EXPECT_EQ((*tokens)[2].text, "PauseButton");
 }
 
+TEST(ReplayTokens, ReadsControllerButtonsByName) {
+  std::string error;
+  auto tokens = ParseReplayTokens("pad:A pad:Start,pad:DpadUp pad:LeftStickRight pad:RightTrigger", error);
+  ASSERT_TRUE(tokens) << error;
+  ASSERT_EQ(tokens->size(), 5u);
+  EXPECT_EQ((*tokens)[0].kind, ReplayToken::Kind::Pad);
+  const engine::PadButton expected[] = {engine::PadButton::A, engine::PadButton::Start, engine::PadButton::DpadUp,
+                                        engine::PadButton::LeftStickRight, engine::PadButton::RightTrigger};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ((*tokens)[i].button, expected[i]) << i;
+}
+
 TEST(ReplayTokens, RefusesWhatItDoesNotKnow) {
   for (const char* bad : {"x", "+w", "Select", "wait:", "wait:-1", "wait:abc", "wait:1s", "wait:nan", "wait:99999",
-                          "key:", "key:Spacebar", "key:None", "+x select jump", "click:", "text:", "text:\xff"}) {
+                          "key:", "key:Spacebar", "key:None", "+x select jump", "click:", "text:", "text:\xff", "pad:",
+                          "pad:a", "pad:Space", "pad:DpadNorth"}) {
     std::string error;
     EXPECT_FALSE(ParseReplayTokens(bad, error)) << bad;
     EXPECT_NE(error.find("bad token"), std::string::npos) << bad << ": " << error;
@@ -203,6 +220,117 @@ TEST_F(ReplayTest, SavedBoardStartsWhereThePlayStopped) {
   EXPECT_EQ(unwritable.report(), played.report()) << "the report comes first";
 }
 
+// The drop must not take the cell the knocked water cube is sliding into: the water would vanish
+// there and clear the grid under the dropped cube, which the next push then runs into.
+TEST_F(ReplayTest, RandomCubeIsNeverDroppedWhereAMoveIsGoing) {
+  ReplayOptions options;
+  options.seed = 1;  // draws the cell the water slides into, first of all
+  const Outcome run = Play("random_water", "select +x wait:1 +x wait:1", options);
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  std::map<json, json> standing;  // cell: kind
+  for (const json& cube : report["cubes"]) {
+    if (cube["type"] == "FinishingPoint") continue;
+    EXPECT_TRUE(standing.emplace(cube["pos"], cube["type"]).second) << "two cubes at " << cube["pos"] << run.out;
+  }
+  for (const auto& [cell, kind] : standing) {
+    const bool inGrid = std::any_of(report["grid"].begin(), report["grid"].end(),
+                                    [&](const json& filled) { return filled["pos"] == cell; });
+    EXPECT_TRUE(inGrid) << kind << " at " << cell << " is missing from the grid" << run.out;
+  }
+}
+
+// The countdown runs out while the cube still slides: the level ends under the push, which then
+// stands still for good, and the loss is the result.
+TEST_F(ReplayTest, LossByTheCountdownDuringAPushIsAResult) {
+  const Outcome run = Play("countdown_push", "select wait:0.8 +x");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  const json report = run.report();
+  EXPECT_EQ(report["result"], "lost");
+  EXPECT_EQ(report["stepCount"], 0);
+}
+
+// A shipped level played part of the way by its solution and saved.
+struct SavedCase {
+  const char* name;
+  int level;
+  const char* played;   // the first part of the level's solution
+  const char* rest;     // the part that wins from there
+  int pushesLeft;
+};
+
+class SavedLevelTest : public TempFolders, public ::testing::WithParamInterface<SavedCase> {};
+
+std::string Shipped(int level) {
+  return (std::filesystem::path(CUBESHIFT_ASSET_DIR) / "Levels(Release)" / (std::to_string(level) + ".json")).string();
+}
+
+// The saved level is the position it was saved from: the rest of the solution wins it, and the
+// solver finds a win in no more pushes than the rest has.
+TEST_P(SavedLevelTest, PlaysOnAsThePositionItWasSavedFrom) {
+  const SavedCase& c = GetParam();
+  ReplayOptions played;
+  played.levelFile = Shipped(c.level);
+  played.levelNumber = c.level;
+  played.inputs = c.played;
+  played.saveLevel = (rootDir() / "saved.json").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunReplay(played, out, err), kReplayDone) << err.str();
+  ASSERT_EQ(json::parse(out.str())["result"], "playing");
+
+  ReplayOptions rest;
+  rest.levelFile = *played.saveLevel;
+  rest.levelNumber = c.level;
+  rest.inputs = c.rest;
+  std::ostringstream restOut, restErr;
+  ASSERT_EQ(RunReplay(rest, restOut, restErr), kReplayDone) << restErr.str();
+  EXPECT_EQ(json::parse(restOut.str())["result"], "won") << restOut.str();
+
+  std::ifstream file(*played.saveLevel);
+  const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  SearchLimits limits;
+  limits.maxPushes = c.pushesLeft;
+  ReplayOptions search;
+  search.levelNumber = c.level;
+  const SearchResult solved = SearchLevel(saved, limits, search);
+  ASSERT_TRUE(solved.loaded) << solved.error;
+  EXPECT_TRUE(solved.tokens) << "no win within " << c.pushesLeft << " pushes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedSolutions, SavedLevelTest,
+    ::testing::Values(
+        SavedCase{"CubeHeldAfterItsOneMove", 6, "select +x wait:6",
+                  "select -x -x -x +y +y +y +z +z +z select -y -z +x", 3},
+        SavedCase{"CursorOverTheCubeToPickUp", 12, "+z", "select +x wait:0.5 +y", 2},
+        SavedCase{"WoodInTheBeam", 17, "+x +z select +z", "+x +y", 2},
+        SavedCase{"CountdownHalfRun", 19, "+x +x +x +x +y +y +y +y select -y +z",
+                  "select -x -x -x -x +y +y +y +y select -y +x", 2},
+        SavedCase{"RandomCubesToCome", 20, "select +x +y +z", "select +x +x +y +y +z +z select -x -y", 2},
+        SavedCase{"GrimeBurntForTheCleanCount", 21, "+z +z select +x wait:0.5", "-x wait:0.5 +y", 2},
+        SavedCase{"FirstTaskDone", 22, "+x +x +z +z select +y -x", "-y +z +x", 3},
+        SavedCase{"OneWoodInTheBeam", 29,
+                  "+z +z +z +z +z +z select +x select -x -x -x +y +y +y -z -z -z -z -z -z select +y",
+                  "+y +z select +x +x +x -y -y -y -y -y select +y", 3}),
+    named_cases::ByName());
+
+TEST_F(ReplayTest, ASavedBoardIsNeverWrittenOverAPipe) {
+  const auto fifo = rootDir() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto link = rootDir() / "link.json";
+  std::filesystem::create_symlink(fifo, link);
+  for (const auto& target : {fifo, link}) {
+    SCOPED_TRACE(target.string());
+    ReplayOptions options;
+    options.saveLevel = target.string();
+    const Outcome run = Play("fire", "select +x", options);
+    EXPECT_EQ(run.status, kReplayBadArguments);
+    EXPECT_NE(run.err.find("is a pipe, not a file the game may write over"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST_F(ReplayTest, PushThatNeverEndsIsReported) {
   const Outcome run = Play("finish", "+x key:Escape select +x");
   EXPECT_EQ(run.status, kReplayPushNeverEnded);
@@ -231,6 +359,43 @@ TEST_F(ReplayTest, TheFirstLevelRunsTheTutorial) {
   options.levelNumber = 2;
   const json other = Play("finish", "", options).report()["log"];
   EXPECT_EQ(std::find(other.begin(), other.end(), "Tutorial started"), other.end());
+}
+
+// The tutorial's first step names W: a click on the level's title (on no control), another key or
+// another control leaves it waiting; W, or the on-screen W button, ends it and moves the cursor up.
+TEST_F(ReplayTest, TheTutorialStepEndsOnlyByTheControlItNames) {
+  struct Case {
+    const char* inputs;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"wait:1 click:ingameLevelText wait:1", false},
+      {"wait:1 key:D key:Space click:Button_S wait:1", false},
+      {"wait:1 key:W wait:1", true},
+      {"wait:1 click:Button_W wait:1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inputs);
+    ReplayOptions options;
+    options.levelNumber = 1;
+    options.trace = true;
+    const Outcome run = Play("finish", c.inputs, options);
+    ASSERT_EQ(run.status, kReplayDone) << run.err;
+    const json report = run.report();
+    const json& log = report["log"];
+    EXPECT_EQ(std::find(log.begin(), log.end(), "Button W clicked") != log.end(), c.ends);
+    EXPECT_EQ(std::find(log.begin(), log.end(), "Showing tutorial image for button: S") != log.end(), c.ends);
+    EXPECT_EQ(report["cursor"], json(c.ends ? std::vector<int>{0, 1, 0} : std::vector<int>{0, 0, 0}));
+  }
+}
+
+TEST_F(ReplayTest, ClicksFindThePlayWidgets) {
+  const Outcome run = Play("finish", "click:PauseButton click:pauseCancelButton click:Button_D key:Space key:D");
+  ASSERT_EQ(run.status, kReplayDone) << run.err;
+  EXPECT_EQ(run.report()["result"], "won");
+  const Outcome missing = Play("finish", "click:levelConfirmButton");
+  EXPECT_EQ(missing.status, kReplayBadArguments);
+  EXPECT_NE(missing.err.find("the widget \"levelConfirmButton\" is not on the screen"), std::string::npos) << missing.err;
 }
 
 TEST_F(ReplayTest, KeysGoThroughTheKeyboardRoutine) {
@@ -278,6 +443,8 @@ TEST_F(ReplayTest, RefusesBadInputWithAClearError) {
        "the level holds 1000000 cubes, more than the 1000 cells"},
       {"two cubes in one cell", Hostile("two-cubes-in-one-cell"), "", 2, kReplayLevelNotLoaded,
        "cubeGroupList[0].cubeList[1] at (1, 0, 0) shares its cell with cubeGroupList[0].cubeList[0]"},
+      {"no task and no gold cube, won at once", Hostile("no-task-and-no-gold-cube"), "", 2, kReplayLevelNotLoaded,
+       "not a playable level: the level has no task (no batch names a cell) and no gold cube"},
       {"bad token", Fixture("finish"), "+x jump", 2, kReplayBadArguments, "bad token \"jump\""},
       {"level 0", Fixture("finish"), "", 0, kReplayBadArguments, "level number"},
       {"level beyond any game", Fixture("finish"), "", 2147483647, kReplayBadArguments,

@@ -252,3 +252,102 @@ TEST_F(GameScenesTest, GameRunsHeadlessFromLaunch) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Lit(const engine::Handle<engine::Image>& star) { return star->colour == engine::Colour(1.0f); }
+
+}  // namespace
+
+// Level 2 asks 50 s and 3 steps for its second and third stars.
+TEST_F(GameScenesTest, AWinShowsItsStarsAndItsFiguresAgainstTheBestAndTheTargets) {
+  ConfirmLevel(2);
+  RunFor(2.5f);
+  DataManager* data = DataManager::instance.get();
+  TaskManager::instance->Timer = 42.0;
+  PlayState::instance->stepCount = 5;
+  data->UpdateUserData(42.0f, 5);
+  menu->LevelEnd(true);
+  EXPECT_TRUE(menu->resultFigures->activeSelf());
+  EXPECT_TRUE(Lit(menu->resultStars[0]) && Lit(menu->resultStars[1]));
+  EXPECT_FALSE(Lit(menu->resultStars[2])) << "5 steps miss the target of 3";
+  EXPECT_EQ(menu->timeDetailInGame->text, "Best 42.00s  ·  ★ ≤ 50.00s");
+  EXPECT_EQ(menu->stepDetailInGame->text, "Best 5  ·  ★ ≤ 3");
+  EXPECT_TRUE(menu->newBestText->gameObject().activeSelf()) << "the first win is the best";
+  EXPECT_FALSE(menu->levelEndReason->gameObject().activeSelf());
+
+  // A slower run keeps the best it did not beat.
+  menu->RestartLevel();
+  RunFor(0.5f);
+  TaskManager::instance->Timer = 60.0;
+  PlayState::instance->stepCount = 3;
+  data->UpdateUserData(60.0f, 3);
+  menu->LevelEnd(true);
+  EXPECT_TRUE(Lit(menu->resultStars[1]) && !Lit(menu->resultStars[2])) << "the steps star, not the time star: two";
+  EXPECT_EQ(menu->timeDetailInGame->text, "Best 42.00s  ·  ★ ≤ 50.00s");
+  EXPECT_EQ(menu->stepDetailInGame->text, "Best 5  ·  ★ ≤ 3");
+  EXPECT_FALSE(menu->newBestText->gameObject().activeSelf());
+}
+
+TEST_F(GameScenesTest, ALossSaysWhyAndOffersTryAgainFirst) {
+  auto x = [](const engine::Handle<engine::Button>& button) {
+    return button->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x;
+  };
+  ConfirmLevel(2);
+  RunFor(2.5f);
+  TaskManager::instance->timeRanOut = true;
+  menu->LevelEnd(false);
+  EXPECT_FALSE(menu->resultFigures->activeSelf()) << "no time and steps without values";
+  ASSERT_TRUE(menu->levelEndReason->gameObject().activeSelf());
+  EXPECT_EQ(menu->levelEndReason->text, "Time ran out.");
+  EXPECT_LT(x(menu->restartLevelButton_End), x(menu->returnToLevelMapButton));
+
+  TaskManager::instance->timeRanOut = false;
+  menu->LevelEnd(false);
+  EXPECT_EQ(menu->levelEndReason->text, "The level ended before its goals were met.");
+  menu->LevelEnd(true);
+  EXPECT_LT(x(menu->returnToLevelMapButton), x(menu->nextLevelButton)) << "after a win the way on is the next level";
+}
+
+// The guide's words stay in play: a window hides them, the end of play clears them, and on the
+// menus a tap on the guide replays nothing of the level.
+TEST_F(GameScenesTest, TheGuideSpeaksInABubbleOnlyWhilePlayIsInView) {
+  DialogueManager* guide = DialogueManager::instance.get();
+  engine::GameObject& bubble = *guide->dialogueTextMOK->gameObject().parent();
+  ASSERT_EQ(bubble.name, "MOKBubble");
+  EXPECT_EQ(scenes->CanvasNoBloom->children().front(), &guide->pressMOK->gameObject())
+      << "first on its root, so every window drawn there covers the guide";
+  ConfirmLevel(2);
+  RunFor(3.0f);
+  ASSERT_FALSE(guide->dialogueTextMOK->text.empty()) << "the level's greeting";
+  EXPECT_TRUE(bubble.activeSelf());
+  menu->PauseGame();
+  RunFor(0.1f);
+  EXPECT_FALSE(bubble.activeSelf()) << "under the pause menu";
+  menu->PauseCancel();
+  RunFor(0.1f);
+  EXPECT_TRUE(bubble.activeSelf());
+
+  menu->LevelEnd(true);
+  RunFor(0.1f);
+  EXPECT_TRUE(guide->dialogueTextMOK->text.empty());
+  EXPECT_FALSE(bubble.activeSelf());
+  menu->ReturnToLevelmapPanel();
+  RunFor(2.5f);
+  guide->pressMOK->Click();
+  RunFor(1.0f);
+  EXPECT_TRUE(guide->dialogueTextMOK->text.empty()) << "no hint of the level just left";
+  EXPECT_FALSE(bubble.activeSelf());
+}
+
+TEST_F(GameScenesTest, HowToPlayNamesTheKeysAsBound) {
+  DataManager::instance->upKey = engine::KeyCode::I;
+  DataManager::instance->selectKey = engine::KeyCode::Return;
+  ConfirmLevel(2);
+  RunFor(2.5f);
+  menu->PauseGame();
+  menu->SetHelpInfoWindow(true);
+  const std::string text = menu->helpText->gameObject().GetComponent<engine::Text>()->text;
+  EXPECT_NE(text.find("with I, A, S, D, Q and E"), std::string::npos) << text;
+  EXPECT_NE(text.find("Press Return to pick up"), std::string::npos) << text;
+}

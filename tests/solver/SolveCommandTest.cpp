@@ -77,10 +77,23 @@ TEST_F(TempFolders, SolveSaysSoWhenNoWinIsWithinTheLimits) {
   EXPECT_NE(stuck.out.find("no win within 6 pushes"), std::string::npos) << stuck.out;
 }
 
+// Each board reached is kept, so the count of boards bounds the memory; the search says it stopped
+// there rather than at the pushes or the time.
+TEST_F(TempFolders, SolveSaysSoWhenItStopsAtTheStateCap) {
+  const Outcome capped = Command("solve " + (kTests / "solver/levels/stuck.json").string() + " --max-states 3");
+  EXPECT_EQ(capped.status, 3);
+  EXPECT_NE(capped.out.find("no win within 40 pushes before the cap of 3 states (--max-states)"), std::string::npos)
+      << capped.out;
+}
+
 TEST_F(TempFolders, SolveRefusesBadInput) {
   const std::filesystem::path notALevel = rootDir() / "not-a-level.json";
   std::ofstream(notALevel) << "{\"stageSize\": 40}";
   EXPECT_EQ(Command("solve " + notALevel.string()).status, 2);
+  const std::filesystem::path wonAtOnce = rootDir() / "won-at-once.json";
+  std::ofstream(wonAtOnce) << "{\"stageSize\": 4}";
+  EXPECT_EQ(Command("solve " + wonAtOnce.string()).status, 2);
+  EXPECT_EQ(Command("solve " + (kTests / "solver/levels/detour.json").string() + " --max-states 0").status, 1);
   EXPECT_EQ(Command("solve " + (rootDir() / "none.json").string()).status, 2);
   EXPECT_EQ(Command("solve " + (kTests / "solver/levels/detour.json").string() + " --max-pushes 0").status, 1);
   EXPECT_EQ(Command("solve").status, 1);
@@ -96,6 +109,29 @@ TEST_F(TempFolders, ValidateNamesEachLevelsFaults) {
                            "4.json: FAILED: the fewest steps, 2, are above the threshold 1",
                            "5.json: FAILED: no threshold line 5"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_NE(run.out.find("\n4 of 5 levels fail\n"), std::string::npos) << run.out;
+}
+
+// On a terminal the levels checked are counted as the check goes; in a pipe or a file nothing but
+// the lines is written.
+TEST_F(TempFolders, ValidateCountsTheLevelsCheckedOnlyOnATerminal) {
+  const std::filesystem::path folder = kTests / "solver/validate";
+  const std::string validate = std::string(CUBESHIFT_BIN) + " validate " + folder.string() + " --thresholds " +
+                               (folder / "thresholds.txt").string();
+  auto run = [](const std::string& command) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+  };
+  const std::string onATerminal = run("script -qec '" + validate + "' /dev/null");
+  EXPECT_NE(onATerminal.find("checked 0 of 5 levels, 0 failed"), std::string::npos) << onATerminal;
+  EXPECT_NE(onATerminal.find("4 of 5 levels fail"), std::string::npos) << onATerminal;
+  const std::string inAPipe = run(validate + " 2>&1");
+  EXPECT_EQ(inAPipe.find("checked"), std::string::npos) << inAPipe;
+  EXPECT_NE(inAPipe.find("4 of 5 levels fail"), std::string::npos) << inAPipe;
 }
 
 TEST_F(TempFolders, ValidateNeedsLevels) {

@@ -97,6 +97,17 @@ TEST_F(TempFolders, UndoKeepsTheEffectsOfThePushBefore) {
   }
 }
 
+// Each push kept holds a copy of the board, so only the last thousand are kept: of 1,001 pushes
+// (into the wall, each counted), undoing them all takes back all but the first.
+TEST_F(TempFolders, UndoKeepsOnlyTheLastThousandPushes) {
+  std::string inputs = "select";
+  for (int i = 0; i < 1001; ++i) inputs += " -x";
+  for (int i = 0; i < 1001; ++i) inputs += " undo";
+  const json report = Play(Level("solver/levels", "stuck"), inputs);
+  EXPECT_EQ(report["result"], "playing");
+  EXPECT_EQ(report["stepCount"], 1);
+}
+
 // A limited gold cube gets its move back, and its count shows it.
 TEST_F(TempFolders, UndoGivesALimitedCubeItsMoveBack) {
   const json used = Play(Level("solver/levels", "limited"), "select +y");

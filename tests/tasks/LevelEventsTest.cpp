@@ -85,7 +85,20 @@ TEST_F(LevelEventsTest, ALevelWithoutACountdownHidesItsDisplay) {
   menu->countDownObj->SetActive(true);
   StartWith({Event(EventName::MoveRandom, 2, Kinds({RandomCubeType::Soil}))});
   EXPECT_FALSE(menu->countDownObj->activeSelf());
-  EXPECT_EQ(menu->maxStepText->text, "--");
+  EXPECT_TRUE(menu->TimerText->enabled()) << "the level clock is the one clock";
+  EXPECT_EQ(menu->maxStepText->text, "") << "a level without a step target shows none";
+}
+
+TEST_F(LevelEventsTest, ACountdownIsTheOneClockShownWhileTheLevelClockRunsOnUnseen) {
+  StartWith({Event(EventName::CountDown, 30)});
+  EXPECT_TRUE(menu->countDownObj->activeSelf());
+  EXPECT_FALSE(menu->TimerText->enabled());
+  Run(1.0f);
+  EXPECT_GT(tasks->Timer, 0.9) << "the countdown reads the level clock";
+  board.reset();
+  Build({{CubeType::Gold, {0, 0, 0}}});
+  StartWith({});
+  EXPECT_TRUE(menu->TimerText->enabled()) << "the next level without a countdown shows its clock again";
 }
 
 TEST_F(LevelEventsTest, PausingStopsEveryClock) {

@@ -50,7 +50,7 @@ TEST_F(LevelStartTest, LoadingPassesThroughTheDialogueStepAndStartsInTheNextFram
   EXPECT_TRUE(menu->TimerText->gameObject().activeSelf());
   EXPECT_EQ(Clock(), "00:00");
   EXPECT_FALSE(menu->countDownObj->activeSelf());
-  EXPECT_EQ(menu->maxStepText->text, "--");
+  EXPECT_EQ(menu->maxStepText->text, "★★★ ≤ 5") << "the steps the third star asks for";
   EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_TRUE(board->At({2, 1, 1}, CubeType::Soil)) << "the level's own board";
   EXPECT_EQ(data->cubeTypeArrayCopy.Get({2, 1, 1}), CubeType::Soil);

@@ -55,10 +55,13 @@ TEST_P(EndingsTest, AfterTheLastLevel) {
       break;
     case DevelopmentMode::Release:
       EXPECT_TRUE(Shown(menu->endSceneGroup) && Shown(menu->endSceneGroup_NoBloom));
-      EXPECT_TRUE(menu->isShowVideo);
-      Wait(2.1f);
-      EXPECT_FALSE(menu->isShowVideo);
+      Wait(10.0f);
+      EXPECT_EQ(Scene(), "EmptyScene");
+      EXPECT_TRUE(Shown(menu->endSceneGroup)) << "the ending stays until the player goes on";
+      EXPECT_FALSE(Shown(menu->levelmapSceneGroup));
+      Click("endContinueButton");
       EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
+      EXPECT_FALSE(Shown(menu->endSceneGroup));
       Wait(2.1f);
       EXPECT_EQ(Scene(), "EmptyScene");
       EXPECT_TRUE(Shown(menu->levelmapSceneGroup));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue/DialogueManager.h"
 #include "scenes/ObjectManager.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
+#include "platform/Widgets.h"
+#include "presentation/CameraPosition.h"
 #include "scenes/ScriptTokens.h"
 #include "ui/BuildSettings.h"
 #include "ui/StageMouseDetector.h"
@@ -170,8 +173,6 @@ TEST_F(GameFlowTest, OptionsFromThePauseMenuReturnToIt) {
   EXPECT_TRUE(Shown(menu->optionsSceneGroup) && Shown(menu->optionsSceneGroup_NoBloom));
   EXPECT_FALSE(Shown(menu->playSceneGroup));
   EXPECT_TRUE(Log::Contains("ToOptionPanel called"));
-  Key(KeyCode::Escape);  // ignored while the options are open
-  EXPECT_TRUE(Paused());
   Click("optionsConfirmButton");
   EXPECT_TRUE(Shown(menu->playSceneGroup));
   EXPECT_TRUE(Active(menu->LevelPauseUi));
@@ -182,17 +183,34 @@ TEST_F(GameFlowTest, OptionsFromThePauseMenuReturnToIt) {
   EXPECT_TRUE(ControlShown("Button W"));
 }
 
-TEST_F(GameFlowTest, TheHelpWindowLeavesTheGamePausedAndEscapeAlone) {
+// Escape backs out of one window at a time: the options, then the pause menu.
+TEST_F(GameFlowTest, EscapeLeavesTheOptionsForThePauseMenuAndThenResumes) {
+  PlayLevel(2);
+  Click("PauseButton");
+  Click("pauseOptionsButton");
+  Key(KeyCode::Escape);
+  EXPECT_TRUE(Shown(menu->playSceneGroup));
+  EXPECT_FALSE(Shown(menu->optionsSceneGroup));
+  EXPECT_TRUE(Active(menu->LevelPauseUi));
+  EXPECT_TRUE(Paused());
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(Paused());
+  EXPECT_FALSE(Active(menu->LevelPauseUi));
+}
+
+TEST_F(GameFlowTest, TheHelpWindowLeavesTheGamePausedAndEscapeClosesOnlyIt) {
   PlayLevel(2);
   Click("PauseButton");
   Click("pauseHelpInfoButton");
   EXPECT_TRUE(Active(menu->HelpInfoUi));
   Key(KeyCode::Escape);
-  EXPECT_TRUE(Paused());
-  Click("closeHelpInfoButton");
   EXPECT_FALSE(Active(menu->HelpInfoUi));
   EXPECT_TRUE(Paused());
   EXPECT_FALSE(Active(menu->IngameUI));
+  Click("pauseHelpInfoButton");
+  Click("closeHelpInfoButton");
+  EXPECT_FALSE(Active(menu->HelpInfoUi));
+  EXPECT_TRUE(Paused());
 }
 
 TEST_F(GameFlowTest, LeavingPlayForTheMenusAndTheLevelMap) {
@@ -215,11 +233,90 @@ TEST_F(GameFlowTest, LeavingPlayForTheMenusAndTheLevelMap) {
   EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
 }
 
+// The result comes up over the level, not under the pause menu or the options opened from it.
 TEST_F(GameFlowTest, TheWinPhraseWorksWhilePaused) {
   PlayLevel(2);
+  for (const char* openedFromPause : {"", "pauseOptionsButton", "pauseHelpInfoButton"}) {
+    SCOPED_TRACE(openedFromPause);
+    const int32_t level = data->currentLevel;
+    Click("PauseButton");
+    if (*openedFromPause) Click(openedFromPause);
+    Win();
+    EXPECT_TRUE(Active(menu->levelEndTextWin));
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(Active(menu->LevelPauseUi));
+    EXPECT_FALSE(Active(menu->HelpInfoUi));
+    EXPECT_FALSE(Shown(menu->optionsSceneGroup_NoBloom));
+    Click("nextLevelButton");
+    Wait(2.5f);
+    EXPECT_EQ(data->currentLevel, level + 1);
+    EXPECT_FALSE(Active(menu->LevelPauseUi)) << "nor over the next level";
+    EXPECT_TRUE(BoardShown());
+  }
+}
+
+// Each direction control shows the key that does what it does: the bound key, whatever the side the
+// camera looks from.
+TEST_F(GameFlowTest, TheDirectionControlsShowTheirBoundKeys) {
+  PlayLevel(2);
+  auto picture = [&](const char* control) { return world.Find(control)->GetComponent<engine::Image>()->sprite; };
+  auto name = [&](const char* control) {
+    return world.Find(control)->children().front()->GetComponent<engine::Text>()->text;
+  };
+  EXPECT_EQ(picture("Button W"), "Sprites/TextIcons/15");
+  EXPECT_EQ(picture("Button Q"), "Sprites/TextIcons/9");
+  EXPECT_EQ(name("Button W"), "");
+  Key(KeyCode::L);
+  Wait(0.5f);
+  EXPECT_EQ(CameraPosition::camDir, CameraPosition::Dir::right);
+  EXPECT_EQ(picture("Button D"), "Sprites/TextIcons/17");
+  data->upKey = KeyCode::UpArrow;
+  data->backKey = KeyCode::E;
+  world.Frame();
+  EXPECT_EQ(picture("Button W"), "Sprites/UI/KeyCap");
+  EXPECT_EQ(name("Button W"), "UpArrow");
+  EXPECT_EQ(picture("Button Q"), "Sprites/TextIcons/11");
+  EXPECT_EQ(name("Button Q"), "");
+}
+
+// Bound anew from the pause menu, the key the tutorial waits for is the one its line names.
+TEST_F(GameFlowTest, AKeyBoundDuringTheTutorialShowsInItsLineAndEndsItsStep) {
+  PlayLevel(1);
+  Wait(1.0f);
+  const DialogueManager& guide = *DialogueManager::instance;
+  ASSERT_NE(guide.currenLineMOK.find("[<sprite=15>]"), std::string::npos) << guide.currenLineMOK;
+  for (const char* button : {"PauseButton", "pauseOptionsButton", "controlButton", "UpButton"}) Click(button);
+  Key(KeyCode::I);
+  for (const char* button : {"controlConfirmButton", "optionsConfirmButton", "pauseCancelButton"}) Click(button);
+  Wait(1.0f);
+  EXPECT_NE(guide.currenLineMOK.find("[I]"), std::string::npos) << guide.currenLineMOK;
+  Key(KeyCode::W);
+  Wait(1.0f);
+  EXPECT_EQ(TaskManager::instance->tutorialIndex, 0);
+  Key(KeyCode::I);
+  Wait(1.0f);
+  EXPECT_EQ(TaskManager::instance->tutorialIndex, 1);
+}
+
+TEST_F(GameFlowTest, TheRestartKeyStartsTheLevelAgainWhileItRuns) {
+  PlayLevel(2);
+  std::string error;
+  const auto pushes = ParseReplayTokens("+x +z select +x wait:1", error);
+  ASSERT_TRUE(pushes) << error;
+  for (const ReplayToken& token : *pushes) Apply(token);
+  ASSERT_EQ(PlayState::instance->stepCount, 1);
   Click("PauseButton");
-  Win();
-  EXPECT_TRUE(Active(menu->levelEndTextWin));
+  Key(KeyCode::R);
+  EXPECT_EQ(PlayState::instance->stepCount, 1) << "the pause menu has its own restart";
+  Click("pauseCancelButton");
+  data->restartKey = KeyCode::F5;
+  Key(KeyCode::R);
+  EXPECT_EQ(PlayState::instance->stepCount, 1) << "R is no longer bound";
+  Key(KeyCode::F5);
+  Wait(0.5f);
+  EXPECT_EQ(PlayState::instance->stepCount, 0);
+  EXPECT_TRUE(Active(menu->IngameUI));
+  EXPECT_FALSE(TaskManager::instance->isGameEnd);
 }
 
 TEST_F(GameFlowTest, TLeavesPlayForTheLevelMap) {

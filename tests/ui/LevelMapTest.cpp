@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/SaveFile.h"
+#include "ui/LeaderboardRow.h"
+#include "ui/LockedStageDetector.h"
 #include "ui/MenuWorld.h"
 #include "ui/StageMouseDetector.h"
 
@@ -99,10 +102,27 @@ TEST_F(LevelMapTest, TilesShowStarsAndTheWindowTheBestResult) {
   EXPECT_EQ(menu->stepRecordText->text, "7");
   Click("openLeaderboardButton");
   EXPECT_FALSE(Active(menu->levelContentPopup));
-  EXPECT_EQ(menu->currentUserLevelRecord->text, "Level: 2\nStars: 2\nTime: 12.5");
+  EXPECT_EQ(menu->currentUserLevelRecord->text, "Level: 2\nStars: 2\nTime: 12.50s");
   Click("closeLeaderboardButton");
   EXPECT_TRUE(Active(menu->levelContentPopup));
   EXPECT_FALSE(Active(menu->levelLeaderboardWindow));
+}
+
+// A save damaged by hand, with a best run no play can make: the map shows it bounded, not as the
+// 39 digits of the largest float.
+class DamagedSaveMapTest : public MenuWorld {};
+
+TEST_F(DamagedSaveMapTest, ABestRunBeyondAnyPlayShowsBounded) {
+  LevelRecord beyond(2);
+  beyond.starsGet = 1;
+  beyond.stepUsed = 2147483647;
+  beyond.timeUsed = 3.4e38f;
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 2, {LevelRecord(1), beyond}, "v0.0.1")));
+  Launch();
+  Click("startgameTMP");
+  Click("level:2");
+  EXPECT_EQ(menu->timeRecordText->text, "1000000.00s");
+  EXPECT_EQ(menu->stepRecordText->text, "1000000");
 }
 
 TEST_F(LevelMapTest, BackToTheMainMenuKeepsTheSelection) {
@@ -137,3 +157,68 @@ TEST_F(LevelMapTest, DescriptionsFollowTheLanguage) {
 }
 
 }  // namespace
+
+TEST_F(LevelMapTest, AnUnplayedLevelSaysSoInsteadOfARecordOfNothing) {
+  Unlock(2);
+  data->levelRecords[0] = LevelRecord(1);
+  data->levelRecords[0].starsGet = 1;
+  data->levelRecords[0].timeUsed = 30.0f;
+  data->levelRecords[0].stepUsed = 4;
+  Click("startgameTMP");
+  Click("level:2");
+  EXPECT_TRUE(Active(menu->notPlayedText));
+  EXPECT_EQ(menu->notPlayedText->text, "Not played yet");
+  EXPECT_FALSE(Active(menu->levelRecordRows)) << "no best time of 0.00s";
+  Click("cancelContentButton");
+  Click("level:1");
+  EXPECT_FALSE(Active(menu->notPlayedText));
+  EXPECT_TRUE(Active(menu->levelRecordRows));
+  EXPECT_EQ(menu->timeRecordText->text, "30.00s");
+}
+
+TEST_F(LevelMapTest, ALockedTileShowsItsNumberAndAPressShakesItAndSaysWhichLevelOpensIt) {
+  Ship(30, 2);
+  Click("startgameTMP");
+  auto* locked = world.Find("level:4")->GetComponent<LockedStageDetector>();
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->number->text, "4") << "the number under the lock";
+  EXPECT_FALSE(Active(menu->lockedLevelText));
+  Click("level:4");
+  EXPECT_TRUE(world.tweens.IsTweening(*locked->face)) << "the tile shakes";
+  ASSERT_TRUE(Active(menu->lockedLevelText));
+  EXPECT_EQ(menu->lockedLevelText->text, "Level 4 opens when you finish level 3.");
+  EXPECT_EQ(data->currentLevel, 0) << "a locked level is not chosen";
+  Wait(LockedStageDetector::kShakeSeconds + 0.1f);
+  EXPECT_EQ(locked->face->localPosition().x, 0.0f) << "it comes to rest in its place";
+  Wait(MenuController::kLockedLevelSeconds);
+  EXPECT_FALSE(Active(menu->lockedLevelText));
+}
+
+TEST_F(LevelMapTest, TheProgressWindowsButtonsSortItsRowsByTimeOrBySteps) {
+  Unlock(3);
+  auto win = [&](int32_t level, float time, int32_t steps) {
+    LevelRecord& record = data->levelRecords[level - 1];
+    record.starsGet = 2;
+    record.timeUsed = time;
+    record.stepUsed = steps;
+  };
+  win(1, 20.0f, 5);
+  win(2, 10.0f, 9);
+  Click("startgameTMP");
+  Click("level:1");
+  Click("openLeaderboardButton");
+  auto rows = [&] {
+    std::vector<std::string> levels;
+    for (engine::GameObject* row : menu->leaderboardContent->children())
+      levels.push_back(row->GetComponent<LeaderboardRow>()->steamID->text);
+    return levels;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Level 2", "Level 1"})) << "the fastest first; level 3 was never won";
+  Click("stepLeaderboardButton");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Level 1", "Level 2"})) << "the fewest steps first";
+  const LeaderboardRow* first = menu->leaderboardContent->children().front()->GetComponent<LeaderboardRow>();
+  EXPECT_EQ(first->steamName->text, "★★☆");
+  EXPECT_EQ(first->record->text, "20.00s · 5 steps");
+  Click("timeLeaderboardButton");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Level 2", "Level 1"}));
+}

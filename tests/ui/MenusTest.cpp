@@ -7,6 +7,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/UiLayout.h"
 #include "presentation/AudioManager.h"
 #include "ui/BuildSettings.h"
 #include "ui/MenuWorld.h"
@@ -59,6 +60,29 @@ TEST_F(MainMenuTest, KeysMoveTheSelectionWithinTheFourEntries) {
   const int32_t mode = menu->NowMode();
   Key(KeyCode::S);  // the main menu is hidden
   EXPECT_EQ(menu->NowMode(), mode);
+}
+
+TEST_F(MainMenuTest, ReturnChoosesAsSpaceDoes) {
+  Key(KeyCode::DownArrow);
+  Key(KeyCode::Return);
+  EXPECT_TRUE(Shown(menu->optionsSceneGroup));
+}
+
+// The window may open under the pointer: the menu still opens on Start Game, and the pointer
+// selects once it moves.
+TEST_F(MainMenuTest, APointerRestingOnAnEntryAtLaunchDoesNotSelectIt) {
+  const glm::vec2 screen{world.input.screenWidth(), world.input.screenHeight()};
+  const glm::vec2 questionnaire = engine::UiRect(menu->questionnaireTMP->gameObject(), screen).Center();
+  world.input.QueuePointerPosition(questionnaire);
+  world.Frames(3);
+  EXPECT_EQ(menu->NowMode(), 0);
+  Key(KeyCode::Return);
+  EXPECT_TRUE(Shown(menu->levelmapSceneGroup));
+  Click("levelBackButton");
+  Wait(2.0f);
+  world.input.QueuePointerPosition(questionnaire + glm::vec2(3, 0));
+  world.Frame();
+  EXPECT_EQ(menu->NowMode(), 2);
 }
 
 TEST_F(MainMenuTest, SelectingTheSelectedEntryPlaysNoSoundButRedraws) {
@@ -239,6 +263,33 @@ TEST_F(OptionsTest, KeyCaptureTakesAKeyAndEscapeCancels) {
   EXPECT_EQ(menu->UpText->text, "W");
   Click("controlConfirmButton");
   EXPECT_TRUE(Active(menu->OptionPage));
+}
+
+// The key page has a row for every bound control, the camera turns and the restart among them.
+TEST_F(OptionsTest, EveryBoundControlHasARowOnTheKeyPage) {
+  Click("controlButton");
+  const std::pair<const char*, KeyCode DataManager::*> rows[] = {
+      {"UndoButton", &DataManager::undoKey},
+      {"RestartButton", &DataManager::restartKey},
+      {"OrbitLeftButton", &DataManager::orbitLeftKey},
+      {"OrbitRightButton", &DataManager::orbitRightKey},
+  };
+  EXPECT_EQ(menu->RestartText->text, "R");
+  EXPECT_EQ(menu->OrbitLeftText->text, "J");
+  EXPECT_EQ(menu->OrbitRightText->text, "L");
+  EXPECT_EQ(TextOf("OrbitRightInfo"), "Turn the camera right");
+  for (const auto& [button, key] : rows) {
+    SCOPED_TRACE(button);
+    Click(button);
+    Key(KeyCode::F7);
+    EXPECT_EQ(data->*key, KeyCode::F7);
+  }
+  EXPECT_EQ(engine::Preferences::GetString("OrbitLeftKey"), "F7");
+  EXPECT_EQ(menu->RestartText->text, "F7");
+  Click("controlDefaultButton");
+  EXPECT_EQ(data->restartKey, KeyCode::R);
+  EXPECT_EQ(data->orbitRightKey, KeyCode::L);
+  EXPECT_EQ(menu->UndoText->text, "Z");
 }
 
 TEST_F(OptionsTest, ASecondCaptureReplacesTheFirst) {

@@ -88,8 +88,52 @@ TEST_F(ScriptedLaunchTest, AWidgetThatIsNotThereIsNamedAndFails) {
   }
 }
 
+TEST_F(ScriptedLaunchTest, ABrokenSaveKeptAsideIsToldOnTheScreenUntilItsButtonIsPressed) {
+  const auto broken = dataDir() / "savefile.mok";
+  std::ofstream(broken) << "not a save";
+  const Outcome told = Play("--ui-json --inputs 'wait:0.5'");
+  ASSERT_EQ(told.status, 0) << told.err;
+  EXPECT_EQ(TextOf(json::parse(told.out), "noticeText"),
+            "Your save could not be read, so the game starts afresh. The old save is kept as\n" + broken.string() +
+                ".broken");
+
+  std::ofstream(broken) << "not a save";
+  const Outcome pressed = Play("--ui-json --inputs 'wait:0.5 click:noticeOkButton'");
+  ASSERT_EQ(pressed.status, 0) << pressed.err;
+  EXPECT_EQ(TextOf(json::parse(pressed.out), "noticeText"), "(not shown)");
+}
+
+TEST_F(ScriptedLaunchTest, AWinThatCannotBeSavedIsToldOnTheResultScreenInThePlayersLanguage) {
+  std::filesystem::create_directory(dataDir() / "savefile.mok.tmp");  // no save can be written
+  std::ofstream(configDir() / "preferences.json") << R"({"Language": "Tchinese"})";
+  const Outcome run = Play("--ui-json --inputs 'click:startgameTMP click:level:1 click:levelConfirmButton wait:2.5 text:" +
+                           std::string(build::kWinPhrase) + " wait:1'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json report = json::parse(run.out);
+  EXPECT_EQ(report["result"], "won");
+  EXPECT_EQ(TextOf(report, "noticeText"),
+            "這次過關無法儲存：\ncannot create " + (dataDir() / "savefile.mok.tmp").string() + ": Is a directory");
+  EXPECT_EQ(TextOf(report, "noticeOkButtonLabel"), "確定");
+}
+
+// Keys only, then controller buttons only: the main menu, the level map, the description of the
+// first level not won yet and the level itself, won by its phrase. The second run finds level 1
+// won and opens level 2.
+TEST_F(ScriptedLaunchTest, KeysAloneOrControllerButtonsAloneOpenTheNextLevelFromLaunch) {
+  const std::string win = " wait:2.5 text:" + std::string(build::kWinPhrase) + " wait:1";
+  int level = 1;
+  for (const std::string& inputs : {"key:Return wait:1.6 key:Return key:Return" + win, "pad:A wait:1.6 pad:A pad:A" + win}) {
+    const Outcome run = Play("--ui-json --inputs '" + inputs + "'");
+    ASSERT_EQ(run.status, 0) << inputs << ": " << run.err;
+    const json report = json::parse(run.out);
+    EXPECT_EQ(report["scene"], "PlayScene") << inputs;
+    EXPECT_EQ(report["level"], level++) << inputs;
+    EXPECT_EQ(report["result"], "won") << inputs;
+  }
+}
+
 TEST_F(ScriptedLaunchTest, BadScriptsAreRefused) {
-  for (const char* arguments : {"--inputs 'jump'", "--inputs 'click:'", "--inputs x --inputs-file y",
+  for (const char* arguments : {"--inputs 'jump'", "--inputs 'click:'", "--inputs 'pad:Jump'", "--inputs x --inputs-file y",
                                 "--inputs-file /nonexistent/inputs"}) {
     const Outcome run = Play(arguments);
     EXPECT_EQ(run.status, 1) << arguments;

@@ -15,7 +15,8 @@
 // What `body` reports (nothing when all is well), run in a child process with a window of `size`
 // on `display` and Mesa's software renderer. The child leaves without the exit handlers, whose leak
 // check in a sanitised build would count the renderer's own allocations.
-inline std::string InAWindow(const std::string& display, glm::ivec2 size, const std::function<std::string()>& body) {
+inline std::string InAWindow(const std::string& display, glm::ivec2 size,
+                             const std::function<std::string(engine::Window&)>& body) {
   int fds[2];
   if (::pipe(fds) != 0) return "no pipe";
   const pid_t child = ::fork();
@@ -28,7 +29,7 @@ inline std::string InAWindow(const std::string& display, glm::ivec2 size, const 
     engine::WindowSettings settings;
     settings.size = size;
     if (std::unique_ptr<engine::Window> window = engine::OpenSdlWindow(settings, error))
-      report = body();
+      report = body(*window);
     else
       report = "no window: " + error;
     const bool written = ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
@@ -43,4 +44,9 @@ inline std::string InAWindow(const std::string& display, glm::ivec2 size, const 
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "the drawing process failed";
   return report;
+}
+
+// The same, for a body that only draws.
+inline std::string InAWindow(const std::string& display, glm::ivec2 size, const std::function<std::string()>& body) {
+  return InAWindow(display, size, std::function<std::string(engine::Window&)>([&body](engine::Window&) { return body(); }));
 }

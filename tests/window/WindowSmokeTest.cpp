@@ -1,6 +1,9 @@
 // The game in a real window, on a virtual display of the test's own (Xvfb, Mesa's software
 // renderer): it starts, plays scripted input and saves what it drew.
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +92,28 @@ TEST_F(WindowSmokeTest, OpensALevelThroughTheMenusPushesAndSavesTheLastFrame) {
   EXPECT_GT(Colours(*picture, 160, 60, 480, 300).size(), 200u) << "the stage area shows too few colours";
 }
 
+// The terminal stays quiet through the menus and a level won: the game's own lines go to the log
+// file of the run, every one of them.
+TEST_F(WindowSmokeTest, PlayingALevelThroughPrintsAtMostTheSoundDeviceLineAndLogsTheRestToTheDataFolder) {
+  const fs::path shot = rootDir() / "won.png";
+  const std::string inputs = "click:optionsTMP wait:1.6 click:optionsConfirmButton wait:1.6 text:" +
+                             std::string(build::kUnlockPhrase) +
+                             " click:startgameTMP wait:1.6 click:level:2 wait:0.5 click:levelConfirmButton wait:2.5"
+                             " +x +z select +x select -x -x -x select +x wait:1.5";
+  ASSERT_EQ(Run("--mode Release --screenshot " + shot.string() + " --frames 2 --size 640x360 --inputs \"" + inputs + "\"",
+                Display().name()),
+            0)
+      << Output();
+  std::istringstream printed(Output());
+  for (std::string line; std::getline(printed, line);)
+    EXPECT_TRUE(line.empty() || line.starts_with("warning: audio: no sound device") || line.starts_with("audio: silent"))
+        << line;
+  std::ifstream logFile(dataDir() / "Logs" / "cubeshift.log");
+  const std::string log(std::istreambuf_iterator<char>(logFile), {});
+  for (const char* line : {"ToOptionPanel called\n", "warning: Button W not found\n", "=== Save ===\n", "videoprepared\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
 // Pixels that stand out from the middle colour of a rectangle (rows from the top): the strokes of
 // text over a calm background.
 int StandOut(const engine::Picture& picture, int x0, int y0, int x1, int y1) {
@@ -151,6 +177,84 @@ TEST_F(WindowSmokeTest, KeepsTheWindowSizeBetweenRuns) {
 
   std::ofstream(record) << "{\"width\": 48";
   EXPECT_EQ(ShotSize(), engine::WindowSettings().size);
+}
+
+// A record damaged by hand or by another program: each damaged field takes its default, the run
+// goes on, and the record is written whole at its end.
+TEST_F(WindowSmokeTest, AWindowRecordOfTheWrongKindsStartsAtTheDefaultsAndIsRewritten) {
+  const fs::path record = configDir() / "window.json";
+  for (const char* damaged : {R"({"width": "1280", "height": null, "fullscreen": "yes"})",
+                              R"({"width": 1e9, "height": [], "fullscreen": 1})"}) {
+    SCOPED_TRACE(damaged);
+    std::ofstream(record) << damaged;
+    ASSERT_EQ(Run("--frames 3", Display().name()), 0) << Output();
+    EXPECT_NE(Output().find("window.json: \"width\" is"), std::string::npos) << Output();
+    std::ifstream kept(record);
+    const nlohmann::json rewritten = nlohmann::json::parse(kept, nullptr, false);
+    EXPECT_TRUE(rewritten.value("width", nlohmann::json()).is_number_integer()) << rewritten.dump();
+    EXPECT_TRUE(rewritten.value("fullscreen", nlohmann::json()).is_boolean()) << rewritten.dump();
+  }
+}
+
+// The virtual display is 1280×800: a size kept from a larger screen opens within it.
+TEST_F(WindowSmokeTest, AKeptSizeLargerThanTheDesktopOpensWithinIt) {
+  std::ofstream(configDir() / "window.json") << R"({"width": 4000, "height": 3000, "fullscreen": false})";
+  const fs::path shot = rootDir() / "fitted.png";
+  ASSERT_EQ(Run("--screenshot " + shot.string() + " --frames 2", Display().name()), 0) << Output();
+  std::string error;
+  const std::optional<engine::Picture> picture = engine::LoadPicture(shot, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_LE(picture->width, 1280);
+  EXPECT_LE(picture->height, 800);
+}
+
+// A run of many frames, stopped as a player's session is: it ends at once and writes what a whole
+// run writes (the window record, or the screenshot of the last frame drawn).
+TEST_F(WindowSmokeTest, AFrameCountRunStopsOnATerminationSignalAndWritesItsResult) {
+  struct Case {
+    const char* name;
+    int signal;
+    std::string arguments;
+    fs::path written;
+  };
+  const fs::path shot = rootDir() / "stopped.png";
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, "--frames 1000000", configDir() / "window.json"},
+      {"SIGINT", SIGINT, "--screenshot " + shot.string() + " --frames 1000000 --size 320x200", shot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(c.written);
+    const std::string log = (rootDir() / "run.log").string();
+    fs::remove(log);  // the last case's lines would signal this one before it starts
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("DISPLAY", Display().name().c_str(), 1);
+      ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      ::unsetenv("WAYLAND_DISPLAY");
+      std::freopen(log.c_str(), "w", stdout);
+      std::freopen(log.c_str(), "a", stderr);
+      const std::string command = std::string(CUBESHIFT_BIN) + " " + c.arguments;
+      ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Signalled once the game has started its frames: the main menu's first lines are logged.
+    for (int i = 0; i < 1200 && Output().find("=== Loading User Data ===") == std::string::npos; ++i) ::usleep(50000);
+    ASSERT_NE(Output().find("=== Loading User Data ==="), std::string::npos) << Output();
+    ::kill(child, c.signal);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1200 && (ended = ::waitpid(child, &status, WNOHANG)) == 0; ++i) ::usleep(50000);
+    if (ended == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "still running a minute after the signal";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << Output();
+    EXPECT_TRUE(fs::exists(c.written)) << Output();
+  }
 }
 
 // No display named, or one that no server answers (the game must not run unseen on a fallback).

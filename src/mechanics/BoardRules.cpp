@@ -287,7 +287,7 @@ void DestroyArrayData(BoardState& s, const LevelRules& level, int i) {
 // The cube leaves play: the lists that move with the push forget it.
 void EndDestroy(BoardState& s, int i) {
   ++s.stir;
-  s.moved |= uint64_t{1} << i;
+  s.moved.set(static_cast<size_t>(i));
   s.cubes[static_cast<size_t>(i)].alive = false;
   if (s.hover == i) s.hover = -1;
 }
@@ -797,7 +797,7 @@ void PortalStep(BoardState& s, const LevelRules& level, int i, bool withCursor, 
     return;
   }
   ++s.stir;
-  s.moved |= uint64_t{1} << i;
+  s.moved.set(static_cast<size_t>(i));
   c.cell = Cell8(c.cell.vec() + step);
   if (withCursor) {
     s.cursor = Cell8(s.cursor.vec() + step);
@@ -900,17 +900,17 @@ void AdvanceSelectedCube(BoardState& s, const LevelRules& level, int i, float dt
 // One tick of the water or wood cubes moving with the push; a step may change the list, so each turn
 // takes the first cube of it not yet visited in this tick.
 void AdvanceSideCubes(BoardState& s, const LevelRules& level, bool water, float dt, Events* events) {
-  uint64_t visited = 0;
+  CubeBits visited;
   while (true) {
     const FixedList<int8_t, BoardState::kMaxCubes>& list = water ? s.waterCubes : s.woodCubes;
     int next = -1;
     for (int8_t i : list)
-      if (Alive(s, i) && !(visited & (uint64_t{1} << i))) {
+      if (Alive(s, i) && !visited.test(static_cast<size_t>(i))) {
         next = i;
         break;
       }
     if (next < 0) return;
-    visited |= uint64_t{1} << next;
+    visited.set(static_cast<size_t>(next));
     CubeState& c = s.cubes[static_cast<size_t>(next)];
     if (c.moveDone) continue;
     if (c.stepCount == 0)
@@ -1005,10 +1005,10 @@ void LaserUpdate(BoardState& s, const LevelRules& level, int trap, Events* event
   if (nearest >= 0 && !StopsBeams(s.cubes[static_cast<size_t>(nearest)].kind)) Strike(s, level, nearest, events);
 }
 
-uint64_t Touching(const BoardState& s, ivec3 cell) {
-  uint64_t bits = 0;
+CubeBits Touching(const BoardState& s, ivec3 cell) {
+  CubeBits bits;
   for (size_t k = 0; k < s.cubes.size(); ++k)
-    if (s.cubes[k].alive && s.cubes[k].cell.vec() == cell) bits |= uint64_t{1} << k;
+    if (s.cubes[k].alive && s.cubes[k].cell.vec() == cell) bits.set(k);
   return bits;
 }
 
@@ -1028,34 +1028,34 @@ void CursorEnters(BoardState& s, int entering) {
 
 // What the trigger volumes touch at the frame's end: exits first, then enters.
 // The living cubes among `bits`.
-uint64_t LivingOf(const BoardState& s, uint64_t bits) {
-  uint64_t living = 0;
-  for (; bits; bits &= bits - 1)
-    if (s.cubes[static_cast<size_t>(std::countr_zero(bits))].alive) living |= bits & -bits;
+CubeBits LivingOf(const BoardState& s, const CubeBits& bits) {
+  CubeBits living;
+  bits.ForEach([&](int k) {
+    if (s.cubes[static_cast<size_t>(k)].alive) living.set(static_cast<size_t>(k));
+  });
   return living;
 }
 
 // What touches a cell now: `was` with the cubes of `watched` looked at again.
-uint64_t TouchingNow(const BoardState& s, Cell8 cell, uint64_t was, uint64_t watched, int except) {
-  uint64_t now = was & ~watched;
-  for (uint64_t bits = watched; bits; bits &= bits - 1) {
-    const int k = std::countr_zero(bits);
+CubeBits TouchingNow(const BoardState& s, Cell8 cell, const CubeBits& was, const CubeBits& watched, int except) {
+  CubeBits now = was & ~watched;
+  watched.ForEach([&](int k) {
     const CubeState& c = s.cubes[static_cast<size_t>(k)];
-    if (c.alive && c.cell == cell && k != except) now |= bits & -bits;
-  }
+    if (c.alive && c.cell == cell && k != except) now.set(static_cast<size_t>(k));
+  });
   return now;
 }
 
 // Only cubes that moved, came or went since the volumes last looked can have entered or left them;
 // the cursor's volume looks at every cube when the cursor moved, and every volume does with `full`.
 void PhysicsStep(BoardState& s, const LevelRules& level, bool cursorMoved, bool full) {
-  const uint64_t every = s.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << s.cubes.size()) - 1;
-  const uint64_t watched = full ? every : s.moved;
-  s.moved = 0;
-  const uint64_t cursorNow = TouchingNow(s, s.cursor, s.cursorTouching, full || cursorMoved ? every : watched, -1);
+  const CubeBits every = CubeBits::First(s.cubes.size());
+  const CubeBits watched = full ? every : s.moved;
+  s.moved = CubeBits();
+  const CubeBits cursorNow = TouchingNow(s, s.cursor, s.cursorTouching, full || cursorMoved ? every : watched, -1);
   struct Exit {
     size_t portal;
-    uint64_t now;
+    CubeBits now;
   };
   FixedList<Exit, 10> exits;  // portals pair up in ten slots
   for (int8_t p : level.portals) {
@@ -1065,19 +1065,19 @@ void PhysicsStep(BoardState& s, const LevelRules& level, bool cursorMoved, bool 
                        TouchingNow(s, Cell8(ExitOf(portal)), s.portalTouching[static_cast<size_t>(p)], watched, p)});
   }
   const bool holding = Alive(s, s.selected);
-  const uint64_t cursorLeft = s.cursorTouching & ~cursorNow;
-  const uint64_t cursorCame = cursorNow & ~s.cursorTouching;
-  if (!holding && LivingOf(s, cursorLeft)) s.hover = -1;
+  const CubeBits cursorLeft = s.cursorTouching & ~cursorNow;
+  const CubeBits cursorCame = cursorNow & ~s.cursorTouching;
+  if (!holding && LivingOf(s, cursorLeft).any()) s.hover = -1;
   for (const Exit& exit : exits)
-    if (LivingOf(s, s.portalTouching[exit.portal] & ~exit.now)) {
+    if (LivingOf(s, s.portalTouching[exit.portal] & ~exit.now).any()) {
       s.portalOccupant[exit.portal] = -1;
       ++s.stir;
     }
-  for (uint64_t came = cursorCame; came; came &= came - 1) CursorEnters(s, std::countr_zero(came));
+  cursorCame.ForEach([&](int k) { CursorEnters(s, k); });
   for (const Exit& exit : exits) {
-    const uint64_t came = exit.now & ~s.portalTouching[exit.portal];
-    if (came) {
-      s.portalOccupant[exit.portal] = static_cast<int8_t>(63 - std::countl_zero(came));
+    const int came = (exit.now & ~s.portalTouching[exit.portal]).last();
+    if (came >= 0) {
+      s.portalOccupant[exit.portal] = static_cast<int8_t>(came);
       ++s.stir;
     }
     s.portalTouching[exit.portal] = exit.now;
@@ -1148,7 +1148,7 @@ void RandomCube(BoardState& s, const LevelRules& level, Events* events) {
   RefreshPriority(c);
   s.cubes.push_back(c);
   ++s.stir;
-  s.moved |= uint64_t{1} << (s.cubes.size() - 1);
+  s.moved.set(s.cubes.size() - 1);
   s.SetKind(*cell, *kind);
   Emit(events, PlayEvent::Kind::RandomCube, static_cast<int>(s.cubes.size()) - 1, *cell, *kind);
 }
@@ -1355,10 +1355,10 @@ void TakeSavedPlay(BoardState& s, const SavedPlay& play) {
   s.effects.clear();
   if (!play.random.empty())
     if (std::optional<uint64_t> draws = DrawsTo(s.random.seed, play.random)) s.random.draws = *draws;
-  s.cursorTouching = 0;
-  s.portalTouching.fill(0);
+  s.cursorTouching = CubeBits();
+  s.portalTouching.fill(CubeBits());
   s.portalOccupant.fill(-1);
-  s.moved = s.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << s.cubes.size()) - 1;
+  s.moved = CubeBits::First(s.cubes.size());
   ++s.cursorStir;
   ++s.stir;
   s.quiet = false;
@@ -1397,9 +1397,9 @@ BoardState StartingBoard(const LevelRules& level, uint32_t seed, float dt) {
   // The exit volumes see what stands in them from the start: of several, the youngest.
   for (size_t p = 0; p < s.cubes.size(); ++p) {
     if (s.cubes[p].kind != CubeType::Portal) continue;
-    s.portalTouching[p] = Touching(s, ExitOf(s.cubes[p])) & ~(uint64_t{1} << p);
-    for (size_t k = 0; k < s.cubes.size(); ++k)
-      if (s.portalTouching[p] >> k & 1) s.portalOccupant[p] = static_cast<int8_t>(k);
+    s.portalTouching[p] = Touching(s, ExitOf(s.cubes[p]));
+    s.portalTouching[p].reset(p);
+    s.portalOccupant[p] = static_cast<int8_t>(s.portalTouching[p].last());
   }
   if (level.batches.empty()) return s;
   s.batch = 0;
@@ -1538,7 +1538,7 @@ namespace {
     }
     if (!c.slideStarted) {
       ++s.stir;
-      s.moved |= uint64_t{1} << k;
+      s.moved.set(k);
       const Cell8 target = c.slideFrom;
       c.slideFrom = c.cell;
       c.cell = target;
@@ -1558,7 +1558,7 @@ namespace {
       s.cursor = s.tweenTarget;
       ++s.cursorStir;
       if (Alive(s, s.tweenCube)) {
-        s.moved |= uint64_t{1} << s.tweenCube;
+        s.moved.set(static_cast<size_t>(s.tweenCube));
         CubeState& c = s.cubes[static_cast<size_t>(s.tweenCube)];
         c.slideFrom = c.cell;
         c.cell = s.tweenTarget;
@@ -1573,7 +1573,7 @@ namespace {
     }
   }
   const bool cursorMoved = s.cursorStir != s.cursorStirSeenByContacts;
-  if (shown && (s.moved || cursorMoved)) {
+  if (shown && (s.moved.any() || cursorMoved)) {
     PhysicsStep(s, level, cursorMoved, false);
     s.cursorStirSeenByContacts = s.cursorStir;
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,6 +59,57 @@ class FixedList {
 
   uint32_t size_ = 0;
   alignas(T) unsigned char storage_[N * sizeof(T)];
+};
+
+inline constexpr size_t kMaxBoardCubes = 128;  // cubes a board holds, random ones included
+
+// One bit per cube of a board, by its index.
+class CubeBits {
+ public:
+  // The first n cubes.
+  static CubeBits First(size_t n) {
+    CubeBits bits;
+    for (size_t w = 0; w < kWords; ++w) {
+      const size_t from = w * 64;
+      bits.w_[w] = n >= from + 64 ? ~uint64_t{0} : n > from ? (uint64_t{1} << (n - from)) - 1 : 0;
+    }
+    return bits;
+  }
+  void set(size_t k) { w_[k / 64] |= uint64_t{1} << (k % 64); }
+  void reset(size_t k) { w_[k / 64] &= ~(uint64_t{1} << (k % 64)); }
+  bool test(size_t k) const { return w_[k / 64] >> (k % 64) & 1; }
+  bool any() const {
+    return std::any_of(w_.begin(), w_.end(), [](uint64_t w) { return w != 0; });
+  }
+  // The highest cube of the set, -1 for none.
+  int last() const {
+    for (size_t w = kWords; w-- > 0;)
+      if (w_[w]) return static_cast<int>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(w_[w])));
+    return -1;
+  }
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (size_t w = 0; w < kWords; ++w)
+      for (uint64_t bits = w_[w]; bits; bits &= bits - 1) visit(static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+  }
+  CubeBits operator&(const CubeBits& o) const { return Combine(o, [](uint64_t a, uint64_t b) { return a & b; }); }
+  CubeBits operator|(const CubeBits& o) const { return Combine(o, [](uint64_t a, uint64_t b) { return a | b; }); }
+  CubeBits operator~() const {
+    CubeBits bits;
+    for (size_t w = 0; w < kWords; ++w) bits.w_[w] = ~w_[w];
+    return bits;
+  }
+  bool operator==(const CubeBits&) const = default;
+
+ private:
+  static constexpr size_t kWords = (kMaxBoardCubes + 63) / 64;
+  template <class Op>
+  CubeBits Combine(const CubeBits& o, Op op) const {
+    CubeBits bits;
+    for (size_t w = 0; w < kWords; ++w) bits.w_[w] = op(w_[w], o.w_[w]);
+    return bits;
+  }
+  std::array<uint64_t, kWords> w_{};
 };
 
 // A cell or a unit step, small enough to keep many of.
@@ -127,7 +179,7 @@ struct RandomState {
 // selection, the push under way, the effects still to land, the task flow's position, the clock and
 // the random source. No engine object is in it; the rules that change it are in BoardRules.h.
 struct BoardState {
-  static constexpr size_t kMaxCubes = 64;
+  static constexpr size_t kMaxCubes = kMaxBoardCubes;
   static constexpr size_t kMaxCells = 1000;  // of the largest stage
 
   int32_t extent = 0;
@@ -139,7 +191,7 @@ struct BoardState {
   int8_t selected = -1;
   int8_t hover = -1;              // what a select would pick up
   int8_t selectedGroup = -1;
-  uint64_t cursorTouching = 0;    // cubes touching the cursor at the last frame's end, by index bit
+  CubeBits cursorTouching;        // cubes touching the cursor at the last frame's end
   int32_t stepCount = 0;
   bool playerCanMove = true;
 
@@ -159,7 +211,7 @@ struct BoardState {
 
   // Portals: the cube each exit volume last saw come in (-1 none), and what touched it.
   std::array<int8_t, kMaxCubes> portalOccupant{};
-  std::array<uint64_t, kMaxCubes> portalTouching{};
+  std::array<CubeBits, kMaxCubes> portalTouching{};
 
   FixedList<PendingEffect, 64> effects;  // in the order they started
 
@@ -182,7 +234,7 @@ struct BoardState {
   uint32_t stir = 1;  // counts changes to cubes' places, kinds and flags, the cursor and the contacts
   uint32_t stirSeenByBeams = 0;     // as the lasers and portal exits last looked
   uint32_t cursorStir = 0;  // counts moves of the cursor and changes of the cube held
-  uint64_t moved = 0;  // cubes that moved, came or went since the trigger volumes last looked
+  CubeBits moved;  // cubes that moved, came or went since the trigger volumes last looked
   uint32_t cursorStirSeenByContacts = 0;  // as the trigger volumes last looked
   double timer = 0.0;    // the level clock
   double timerMOK = 0.0; // since the guide last spoke

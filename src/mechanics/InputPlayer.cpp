@@ -60,10 +60,10 @@ void InputPlayer::Undo() {
   board.warningAt = state_.warningAt;
   board.remaining = state_.remaining;
   board.countDownAt = state_.countDownAt;
-  board.cursorTouching = 0;
-  board.portalTouching.fill(0);
+  board.cursorTouching = CubeBits();
+  board.portalTouching.fill(CubeBits());
   board.portalOccupant.fill(-1);
-  board.moved = board.cubes.size() >= 64 ? ~uint64_t{0} : (uint64_t{1} << board.cubes.size()) - 1;
+  board.moved = CubeBits::First(board.cubes.size());
   // The cubes are the same objects: a bump under way goes on; one that went took its bump with it.
   for (size_t k = 0; k < board.cubes.size(); ++k)
     board.cubes[k].bumpUntil = k < state_.cubes.size() && state_.cubes[k].alive ? state_.cubes[k].bumpUntil : 0;

@@ -15,10 +15,11 @@
 #include "app/SolveCommand.h"
 #include "data/LevelChecks.h"
 #include "data/LevelReader.h"
-#include "platform/ChildJobs.h"
+#include "mechanics/InputPlayer.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
-#include "scenes/Replay.h"
+#include "scenes/BoardSearch.h"
+#include "scenes/ScriptTokens.h"
 
 namespace {
 
@@ -76,16 +77,30 @@ std::optional<int> LevelNumber(const fs::path& file) {
   return n;
 }
 
-// The result the tokens reach when replayed, or the reason they cannot be.
-std::string ReplayedResult(const fs::path& file, const std::vector<std::string>& tokens, const ValidateOptions& options) {
-  ReplayOptions replay;
-  replay.levelFile = file.string();
-  replay.inputs = fmt::format("{}", fmt::join(tokens, " "));
-  replay.mode = options.mode;
-  std::ostringstream out, err;
-  if (RunReplay(replay, out, err) != kReplayDone) return "not replayed: " + err.str();
-  const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
-  return report.is_object() ? report.value("result", std::string("?")) : "an unreadable report";
+// The result the tokens reach when played on the level's board as a replay plays them, or the
+// reason they cannot be.
+std::string ReplayedResult(const DataFile& file, const std::vector<std::string>& tokens) {
+  std::string error;
+  const std::optional<LevelRules> level = LevelRules::Read(file, error);
+  if (!level) return "not replayed: " + error;
+  const std::optional<std::vector<ReplayToken>> script = ParseReplayTokens(fmt::format("{}", fmt::join(tokens, " ")), error);
+  if (!script) return "not replayed: " + error;
+  const ReplayOptions replay;
+  InputPlayer player(*level, board_rules::StartingBoard(*level, replay.seed), replay.dt);
+  for (const ReplayToken& token : *script) {
+    PlayInput input;
+    switch (token.kind) {
+      case ReplayToken::Kind::Move: input = {PlayInput::Kind::Move, token.direction, 0.0f}; break;
+      case ReplayToken::Kind::Select: input = {PlayInput::Kind::Select, {}, 0.0f}; break;
+      case ReplayToken::Kind::Undo: input = {PlayInput::Kind::Undo, {}, 0.0f}; break;
+      case ReplayToken::Kind::Wait: input = {PlayInput::Kind::Wait, {}, token.seconds}; break;
+      default: return "not replayed: the solution holds a token of the menus";
+    }
+    if (!player.Apply(input)) return "not replayed: a push never ended";
+  }
+  player.Settle();
+  if (player.state().batch >= 0) return "playing";
+  return player.state().result == BoardState::Result::Won ? "won" : "lost";
 }
 
 // One level's line and whether it passed.
@@ -109,7 +124,9 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
 
   ReplayOptions replay;
   replay.mode = options.mode;
-  const SearchResult solved = SearchLevel(*text, options.limits, replay);
+  SearchLimits limits = options.limits;
+  limits.threads = options.jobs;
+  const SearchResult solved = SearchLevel(*text, limits, replay);
   if (!solved.tokens)
     return {fmt::format("{}: FAILED: no win within {} ({} states, {:.2f} s){}", name,
                         NoWinWithin(options.limits, solved), solved.statesSearched, solved.seconds,
@@ -117,7 +134,7 @@ std::pair<std::string, bool> CheckLevel(const fs::path& file, const std::vector<
             false};
   if (static_cast<float>(solved.steps) > threshold->steps)
     faults.push_back(fmt::format("the fewest steps, {}, are above the threshold {}", solved.steps, threshold->steps));
-  const std::string result = ReplayedResult(file, *solved.tokens, options);
+  const std::string result = ReplayedResult(*read.file, *solved.tokens);
   if (result != "won") faults.push_back("the solution replayed ends " + result);
   if (!faults.empty()) return {fmt::format("{}: FAILED: {}", name, fmt::join(faults, "; ")), false};
   return {fmt::format("{}: ok: {} steps (threshold {}), {} states, {:.2f} s", name, solved.steps, threshold->steps,
@@ -163,28 +180,17 @@ class ProgressCount {
   Clock::time_point drawn_;
 };
 
-// Checks the levels `jobs` at a time, each in a child process (the game keeps its state of play
-// in the process), and gives the lines in level order.
+// Checks the levels one after another in this process, each with the solver on the `jobs` threads,
+// and gives the lines in level order.
 std::vector<std::pair<std::string, bool>> CheckAll(const std::vector<fs::path>& files,
                                                    const std::vector<Threshold>& thresholds,
                                                    const ValidateOptions& options, ProgressCount& progress) {
-  std::vector<std::pair<std::string, bool>> lines(files.size());
-  auto check = [&](size_t i) {
-    const auto [line, passed] = CheckLevel(files[i], thresholds, options);
-    return (passed ? "1" : "0") + line;
-  };
-  auto finished = [&](size_t i, engine::ChildOutput output) {
-    const std::string name = files[i].filename().string();
-    if (!output.error.empty())
-      lines[i] = {name + ": FAILED: " + output.error, false};
-    else if (output.text.empty())
-      lines[i] = {name + ": FAILED: the check ended without a word", false};
-    else
-      lines[i] = {output.text.substr(1), output.text.front() == '1'};
-    progress.Checked(lines[i].second);
-  };
-  engine::RunInChildren(files.size(), options.jobs, check, finished, [&] { progress.Tick(); },
-                        std::chrono::milliseconds(250));
+  std::vector<std::pair<std::string, bool>> lines;
+  for (const fs::path& file : files) {
+    lines.push_back(CheckLevel(file, thresholds, options));
+    progress.Checked(lines.back().second);
+    progress.Tick();
+  }
   return lines;
 }
 

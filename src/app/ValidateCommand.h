@@ -9,7 +9,7 @@ struct ValidateOptions {
   std::optional<std::string> levelFolder;  // the release levels when not given
   std::optional<std::string> thresholds;   // a thresholds file; the game's "level" resource when not given
   SearchLimits limits;
-  int jobs = 2;  // levels checked at once, each in a process of its own
+  int jobs = 2;  // threads the solver plays pushes on
   std::optional<std::string> mode;
   bool progress = false;  // redraw a count of the levels checked on the error stream (a terminal)
 };

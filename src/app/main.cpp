@@ -85,7 +85,7 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
   command->add_option("--max-states", validate.limits.maxStates,
                       "Boards kept in memory at most, per level (default: as many as fit in 1 GB)")
       ->check(kPositive);
-  command->add_option("--jobs", validate.jobs, "Levels checked at once")->capture_default_str()->check(kPositive);
+  command->add_option("--jobs", validate.jobs, "Threads the solver plays pushes on")->capture_default_str()->check(kPositive);
 }
 
 void AddPack(CLI::App& app, PackOptions& pack) {

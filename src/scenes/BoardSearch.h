@@ -9,8 +9,9 @@
 struct SearchLimits {
   int32_t maxPushes = 40;     // pushes along any one line of play
   double timeLimitSeconds = 60.0;
-  // Boards kept at most. Every board reached is kept (about 10 KB with 40 cubes, 200 KB with a
-  // thousand), so by default as many as fit in kSearchMemoryBytes, reckoned from the first board.
+  int32_t threads = 0;  // 0 for one per core
+  // Boards reached at most. Every board reached is kept by its key, and the ones still to be searched
+  // whole, so by default as many as fit in kSearchMemoryBytes were every one of them kept whole.
   std::optional<int64_t> maxStates;
 };
 
@@ -31,9 +32,7 @@ struct SearchResult {
   bool outOfStates = false;   // stopped there
 };
 
-// Finds the winning script with the fewest counted steps, ties broken by fewest tokens, by playing
-// the level in the game itself: every push of every movable cube in every direction is played as
-// the replay tokens that make it (cursor steps, select, the push, a wait while effects run), from
-// boards put back with BoardSnapshot. Boards already reached by a cheaper script are not searched
-// again; the cursor and the selection do not tell boards apart, and neither does the level clock.
+// Finds the winning script with the fewest counted steps, ties broken by fewest tokens, over board
+// values (SolveBoard), in this process: the level as the game starts it with the replay's seed, its
+// tokens played at the replay's frame time.
 SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limits, const ReplayOptions& replay);

@@ -109,6 +109,7 @@ std::string TokenText(const ReplayToken& token) {
     case ReplayToken::Kind::Key: return "key:" + std::string(engine::KeyCodeName(token.key));
     case ReplayToken::Kind::Click: return "click:" + token.text;
     case ReplayToken::Kind::Text: return "text:" + token.text;
+    case ReplayToken::Kind::Pad: return "pad:" + std::string(engine::PadButtonName(token.button));
   }
   return {};
 }

@@ -388,11 +388,6 @@ std::vector<LevelRecord> ResultPastTheLevels() {
   return records;
 }
 
-LevelRecord WithRun(LevelRecord record, std::string run) {
-  record.bestRun = std::move(run);
-  return record;
-}
-
 std::string RunFields(const LevelRecord& second) {
   return fmt::format(R"("unlockLevel": 2, "levelRecords": [{}, {{"levelNum": 2, "starsGet": {}, "stepUsed": {}, "timeUsed": {}, "bestRun": "{}"}}])",
                      RecordJson(WonFirst()[0]), second.starsGet, second.stepUsed, second.timeUsed, second.bestRun);

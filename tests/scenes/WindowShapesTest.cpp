@@ -82,6 +82,9 @@ class WindowShapesTest : public GameWorld {
       const std::vector<const engine::GameObject*> widgets = VisibleWidgets(world);
       EXPECT_GT(widgets.size(), 2u);
       for (const engine::GameObject* widget : widgets) {
+        // The focus ring is placed over its widget each frame for that frame's screen, and these
+        // shapes are laid out without a frame.
+        if (widget->name == "FocusRing") continue;
         const engine::ScreenRect rect = engine::UiRect(*widget, shape.size);
         if (OnAPageAside(*widget, shape.size))
           EXPECT_FALSE(rect.Overlaps(engine::ScreenBounds(shape.size))) << widget->name << " of a page aside shows";

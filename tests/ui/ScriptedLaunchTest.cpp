@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -159,5 +160,68 @@ TEST_F(ScriptedLaunchTest, BadScriptsAreRefused) {
     EXPECT_FALSE(run.err.empty()) << arguments;
   }
 }
+
+
+// A first session with keys alone, and another with controller buttons alone: the main menu, the
+// level map, the tutorial done step by step with the controls it names and level 1 won by pushes;
+// the result's first choice opens level 2, which pauses and resumes, and whose options, opened from
+// the pause menu, back out to it.
+struct FirstSession {
+  const char* name;
+  const char* choose;
+  const char* back;
+  const char* pause;
+  // Up, down, right, left, away, back toward, select, moves left: in the order the tutorial asks.
+  std::vector<std::string> controls;
+};
+
+class FirstSessionTest : public ScriptedLaunchTest, public ::testing::WithParamInterface<FirstSession> {
+ protected:
+  static std::string Script(const std::vector<std::string>& tokens) {
+    std::string script;
+    for (const std::string& token : tokens) script += (script.empty() ? "" : " ") + token;
+    return script;
+  }
+};
+
+TEST_P(FirstSessionTest, PlaysTheTutorialToAWinAndGoesOnWithoutAPointer) {
+  const FirstSession& c = GetParam();
+  const std::vector<std::string>& k = c.controls;
+  std::vector<std::string> tokens = {c.choose, "wait:1.6", c.choose, c.choose, "wait:8"};
+  for (const std::string& control : k) tokens.insert(tokens.end(), {control, "wait:6"});
+  // The level's solution: right, up, up, away, select, down, left, toward.
+  for (const std::string& push : {k[2], k[0], k[0], k[4], k[6], k[1], k[3], k[5]}) tokens.insert(tokens.end(), {push, "wait:0.5"});
+  tokens.push_back("wait:4");
+  const Outcome won = Play("--ui-json --inputs '" + Script(tokens) + "'");
+  ASSERT_EQ(won.status, 0) << won.err;
+  json report = json::parse(won.out);
+  EXPECT_EQ(report["level"], 1);
+  EXPECT_EQ(report["result"], "won");
+
+  tokens.insert(tokens.end(), {c.choose, "wait:4", c.pause, "wait:1", c.back, "wait:1", c.pause, "wait:1", k[1], k[1],
+                               c.choose, "wait:1"});
+  const Outcome options = Play("--ui-json --inputs '" + Script(tokens) + "'");
+  ASSERT_EQ(options.status, 0) << options.err;
+  report = json::parse(options.out);
+  EXPECT_EQ(report["level"], 2);
+  EXPECT_EQ(report["panels"], json({"optionsSceneGroup", "optionsSceneGroup_NoBloom"}));
+
+  tokens.insert(tokens.end(), {c.back, "wait:1"});
+  const Outcome back = Play("--ui-json --inputs '" + Script(tokens) + "'");
+  ASSERT_EQ(back.status, 0) << back.err;
+  report = json::parse(back.out);
+  EXPECT_EQ(report["level"], 2);
+  EXPECT_TRUE(report["paused"]) << "back on the pause menu";
+  EXPECT_EQ(report["panels"], json({"playSceneGroup", "playSceneGroup_NoBloom"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FirstSessionTest,
+    ::testing::Values(FirstSession{"Keys", "key:Return", "key:Escape", "key:Escape",
+                                   {"key:W", "key:S", "key:D", "key:A", "key:Q", "key:E", "key:Space", "key:LeftAlt"}},
+                      FirstSession{"ControllerButtons", "pad:A", "pad:B", "pad:Start",
+                                   {"pad:DpadUp", "pad:DpadDown", "pad:DpadRight", "pad:DpadLeft", "pad:LeftShoulder",
+                                    "pad:RightShoulder", "pad:A", "pad:Y"}}),
+    [](const ::testing::TestParamInfo<FirstSession>& info) { return std::string(info.param.name); });
 
 }  // namespace

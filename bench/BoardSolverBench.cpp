@@ -105,15 +105,9 @@ void BM_BoardSolverFromEveryPrefix(benchmark::State& state) {
       if (!tokens) continue;
       InputPlayer player(shipped.level, board_rules::StartingBoard(shipped.level, 1), limits.dt);
       for (const ReplayToken& token : *tokens) {
-        PlayInput input;
-        switch (token.kind) {
-          case ReplayToken::Kind::Move: input = {PlayInput::Kind::Move, token.direction, 0.0f}; break;
-          case ReplayToken::Kind::Select: input = {PlayInput::Kind::Select, {}, 0.0f}; break;
-          case ReplayToken::Kind::Undo: input = {PlayInput::Kind::Undo, {}, 0.0f}; break;
-          case ReplayToken::Kind::Wait: input = {PlayInput::Kind::Wait, {}, token.seconds}; break;
-          default: continue;
-        }
-        player.Apply(input);
+        const std::optional<PlayInput> input = BoardInputOf(token);
+        if (!input) continue;
+        player.Apply(*input);
         if (player.state().isGameEnd) break;
         const auto begun = std::chrono::steady_clock::now();
         const SolverResult result = SolveBoard(shipped.level, player.state(), limits);

@@ -88,15 +88,9 @@ std::string ReplayedResult(const DataFile& file, const std::vector<std::string>&
   const ReplayOptions replay;
   InputPlayer player(*level, board_rules::StartingBoard(*level, replay.seed), replay.dt);
   for (const ReplayToken& token : *script) {
-    PlayInput input;
-    switch (token.kind) {
-      case ReplayToken::Kind::Move: input = {PlayInput::Kind::Move, token.direction, 0.0f}; break;
-      case ReplayToken::Kind::Select: input = {PlayInput::Kind::Select, {}, 0.0f}; break;
-      case ReplayToken::Kind::Undo: input = {PlayInput::Kind::Undo, {}, 0.0f}; break;
-      case ReplayToken::Kind::Wait: input = {PlayInput::Kind::Wait, {}, token.seconds}; break;
-      default: return "not replayed: the solution holds a token of the menus";
-    }
-    if (!player.Apply(input)) return "not replayed: a push never ended";
+    const std::optional<PlayInput> input = BoardInputOf(token);
+    if (!input) return "not replayed: the solution holds a token of the menus";
+    if (!player.Apply(*input)) return "not replayed: a push never ended";
   }
   player.Settle();
   if (player.state().batch >= 0) return "playing";

@@ -113,3 +113,13 @@ std::string TokenText(const ReplayToken& token) {
   }
   return {};
 }
+
+std::optional<PlayInput> BoardInputOf(const ReplayToken& token) {
+  switch (token.kind) {
+    case ReplayToken::Kind::Move: return PlayInput{PlayInput::Kind::Move, token.direction, 0.0f};
+    case ReplayToken::Kind::Select: return PlayInput{PlayInput::Kind::Select, {}, 0.0f};
+    case ReplayToken::Kind::Undo: return PlayInput{PlayInput::Kind::Undo, {}, 0.0f};
+    case ReplayToken::Kind::Wait: return PlayInput{PlayInput::Kind::Wait, {}, token.seconds};
+    default: return std::nullopt;
+  }
+}

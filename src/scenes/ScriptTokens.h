@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "mechanics/InputPlayer.h"
 #include "platform/Input.h"
 
 // One scripted input. Written as "+x" ... "-z" (a cursor step, or a push of the selected cube),
@@ -30,3 +31,6 @@ std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view scrip
 // The token as a script writes it, for the kinds a run is kept in: a move, "select", "undo" and a
 // wait (to the hundredth of a second); ParseReplayTokens reads it back as the same token.
 std::string TokenText(const ReplayToken& token);
+
+// What a token asks of the board itself; none for the tokens of the menus (keys, clicks, text, pads).
+std::optional<PlayInput> BoardInputOf(const ReplayToken& token);

@@ -74,13 +74,9 @@ std::vector<PlayInput> Inputs(const std::string& script) {
   EXPECT_TRUE(tokens) << error;
   if (!tokens) return inputs;
   for (const ReplayToken& token : *tokens) {
-    switch (token.kind) {
-      case ReplayToken::Kind::Move: inputs.push_back({PlayInput::Kind::Move, token.direction, 0.0f}); break;
-      case ReplayToken::Kind::Select: inputs.push_back({PlayInput::Kind::Select, {}, 0.0f}); break;
-      case ReplayToken::Kind::Undo: inputs.push_back({PlayInput::Kind::Undo, {}, 0.0f}); break;
-      case ReplayToken::Kind::Wait: inputs.push_back({PlayInput::Kind::Wait, {}, token.seconds}); break;
-      default: ADD_FAILURE() << "the script holds a token the board does not play"; break;
-    }
+    const std::optional<PlayInput> input = BoardInputOf(token);
+    EXPECT_TRUE(input) << "the script holds a token the board does not play";
+    if (input) inputs.push_back(*input);
   }
   return inputs;
 }

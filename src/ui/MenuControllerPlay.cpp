@@ -22,7 +22,8 @@ void MenuController::ToPlayPanel(bool) {
   ui::PlaySound("mouseClick");
   ShowLevelContent(false, false);
   const DataManager* data = DataManager::instance.get();
-  if (!data || data->currentLevel < 1 || data->currentLevel > data->MAX_STAGE_NUM) return;
+  if (!data || data->currentLevel < 1 || (data->currentLevel > data->MAX_STAGE_NUM && !data->IsOwnLevel(data->currentLevel)))
+    return;
   if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
   MoveVolumes(4.0f);
   SetupUIGroups();

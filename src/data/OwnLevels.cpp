@@ -121,8 +121,10 @@ OwnLevels::SaveResult OwnLevels::Save(const LevelDraft& draft, std::optional<int
   std::string thresholds;
   for (const std::string& line : lines) thresholds += line + "\n";
   nlohmann::json descriptions = nlohmann::json::object();
+  // A language left blank reads the English description, as shipped levels not translated yet do.
   for (Language language : {Language::en, Language::Tchinese, Language::Schinese})
-    descriptions[std::string(ToString(language))] = draft.DescriptionText(language);
+    if (draft.description(language) != LevelDraft::Description{})
+      descriptions[std::string(ToString(language))] = draft.DescriptionText(language);
   std::string error;
   if (!engine::WriteFileAtomic(ThresholdsPath(), thresholds, &error) ||
       !engine::WriteFileAtomic(DescriptionPath(n), descriptions.dump(2) + "\n", &error) ||

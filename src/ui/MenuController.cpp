@@ -10,6 +10,7 @@
 #include "mechanics/PlayState.h"
 #include "tasks/TaskManager.h"
 #include "ui/BuildSettings.h"
+#include "ui/LevelEditor.h"
 #include "ui/ScenesManager.h"
 #include "ui/UiHelpers.h"
 
@@ -45,6 +46,12 @@ void MenuController::Start() {
   cheatCode.clear();
   cheatTime = 0.0f;
   if (selectionIcon) selectionIcon->SetLocalPosition({startPos.x, startPos.y, 0.0f});
+  if (LevelEditor::openAtLaunch) {
+    OpenEditor();
+    LevelEditor* editor = EditorWindow ? EditorWindow->GetComponent<LevelEditor>() : nullptr;
+    if (editor && *LevelEditor::openAtLaunch) editor->Command("openfile:" + **LevelEditor::openAtLaunch);
+    LevelEditor::openAtLaunch.reset();
+  }
   DataManager* data = DataManager::instance.get();
   if (data && data->developmentMode == DevelopmentMode::Release) {
     if (versionText) versionText->text = engine::Localization::Format("menu.version", {data->currentVersion});
@@ -233,6 +240,18 @@ void MenuController::OnChooseNowMode() {
       return;
     }
   }
+}
+
+void MenuController::OpenEditor() {
+  ui::PlaySound("mouseClick");
+  if (mainSceneGroup_NoBloom) mainSceneGroup_NoBloom->Show(true);
+  if (LevelEditor* editor = EditorWindow ? EditorWindow->GetComponent<LevelEditor>() : nullptr) editor->Open(LevelDraft());
+}
+
+void MenuController::CloseEditor() {
+  ui::PlaySound("mouseClick");
+  if (LevelEditor* editor = LevelEditor::instance.get()) editor->Close();
+  if (mainSceneGroup_NoBloom) mainSceneGroup_NoBloom->Show(false);
 }
 
 void MenuController::OpenQuestionnaireAddress() const {

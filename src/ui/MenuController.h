@@ -137,6 +137,11 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   int32_t NowMode() const { return _nowMode; }
   void SetNowMode(int32_t value);
   void CheckNowMode(int32_t value);
+  // The level editor over the main menu, on a new stage.
+  void OpenEditor();
+  void CloseEditor();
+  engine::Handle<engine::Button> createButton;
+  engine::Handle<engine::GameObject> EditorWindow;
   void OnChooseNowMode();
   void ToMainPanel();
   void GoQuestionnaire(const engine::Handle<engine::GameObject>& window);

@@ -185,6 +185,10 @@ FocusScreen MainMenu(MenuController& menu) {
       ui::SetActive(self->ExitWindow, false);
       if (self->mainSceneGroup_NoBloom) self->mainSceneGroup_NoBloom->Show(false);
     });
+  if (Shown(menu.EditorWindow))
+    return Window("editor", *menu.EditorWindow, nullptr, [self] {
+      if (self) self->CloseEditor();
+    });
   // Start Game, whatever the pointer lay over as the game opened.
   return Window("main", menu.mainSceneGroup->gameObject(), ObjectOf(menu.startgameTMP), {});
 }

@@ -155,14 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](LevelDraft& d) { return d.AddToBatch(0, "WoodNew"); },
                  [](const LevelDraft& d) {
-                   const auto& contents = d.ToLevel().batchFlow.startBatch->batchContentList;
+                   const DataFile level = d.ToLevel();
+                   const auto& contents = level.batchFlow.startBatch->batchContentList;
                    ASSERT_EQ(contents.size(), 2u);
                    ASSERT_EQ(contents[1]->cubeInfoList.size(), 1u);
                    EXPECT_FALSE(contents[1]->cubeInfoList[0].isHitbox);
                  }},
         EditCase{"SetACountdown", GoldAndGoal, [](LevelDraft& d) { return d.SetCountdown(40); },
                  [](const LevelDraft& d) {
-                   const auto& events = d.ToLevel().batchFlow.GlobalEventList;
+                   const DataFile level = d.ToLevel();
+                   const auto& events = level.batchFlow.GlobalEventList;
                    ASSERT_EQ(events.size(), 1u);
                    EXPECT_EQ(events[0]->eventName, EventName::CountDown);
                    EXPECT_EQ(events[0]->inputFieldNum, 40);
@@ -175,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                    return d.SetRandomCubes(random);
                  },
                  [](const LevelDraft& d) {
-                   const auto& events = d.ToLevel().batchFlow.GlobalEventList;
+                   const DataFile level = d.ToLevel();
+                   const auto& events = level.batchFlow.GlobalEventList;
                    ASSERT_EQ(events.size(), 1u);
                    EXPECT_EQ(events[0]->arrayNum, (std::vector<int32_t>{0, 0, 0, 0, 1, 0, 0}));
                  }},

@@ -1,0 +1,107 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "data/LevelDraft.h"
+#include "data/LevelReader.h"
+#include "data/LevelWriter.h"
+#include "platform/Files.h"
+#include "progress/TempFolders.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The game binary from launch, in the test's own data and configuration folders; the output of
+// one command.
+class LevelEditorLaunchTest : public TempFolders {
+ protected:
+  struct Outcome {
+    int status;
+    std::string out;
+  };
+  Outcome Run(const std::string& arguments) {
+    const std::string command = std::string(CUBESHIFT_BIN) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  }
+  static json Report(const std::string& out) { return json::parse(out.substr(out.rfind("\n{") + 1)); }
+  static std::string TextOf(const json& report, const std::string& name) {
+    for (const json& text : report["texts"])
+      if (text["name"] == name) return text["text"];
+    return "(not shown)";
+  }
+};
+
+// A gold cube and a finishing point two cells along x: one push wins.
+constexpr const char* kBuild =
+    "click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 edit:place:FinishingPoint edit:targets:60:1 "
+    "edit:title:en:First_push edit:sentence:en:Push_the_gold_cube_onto_the_point. edit:save";
+
+TEST_F(LevelEditorLaunchTest, ALevelBuiltInTheEditorIsSavedFoundOnTheLevelMapAndWon) {
+  const Outcome built = Run(std::string("--headless --ui-json --inputs '") + kBuild + "'");
+  ASSERT_EQ(built.status, 0) << built.out;
+  EXPECT_EQ(TextOf(Report(built.out), "editorStatus"), "Saved as my level 1");
+
+  const Outcome played = Run(
+      "--headless --ui-json --inputs 'click:startgameTMP wait:1.6 click:nextPageButton wait:1 click:nextPageButton "
+      "wait:1 click:mylevel:1 wait:0.5 click:levelConfirmButton wait:2.5 select +x wait:3'");
+  ASSERT_EQ(played.status, 0) << played.out;
+  const json report = Report(played.out);
+  EXPECT_EQ(report["result"], "won");
+  EXPECT_EQ(report["stepCount"], 1);
+  EXPECT_EQ(TextOf(report, "stepDetailInGame"), "Best 1  ·  ★ ≤ 1");
+
+  // Its best result is kept apart: the shipped levels' progress still holds level 1 unplayed.
+  const std::optional<std::string> records = engine::ReadFile(dataDir() / "myLevelRecords.json");
+  ASSERT_TRUE(records);
+  EXPECT_EQ(json::parse(*records)[0]["starsGet"], 3);
+
+  const Outcome again = Run(
+      "--headless --ui-json --inputs 'click:startgameTMP wait:1.6 click:level:1 wait:0.5'");
+  EXPECT_EQ(TextOf(Report(again.out), "levelText"), "Level 1");
+  EXPECT_NE(TextOf(Report(again.out), "notPlayedText"), "(not shown)");
+}
+
+TEST_F(LevelEditorLaunchTest, TheSavedFileReadsBackAsTheSameLevelAndPassesValidate) {
+  ASSERT_EQ(Run(std::string("--headless --inputs '") + kBuild + "'").status, 0);
+  const std::optional<std::string> text = engine::ReadFile(dataDir() / "MyLevels" / "1.json");
+  ASSERT_TRUE(text);
+  LevelDraft draft(3);
+  draft.Place({0, 0, 0}, CubeType::Gold);
+  draft.Place({2, 0, 0}, CubeType::FinishingPoint);
+  EXPECT_EQ(*text, WriteLevelFile(draft.ToLevel()));
+  const LevelReadResult read = ReadPlayableLevelFile(*text);
+  ASSERT_TRUE(read.file) << read.error;
+  EXPECT_EQ(WriteLevelFile(*read.file), *text);
+
+  const Outcome validated = Run("validate " + (dataDir() / "MyLevels").string());
+  EXPECT_EQ(validated.status, 0) << validated.out;
+  EXPECT_NE(validated.out.find("all 1 levels pass"), std::string::npos) << validated.out;
+}
+
+TEST_F(LevelEditorLaunchTest, ALevelThatCannotBeSavedSaysWhyAndWritesNothing) {
+  const Outcome run = Run("--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:FinishingPoint edit:save'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(TextOf(Report(run.out), "editorStatus"),
+            "Cannot save: the level has no gold cube to move; the steps the third star asks for are not set");
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "MyLevels" / "1.json"));
+}
+
+TEST_F(LevelEditorLaunchTest, AnEditorActionWithoutTheEditorIsABadScript) {
+  const Outcome run = Run("--headless --inputs 'edit:place'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("the level editor is not open"), std::string::npos) << run.out;
+}
+
+}  // namespace

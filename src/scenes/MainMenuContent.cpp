@@ -103,7 +103,7 @@ void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   menu.exitgameTMP = Entry(ui, panel, "exitgameTMP", "menu.exit", menu.exitPos, MenuController::SelectionMode::ExitGame);
   menu.startgameTMP->underline = true;
   // Beside the entries rather than among them: the entries keep their order and their keys.
-  menu.createButton = ui.Button("createTMP", panel, "menu.create", {420, 174}, {300, 90});
+  menu.createButton = ui.Button("createTMP", panel, "menu.create", {480, menu.startPos.y}, {300, 90});
   menu.createButton->onClick.AddListener([&menu] { menu.OpenEditor(); });
   menu.selectionIcon = &ui.Picture("selectionIcon", panel, "Sprites/UI/SelectIcon", {0, 0}, {64, 64})->gameObject();
   menu.versionText = ui.Label("versionText", panel, "", {780, -500}, {300, 50}, 28);

@@ -75,15 +75,16 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
     ui.Picture("editorKindIcon:" + kind, button->gameObject(), KindPicture(static_cast<CubeType>(k)), {-185, 0}, {60, 60});
     button->onClick.AddListener(command("kind:" + kind));
   }
-  constexpr std::array<std::pair<const char*, const char*>, 6> kActions{{{"place", "editor.place"},
+  constexpr std::array<std::pair<const char*, const char*>, 7> kActions{{{"place", "editor.place"},
                                                                        {"remove", "editor.remove"},
                                                                        {"turn", "editor.turn"},
                                                                        {"undo", "editor.undo"},
                                                                        {"redo", "editor.redo"},
+                                                                       {"test", "editor.test"},
                                                                        {"save", "editor.save"}}};
   for (size_t i = 0; i < kActions.size(); ++i)
     ui.Button(std::string("editor:") + kActions[i].first, window, kActions[i].second,
-              {-800.0f + 230.0f * static_cast<float>(i), -400.0f}, {210, 80})
+              {-810.0f + 210.0f * static_cast<float>(i), -400.0f}, {195, 80})
         ->onClick.AddListener(command(kActions[i].first));
   ui.Button("editorBackButton", window, "editor.back", {770, -400}, {210, 80})->onClick.AddListener([&menu] {
     menu.CloseEditor();

@@ -11,11 +11,13 @@
 
 #include "data/DataManager.h"
 #include "data/LevelReader.h"
+#include "data/LevelWriter.h"
 #include "data/OwnLevels.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "ui/MenuController.h"
 
 engine::Handle<LevelEditor> LevelEditor::instance;
 
@@ -88,6 +90,12 @@ std::optional<std::string> LevelEditor::OpenCopy(std::optional<std::string> text
   if (!read.file) return fmt::format("{} is not a level: {}", name, read.error);
   Open(LevelDraft::FromLevel(*read.file, descriptions));
   return std::nullopt;
+}
+
+void LevelEditor::Reopen() {
+  instance = this;
+  if (window) window->SetActive(true);
+  Redraw();
 }
 
 void LevelEditor::Close() {
@@ -238,6 +246,12 @@ std::optional<std::string> LevelEditor::Run(std::string_view command) {
     savedAs_ = saved.number;
     if (DataManager::instance) DataManager::instance->RefreshOwnLevels();
     Show(std::nullopt, engine::Localization::Format("editor.saved", {std::to_string(*saved.number)}));
+  } else if (verb == "test") {
+    std::vector<std::string> faults = draft_.SaveFaults();
+    if (faults.empty() && MenuController::instance)
+      if (auto why = MenuController::instance->TestEditorLevel(WriteLevelFile(draft_.ToLevel()))) faults.push_back(*why);
+    if (!faults.empty()) fault = fmt::format("{}", fmt::join(faults, "; "));
+    Show(fault, engine::Localization::Get("editor.test"));
   } else {
     fault = fmt::format("there is no editor action \"{}\"", verb);
     Show(fault, "");
@@ -253,6 +267,11 @@ void LevelEditor::PointAt(glm::ivec2 xz) {
   if (xz.x < 0 || xz.y < 0 || xz.x >= draft_.stageSize() || xz.y >= draft_.stageSize()) return;
   cursor_ = {xz.x, cursor_.y, xz.y};
   Redraw();
+}
+
+engine::GameObject* LevelEditor::CursorCell() const {
+  const auto i = static_cast<size_t>(cursor_.z * kMaxStageSize + cursor_.x);
+  return i < cellPictures.size() && cellPictures[i] ? &cellPictures[i]->gameObject() : nullptr;
 }
 
 void LevelEditor::ClickAt(glm::ivec2 xz, bool place) {

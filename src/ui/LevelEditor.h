@@ -43,6 +43,8 @@ class LevelEditor : public engine::Component {
   std::optional<std::string> OpenCopy(std::optional<std::string> text, const std::string& name,
                                       const std::array<std::string, 3>& descriptions = {});
   void Close();
+  // Shows the editor again as it was left (after a test).
+  void Reopen();
   bool IsOpen() const;
 
   // One editor action, as the scripted token "edit:COMMAND" names it: "new:N", "cursor:X:Y:Z",
@@ -50,13 +52,15 @@ class LevelEditor : public engine::Component {
   // "place:NAME", "remove", "turn", "limit:N", "group:NAME", "batch:I:GROUP", "countdown:S",
   // "targets:SECONDS:STEPS", "title:LANGUAGE:TEXT" and "sentence:LANGUAGE:TEXT" ("_" for a space),
   // "open:N" (a copy of shipped level N), "openmine:N" (a copy of own level N), "openfile:PATH",
-  // "undo", "redo", "save". Returns why it did nothing, or none; the status line says the same.
+  // "undo", "redo", "save", "test" (play it, then back here). Returns why it did nothing, or none; the status line says the same.
   std::optional<std::string> Command(std::string_view command);
 
   // A cell of the shown layer chosen with the pointer or the focus: the cursor goes there, and a
   // click places the kind (`place`) or removes what is there.
   void PointAt(glm::ivec2 xz);
   void ClickAt(glm::ivec2 xz, bool place);
+  // The cell under the cursor, where the focus starts.
+  engine::GameObject* CursorCell() const;
 
   const LevelDraft& draft() const { return draft_; }
   glm::ivec3 cursor() const { return cursor_; }

@@ -140,6 +140,13 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   // The level editor over the main menu, on a new stage.
   void OpenEditor();
   void CloseEditor();
+  // Plays the level text from the editor, as a level of no number that records nothing; leaving
+  // it in any way (the level map, the main menu, the next level) returns to the editor as it was.
+  // Why it cannot be played, or none.
+  std::optional<std::string> TestEditorLevel(const std::string& levelText);
+  bool testingEditorLevel = false;
+  // Back to the editor when a tested level is left; false when no test is under way.
+  bool LeaveTestToEditor();
   engine::Handle<engine::Button> createButton;
   engine::Handle<engine::GameObject> EditorWindow;
   void OnChooseNowMode();

@@ -208,6 +208,7 @@ engine::Routine MenuController::HideLockedLevelText() {
 }
 
 void MenuController::ReturnToLevelmapPanel() {
+  if (LeaveTestToEditor()) return;
   LeavePlay();
   ToLevelmapPanel();
 }

@@ -87,6 +87,7 @@ void MenuController::ToNextLevel(bool showQuestionnaire) {
     ui::SetActive(QuestionnaireWindow, true);
     return;
   }
+  if (LeaveTestToEditor()) return;
   ui::PlaySound("mouseClick");
   MoveVolumes(4.0f);
   ui::SetActive(LevelEndUi, false);
@@ -141,6 +142,7 @@ engine::Routine MenuController::ToBeContinuedAnimation(std::string s) {
 }
 
 void MenuController::ReturnToMenuPanel() {
+  if (LeaveTestToEditor()) return;
   LeavePlay();
   ToMainPanel();
 }

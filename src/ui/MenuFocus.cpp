@@ -9,6 +9,7 @@
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "ui/LevelEditor.h"
 #include "ui/MenuController.h"
 #include "ui/Page.h"
 #include "ui/UiHelpers.h"
@@ -186,7 +187,10 @@ FocusScreen MainMenu(MenuController& menu) {
       if (self->mainSceneGroup_NoBloom) self->mainSceneGroup_NoBloom->Show(false);
     });
   if (Shown(menu.EditorWindow))
-    return Window("editor", *menu.EditorWindow, nullptr, [self] {
+    return Window("editor", *menu.EditorWindow,
+                  menu.EditorWindow->GetComponent<LevelEditor>() ? menu.EditorWindow->GetComponent<LevelEditor>()->CursorCell()
+                                                                 : nullptr,
+                  [self] {
       if (self) self->CloseEditor();
     });
   // Start Game, whatever the pointer lay over as the game opened.

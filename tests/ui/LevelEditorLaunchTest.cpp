@@ -90,6 +90,24 @@ TEST_F(LevelEditorLaunchTest, TheSavedFileReadsBackAsTheSameLevelAndPassesValida
   EXPECT_NE(validated.out.find("all 1 levels pass"), std::string::npos) << validated.out;
 }
 
+TEST_F(LevelEditorLaunchTest, TestPlaysTheLevelAndComesBackToTheEditorAsItWas) {
+  const Outcome run = Run(
+      "--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 "
+      "edit:place:FinishingPoint edit:cursor:1:0:1 edit:test wait:2.5 select +x wait:3 click:returnToLevelMapButton "
+      "wait:2.5'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const json report = Report(run.out);
+  EXPECT_EQ(report["panels"], json({"mainSceneGroup", "mainSceneGroup_NoBloom"}));
+  EXPECT_EQ(TextOf(report, "editorStage"), "y = 0   (1, 0, 1)");
+  // The tested win is no level's record, and nothing was saved.
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "myLevelRecords.json"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir() / "MyLevels"));
+  const Outcome won = Run(
+      "--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 "
+      "edit:place:FinishingPoint edit:test wait:2.5 select +x wait:3'");
+  EXPECT_EQ(Report(won.out)["result"], "won");
+}
+
 TEST_F(LevelEditorLaunchTest, ALevelThatCannotBeSavedSaysWhyAndWritesNothing) {
   const Outcome run = Run("--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:FinishingPoint edit:save'");
   ASSERT_EQ(run.status, 0) << run.out;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
 
 #include "data/DataManager.h"
@@ -212,6 +213,31 @@ std::optional<std::string> LevelEditor::Run(std::string_view command) {
     fault = batch && *batch >= 1 ? draft_.AddToBatch(static_cast<size_t>(*batch - 1), Spaced(arg(2)))
                                  : std::optional<std::string>("batches are counted from 1");
     Show(fault, Spaced(arg(2)));
+  } else if (verb == "unbatch") {
+    const std::optional<int32_t> batch = Int(arg(1));
+    fault = batch && *batch >= 1 ? draft_.RemoveFromBatch(static_cast<size_t>(*batch - 1), Spaced(arg(2)))
+                                 : std::optional<std::string>("batches are counted from 1");
+    Show(fault, Spaced(arg(2)));
+  } else if (verb == "resize") {
+    const std::optional<int32_t> size = Int(arg(1));
+    fault = size ? draft_.Resize(*size) : std::optional<std::string>("a stage size is a number of cells");
+    if (!fault) cursor_ = glm::min(cursor_, glm::ivec3(draft_.stageSize() - 1));
+    Show(fault, engine::Localization::Format("editor.stage", {std::to_string(draft_.stageSize())}));
+  } else if (verb == "random") {
+    // "random:EVERY:KIND+KIND": kinds a random cube may be, from those the level format offers.
+    LevelDraft::RandomCubes random;
+    const std::optional<int32_t> every = Int(arg(1));
+    random.everyMoves = every.value_or(-1);
+    std::string_view kinds = arg(2);
+    while (!kinds.empty() && !fault) {
+      const size_t plus = kinds.find('+');
+      const std::string_view name = kinds.substr(0, plus);
+      if (auto k = Parse<RandomCubeType>(name)) random.kinds[static_cast<size_t>(*k)] = true;
+      else fault = fmt::format("\"{}\" is no kind a random cube can be", name);
+      kinds = plus == std::string_view::npos ? std::string_view() : kinds.substr(plus + 1);
+    }
+    if (!fault) fault = draft_.SetRandomCubes(random);
+    Show(fault, std::string(arg(1)));
   } else if (verb == "countdown") {
     const std::optional<int32_t> seconds = Int(arg(1));
     fault = seconds ? draft_.SetCountdown(*seconds) : std::optional<std::string>("a countdown is a number of seconds");
@@ -323,6 +349,7 @@ void LevelEditor::Redraw() {
     picture->sprite = cube ? KindPicture(cube->kind) : std::string();
     picture->colour = cube ? engine::Colour(1.0f) : engine::Colour(0.24f, 0.2f, 0.35f, 0.12f);
     std::string label;
+    engine::Colour ink(0.24f, 0.2f, 0.35f, 1.0f);
     if (cube && cube->kind == CubeType::Portal) {
       // Twins share a tint and a number, pair 1 from portals 0 and 1.
       static constexpr std::array<engine::Colour, 5> kPairTints{{{1.0f, 1.0f, 1.0f, 1.0f},
@@ -335,10 +362,12 @@ void LevelEditor::Redraw() {
       label = std::to_string(pair + 1);
     } else if (cube && cube->kind == CubeType::LimitGoldM) {
       label = std::to_string(cube->limit);
+      ink = engine::Colour(1.0f);  // over the dark bands and the orange alike
     }
     if (i < cellLabels.size() && cellLabels[i]) {
       cellLabels[i]->text = label;
-      cellLabels[i]->fontSize = step * 0.45f;
+      cellLabels[i]->fontSize = step * 0.5f;
+      cellLabels[i]->colour = ink;
       place(cellLabels[i]->gameObject(), x, z, step);
       cellLabels[i]->gameObject().SetActive(!label.empty());
     }

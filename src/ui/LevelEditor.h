@@ -49,7 +49,8 @@ class LevelEditor : public engine::Component {
 
   // One editor action, as the scripted token "edit:COMMAND" names it: "new:N", "cursor:X:Y:Z",
   // "move:+x" (and -x, +y, -y, +z, -z), "kind:NAME", "nextkind", "previouskind", "place",
-  // "place:NAME", "remove", "turn", "limit:N", "group:NAME", "batch:I:GROUP", "countdown:S",
+  // "place:NAME", "remove", "turn", "limit:N", "group:NAME", "batch:I:GROUP", "unbatch:I:GROUP",
+  // "resize:N", "random:EVERY:KIND+KIND" (RandomCubeType names), "countdown:S",
   // "targets:SECONDS:STEPS", "title:LANGUAGE:TEXT" and "sentence:LANGUAGE:TEXT" ("_" for a space),
   // "open:N" (a copy of shipped level N), "openmine:N" (a copy of own level N), "openfile:PATH",
   // "undo", "redo", "save", "test" (play it, then back here). Returns why it did nothing, or none; the status line says the same.

@@ -108,6 +108,36 @@ TEST_F(LevelEditorLaunchTest, TestPlaysTheLevelAndComesBackToTheEditorAsItWas) {
   EXPECT_EQ(Report(won.out)["result"], "won");
 }
 
+TEST_F(LevelEditorLaunchTest, TokensSetEveryPropertyTheSavedFileCarries) {
+  const Outcome run = Run(
+      "--headless --ui-json --inputs 'click:createTMP edit:new:5 edit:resize:4 edit:place:LimitGoldM edit:limit:5 "
+      "edit:cursor:3:0:3 edit:place:FinishingPoint edit:group:Far edit:cursor:1:0:0 edit:place:Portal "
+      "edit:cursor:2:0:2 edit:place:Portal edit:cursor:3:0:0 edit:place:WoodNew edit:batch:2:WoodNew "
+      "edit:countdown:45 edit:random:3:Soil+Grimy edit:title:Tchinese:遠方 edit:targets:30:4 edit:save'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(TextOf(Report(run.out), "editorStatus"), "Saved as my level 1");
+  const std::optional<std::string> text = engine::ReadFile(dataDir() / "MyLevels" / "1.json");
+  ASSERT_TRUE(text);
+  const LevelReadResult read = ReadPlayableLevelFile(*text);
+  ASSERT_TRUE(read.file) << read.error;
+  const DataFile& level = *read.file;
+  EXPECT_EQ(level.stageSize, 4);
+  EXPECT_EQ(level.cubeGroupList[0]->cubeList[0].limitMoveStep, 5);
+  EXPECT_EQ(level.cubeGroupList[1]->groupName, "Far");
+  ASSERT_EQ(level.batchFlow.startBatch->batchContentList.size(), 1u);
+  EXPECT_EQ(level.batchFlow.startBatch->batchContentList[0]->cubeGroupName, "Far");
+  ASSERT_EQ(level.batchFlow.endBatch->batchContentList.size(), 1u);
+  EXPECT_EQ(level.batchFlow.endBatch->batchContentList[0]->cubeGroupName, "WoodNew");
+  ASSERT_EQ(level.batchFlow.GlobalEventList.size(), 2u);
+  EXPECT_EQ(level.batchFlow.GlobalEventList[0]->inputFieldNum, 45);
+  EXPECT_EQ(level.batchFlow.GlobalEventList[1]->arrayNum, (std::vector<int32_t>{0, 0, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(level.portalPosition[1], 2);  // the second portal, twin of the first, at (2, 0, 2)
+  const std::optional<std::string> description = engine::ReadFile(dataDir() / "MyLevels" / "Descriptions" / "1.json");
+  ASSERT_TRUE(description);
+  EXPECT_EQ(json::parse(*description)["Tchinese"], ": 遠方\n");
+  EXPECT_FALSE(json::parse(*description).contains("Schinese"));
+}
+
 TEST_F(LevelEditorLaunchTest, ALevelThatCannotBeSavedSaysWhyAndWritesNothing) {
   const Outcome run = Run("--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:FinishingPoint edit:save'");
   ASSERT_EQ(run.status, 0) << run.out;

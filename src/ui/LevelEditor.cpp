@@ -107,7 +107,7 @@ bool LevelEditor::IsOpen() const { return window && window->activeInHierarchy();
 
 // The editor's own keys, apart from those the menus' focus moves with: U and O up and down, J and
 // L across, I and K away and towards; P places, Delete or Backspace removes, Tab (with Shift back)
-// cycles the kind, R turns, Z and Y undo and redo.
+// cycles the kind, R turns, + and - change a limited cube's moves, Z and Y undo and redo.
 void LevelEditor::Update() {
   if (!IsOpen()) return;
   const engine::Input& input = world().input;
@@ -127,6 +127,14 @@ void LevelEditor::Update() {
       {engine::PadButton::Y, "nextkind"}};
   for (const auto& [button, command] : kPad)
     if (input.GetPadDown(button)) Command(command);
+  // + and - change the moves of a limited cube under the cursor.
+  if (const LevelDraft::Cube* cube = draft_.TopCubeAt(cursor_); cube && cube->kind == CubeType::LimitGoldM)
+    for (const auto& [key, step] : {std::pair{engine::KeyCode::Equals, 1}, std::pair{engine::KeyCode::KeypadPlus, 1},
+                                    std::pair{engine::KeyCode::Minus, -1}, std::pair{engine::KeyCode::KeypadMinus, -1}})
+      if (input.GetKeyDown(key)) {
+        Command(fmt::format("limit:{}", cube->limit + step));
+        break;
+      }
   if (input.GetKeyDown(engine::KeyCode::Tab))
     Command(input.GetKey(engine::KeyCode::LeftShift) || input.GetKey(engine::KeyCode::RightShift) ? "previouskind"
                                                                                                    : "nextkind");
@@ -342,6 +350,7 @@ void LevelEditor::Redraw() {
     const int32_t z = static_cast<int32_t>(i) / kMaxStageSize;
     const bool used = x < n && z < n;
     picture->gameObject().SetActive(used);
+    if (i < cellLabels.size() && cellLabels[i]) cellLabels[i]->gameObject().SetActive(false);
     if (!used) continue;
     if (auto* cell = picture->gameObject().GetComponent<EditorCell>()) cell->xz = {x, z};
     place(picture->gameObject(), x, z, step * 0.92f);

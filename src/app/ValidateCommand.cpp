@@ -206,8 +206,12 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     return kValidateNoLevels;
   }
   std::string error;
+  // A folder of levels made in the game carries its own targets beside them.
+  const fs::path ownThresholds = folder / "level.txt";
   std::optional<std::string> thresholdText =
-      options.thresholds ? engine::ReadFile(*options.thresholds, &error) : engine::Resources::LoadText("level");
+      options.thresholds                          ? engine::ReadFile(*options.thresholds, &error)
+      : options.levelFolder && fs::exists(ownThresholds, ec) ? engine::ReadFile(ownThresholds, &error)
+                                                  : engine::Resources::LoadText("level");
   if (!thresholdText && options.thresholds) {
     err << "cubeshift validate: cannot read the thresholds file: " << error << "\n";
     return kValidateBadArguments;

@@ -22,6 +22,7 @@
 #include "platform/Paths.h"
 #include "scenes/Replay.h"
 #include "scenes/ScriptedLaunch.h"
+#include "ui/LevelEditor.h"
 
 namespace {
 
@@ -160,7 +161,12 @@ int main(int argc, char** argv) {
                  "Play from launch with these tokens: those of replay, click:NAME, text:STRING, key:NAME (a key such "
                  "as Return or Escape), pad:NAME (a controller button: A B X Y Back Start LeftShoulder RightShoulder "
                  "LeftTrigger RightTrigger DpadUp DpadDown DpadLeft DpadRight LeftStickUp ... LeftStickRight "
-                 "RightStickUp ... RightStickRight)");
+                 "RightStickUp ... RightStickRight), edit:ACTION (the level editor's: new:N, open:N, openmine:N, "
+                 "openfile:PATH, cursor:X:Y:Z, move:+x ... move:-z, kind:NAME, nextkind, previouskind, place, "
+                 "place:NAME, remove, turn, limit:N, group:NAME, batch:I:GROUP, unbatch:I:GROUP, resize:N, "
+                 "random:EVERY:KIND+KIND, countdown:S, "
+                 "targets:SECONDS:STEPS, title:LANGUAGE:TEXT, sentence:LANGUAGE:TEXT with _ for spaces, undo, "
+                 "redo, test, save)");
   app.add_option("--inputs-file", scripted.inputsFile, "Play from launch with the tokens of this file");
   app.add_flag("--ui-json", scripted.uiJson, "After the inputs, print what the interface shows as JSON");
   WindowedOptions window;
@@ -174,6 +180,11 @@ int main(int argc, char** argv) {
   AddValidate(app, validate);
   PackOptions pack;
   AddPack(app, pack);
+  std::optional<std::string> editFile;
+  CLI::App* edit = app.add_subcommand(
+      "edit", "Start in the level editor, on a copy of FILE or on a new stage (with the game's other options)");
+  edit->add_option("FILE", editFile, "A level file to open as a copy");
+  edit->fallthrough();  // the game's own options (--headless, --inputs, --size ...) follow it
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -187,6 +198,8 @@ int main(int argc, char** argv) {
     validate.progress = ::isatty(STDERR_FILENO) == 1;
     return RunTool(validate, game.mode, RunValidate);
   }
+
+  if (app.got_subcommand("edit")) LevelEditor::openAtLaunch = editFile;
 
   KeepLog(verbose);
   std::signal(SIGINT, RequestQuit);

@@ -8,9 +8,11 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "data/LevelReader.h"
 #include "data/OnlineLevelList.h"
+#include "data/OwnLevels.h"
 #include "data/SaveFile.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
@@ -46,7 +48,7 @@ int32_t PagesFor(int32_t levels) { return static_cast<int32_t>(std::ceil(static_
 engine::Routine DataManager::FinishStartUp() {
   co_await engine::NextFrame();
   if (developmentMode == DevelopmentMode::InnerTest_cloud) StartRoutine(GetOnlineLevels(), "GetOnlineLevels");
-  LevelPages = PagesFor(MAX_STAGE_NUM);
+  RefreshOwnLevels();
   engine::Application::SetVSync(false);
   engine::Application::SetTargetFrameRate(60);
 }
@@ -76,9 +78,50 @@ std::optional<std::string> DataManager::ShippedLevelText(DevelopmentMode mode, i
 void DataManager::ChooseLevel(int32_t n) { currentLevel = n; }
 
 bool DataManager::ToNextLevel() {
+  if (IsOwnLevel(currentLevel)) {
+    const auto next = std::upper_bound(ownLevels.begin(), ownLevels.end(), OwnNumber(currentLevel));
+    if (next == ownLevels.end()) return false;
+    currentLevel = MAX_STAGE_NUM + *next;
+    return true;
+  }
   if (currentLevel >= MAX_STAGE_NUM) return false;
   currentLevel += 1;
   return true;
+}
+
+void DataManager::RefreshOwnLevels() {
+  ownLevels = OwnLevels::List();
+  LevelPages = ShippedPages() + PagesFor(static_cast<int32_t>(ownLevels.size()));
+}
+
+int32_t DataManager::ShippedPages() const { return PagesFor(MAX_STAGE_NUM); }
+
+bool DataManager::IsOwnLevel(int32_t level) const {
+  return level > MAX_STAGE_NUM && std::binary_search(ownLevels.begin(), ownLevels.end(), level - MAX_STAGE_NUM);
+}
+
+int32_t DataManager::OwnNumber(int32_t level) const { return IsOwnLevel(level) ? level - MAX_STAGE_NUM : 0; }
+
+LevelRecord DataManager::RecordOf(int32_t level) const {
+  if (IsOwnLevel(level)) return OwnLevels::RecordOf(OwnNumber(level));
+  if (level >= 1 && static_cast<size_t>(level) <= levelRecords.size()) return levelRecords[static_cast<size_t>(level) - 1];
+  return LevelRecord(level);
+}
+
+std::optional<std::string> DataManager::DescriptionOf(int32_t level) const {
+  if (IsOwnLevel(level)) return OwnLevels::Description(OwnNumber(level), languageValue);
+  const std::string number = std::to_string(level);
+  auto contents = [](const std::optional<nlohmann::json>& record) -> std::optional<std::string> {
+    if (!record || !record->is_object() || !record->contains("contents") || !(*record)["contents"].is_string())
+      return std::nullopt;
+    return (*record)["contents"].get<std::string>();
+  };
+  // A translated description sits beside the language's other texts; English and any level not
+  // translated yet read the shared record.
+  if (languageValue != Language::en)
+    if (auto text = contents(engine::Resources::LoadData("Dialogues/" + std::string(ToString(languageValue)) + "/" + number)))
+      return text;
+  return contents(engine::Resources::LoadData("Dialogues/" + number));
 }
 
 bool DataManager::LoadLevelFile() {
@@ -107,6 +150,11 @@ bool DataManager::LoadCurrentLevel() {
 
 std::optional<std::string> DataManager::CurrentLevelText(std::string& error) const {
   if (levelTextOverride) return levelTextOverride;
+  if (IsOwnLevel(currentLevel)) {
+    std::optional<std::string> text = OwnLevels::LevelText(OwnNumber(currentLevel));
+    if (!text) error = fmt::format("own level {} cannot be read", OwnNumber(currentLevel));
+    return text;
+  }
   if (developmentMode != DevelopmentMode::InnerTest_cloud) {
     if (!LevelFolder(developmentMode)) {
       error = fmt::format("unknown development mode {}", static_cast<int32_t>(developmentMode));
@@ -335,6 +383,7 @@ PlayerNotice WinNotSaved(const SaveFile::WriteResult& failure) {
 }  // namespace
 
 std::optional<StarTargets> DataManager::TargetsOf(int32_t level) const {
+  if (IsOwnLevel(level)) return OwnLevels::TargetsOf(OwnNumber(level));
   if (level < 1 || static_cast<size_t>(level) > timeRecords.size() || static_cast<size_t>(level) > stepRecords.size())
     return std::nullopt;
   return StarTargets{timeRecords[static_cast<size_t>(level) - 1], stepRecords[static_cast<size_t>(level) - 1]};
@@ -344,6 +393,13 @@ void DataManager::UpdateUserData(float time, int32_t steps) {
   const int32_t level = currentLevel;
   if (watchedRun) {
     engine::Log::Info(fmt::format("The best run of level {} was watched; nothing is recorded", level));
+    return;
+  }
+  if (IsOwnLevel(level)) {
+    if (!OwnLevels::RecordWin(OwnNumber(level), time, steps) && !winNotSavedTold_) {
+      winNotSavedTold_ = true;
+      TellPlayer({PlayerNotice::Kind::WinNotSaved, {"the records of your own levels could not be written"}});
+    }
     return;
   }
   const std::optional<StarTargets> targets = TargetsOf(level);
@@ -640,7 +696,7 @@ std::vector<PlayerNotice> DataManager::TakeUntoldNotices() { return std::exchang
 void DataManager::CloudLevelCheck(int32_t levelNum) {
   MAX_STAGE_NUM = levelNum;
   currentUnlockLevelNum = levelNum;
-  LevelPages = PagesFor(levelNum);
+  RefreshOwnLevels();
   levelRecords.clear();
   AppendMissingRecords(levelRecords, levelNum);
 }

@@ -66,7 +66,22 @@ class DataManager : public engine::Component {
   static std::optional<std::string> ShippedLevelText(DevelopmentMode mode, int32_t n, std::string& path);
 
   void ChooseLevel(int32_t n);
+  // The next level: the next shipped one, or after an own level the next own one; false at the end.
   bool ToNextLevel();
+
+  // The player's own levels follow the shipped ones: own level n plays as level MAX_STAGE_NUM + n,
+  // on the pages after the shipped pages. Their progress is kept apart (OwnLevels).
+  std::vector<int32_t> ownLevels;  // the numbers of the own levels that read, ascending
+  // Lists the own levels again and counts their pages into LevelPages.
+  void RefreshOwnLevels();
+  int32_t ShippedPages() const;
+  bool IsOwnLevel(int32_t level) const;
+  // The own level's number of a level number past the shipped ones; 0 for a shipped level.
+  int32_t OwnNumber(int32_t level) const;
+  // The best result of a level, shipped or own; a blank record when there is none.
+  LevelRecord RecordOf(int32_t level) const;
+  // The description record of a level in the current language (own levels from their folder).
+  std::optional<std::string> DescriptionOf(int32_t level) const;
 
   // Reads the current level's file into the store. On any fault it logs an error, changes no
   // field of the store and returns false.

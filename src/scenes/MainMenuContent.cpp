@@ -1,6 +1,13 @@
+#include <array>
+#include <string>
+
+#include "data/Enums.h"
+#include "data/LevelDraft.h"
+#include "data/OccupancyGrid.h"
 #include "platform/Widgets.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
+#include "ui/LevelEditor.h"
 #include "ui/MenuController.h"
 #include "ui/UiMouseDetector.h"
 
@@ -27,6 +34,67 @@ void BuildExitWindow(UiBuilder& ui, MenuController& menu) {
   menu.ExitConfirm = ui.Button("ExitConfirm", window, "exit.confirm", {220, -170}, {420, 100});
 }
 
+// The editor over the main menu: the cursor's layer of the stage on the left, the palette of the
+// seventeen kinds on the right, the actions below, what the last one did at the foot.
+void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
+  GameObject& window = ui.Window("EditorWindow", menu.mainSceneGroup_NoBloom->gameObject(), {0, 0}, {1840, 1040}, false);
+  menu.EditorWindow = &window;
+  auto* editor = window.AddComponent<LevelEditor>();
+  editor->window = &window;
+  ui.Ink(ui.Label("editorTitle", window, "editor.title", {0, 460}, {900, 80}, 48));
+  editor->stageText = ui.Ink(ui.Label("editorStage", window, "", {-500, 390}, {760, 60}, 34));
+  editor->gridCentre = {-500, 40};
+  editor->gridSide = 600.0f;
+  engine::Handle<LevelEditor> owner(editor);
+  for (int32_t i = 0; i < kMaxStageSize * kMaxStageSize; ++i) {
+    engine::Image* cell = ui.Picture("editorCell:" + std::to_string(i % kMaxStageSize) + ":" +
+                                         std::to_string(i / kMaxStageSize),
+                                     window, "", {0, 0}, {50, 50});
+    cell->raycastTarget = true;
+    cell->gameObject().AddComponent<EditorCell>()->editor = owner;
+    editor->cellPictures.emplace_back(cell);
+  }
+  for (int32_t i = 0; i < kMaxStageSize * kMaxStageSize; ++i)
+    editor->cellLabels.emplace_back(ui.Ink(ui.Label("editorCellLabel", window, "", {0, 0}, {50, 50}, 24)));
+  // Coral, apart from the menus' focus ring, which may rest on another cell or button.
+  engine::Image* cursor = ui.Picture("editorCursor", window, "Sprites/UI/FocusRing", {0, 0}, {60, 60});
+  cursor->colour = {1.0f, 0.42f, 0.35f, 1.0f};
+  editor->cursorMark = &cursor->gameObject();
+  editor->kindPicture = ui.Picture("editorKindPicture", window, KindPicture(CubeType::Gold), {-780, -300}, {90, 90});
+  editor->kindText = ui.Ink(ui.Label("editorKind", window, "", {-440, -300}, {560, 70}, 34));
+  engine::Handle<LevelEditor> self(editor);
+  auto command = [self](std::string action) {
+    return [self, action] {
+      if (self) self->Command(action);
+    };
+  };
+  for (int32_t k = 0; k < static_cast<int32_t>(EnumNames<CubeType>::names.size()); ++k) {
+    const std::string kind(ToString(static_cast<CubeType>(k)));
+    const glm::vec2 at{270.0f + 360.0f * static_cast<float>(k % 2), 380.0f - 76.0f * static_cast<float>(k / 2)};
+    engine::Button* button = ui.Button("editorKind:" + kind, window, "cube." + kind, at, {300, 68});
+    if (auto* label = button->gameObject().children().empty() ? nullptr
+                                                              : button->gameObject().children().front()->GetComponent<engine::Text>())
+      label->fontSize = 28;
+    ui.Picture("editorKindIcon:" + kind, button->gameObject(), KindPicture(static_cast<CubeType>(k)), {-185, 0}, {60, 60});
+    button->onClick.AddListener(command("kind:" + kind));
+  }
+  constexpr std::array<std::pair<const char*, const char*>, 7> kActions{{{"place", "editor.place"},
+                                                                       {"remove", "editor.remove"},
+                                                                       {"turn", "editor.turn"},
+                                                                       {"undo", "editor.undo"},
+                                                                       {"redo", "editor.redo"},
+                                                                       {"test", "editor.test"},
+                                                                       {"save", "editor.save"}}};
+  for (size_t i = 0; i < kActions.size(); ++i)
+    ui.Button(std::string("editor:") + kActions[i].first, window, kActions[i].second,
+              {-810.0f + 210.0f * static_cast<float>(i), -400.0f}, {195, 80})
+        ->onClick.AddListener(command(kActions[i].first));
+  ui.Button("editorBackButton", window, "editor.back", {770, -400}, {210, 80})->onClick.AddListener([&menu] {
+    menu.CloseEditor();
+  });
+  editor->statusText = ui.Ink(ui.Label("editorStatus", window, "", {0, -480}, {1700, 60}, 30));
+}
+
 }  // namespace
 
 void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
@@ -38,7 +106,11 @@ void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
       Entry(ui, panel, "questionnaireTMP", "menu.questionnaire", menu.quesPos, MenuController::SelectionMode::Questionnaire);
   menu.exitgameTMP = Entry(ui, panel, "exitgameTMP", "menu.exit", menu.exitPos, MenuController::SelectionMode::ExitGame);
   menu.startgameTMP->underline = true;
+  // Beside the entries rather than among them: the entries keep their order and their keys.
+  menu.createButton = ui.Button("createTMP", panel, "menu.create", {480, menu.startPos.y}, {300, 90});
+  menu.createButton->onClick.AddListener([&menu] { menu.OpenEditor(); });
   menu.selectionIcon = &ui.Picture("selectionIcon", panel, "Sprites/UI/SelectIcon", {0, 0}, {64, 64})->gameObject();
   menu.versionText = UiBuilder::Anchor(ui.Plated(ui.Label("versionText", panel, "", {}, {220, 50}, 28)), {1, 0}, {-180, 40});
   BuildExitWindow(ui, menu);
+  BuildEditorWindow(ui, menu);
 }

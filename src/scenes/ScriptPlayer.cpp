@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include <fmt/format.h>
+
 #include "mechanics/PlayState.h"
 #include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
@@ -18,6 +20,7 @@
 #include "platform/UiLayout.h"
 #include "platform/World.h"
 #include "tasks/TaskManager.h"
+#include "ui/LevelEditor.h"
 #include "ui/MenuController.h"
 
 namespace {
@@ -68,6 +71,7 @@ ScriptPlayer::Outcome ScriptPlayer::Apply(const ReplayToken& token, std::string&
     case ReplayToken::Kind::Pad: PressPad(token.button); return Outcome::Done;
     case ReplayToken::Kind::Text: Type(token.text); return Outcome::Done;
     case ReplayToken::Kind::Click: return Click(token.text, error) ? Outcome::Done : Outcome::NoSuchWidget;
+    case ReplayToken::Kind::Edit: return Edit(token.text, error) ? Outcome::Done : Outcome::NoSuchWidget;
   }
   return Outcome::Done;
 }
@@ -85,6 +89,20 @@ void ScriptPlayer::ResetProcessState(uint32_t seed, bool trace) {
 }
 
 void ScriptPlayer::Frame() { world_.Frame(dt_); }
+
+// An editor action needs the editor on the screen; one it refuses is no fault of the script (a
+// level that cannot be saved says why on the status line), so the script goes on.
+bool ScriptPlayer::Edit(const std::string& action, std::string& error) {
+  LevelEditor* editor = LevelEditor::instance.get();
+  if (!editor || !editor->IsOpen()) {
+    error = fmt::format("edit:{}: the level editor is not open", action);
+    return false;
+  }
+  if (std::optional<std::string> fault = editor->Command(action))
+    engine::Log::Warning(fmt::format("edit:{}: {}", action, *fault));
+  Frame();
+  return true;
+}
 
 CubeController* ScriptPlayer::Controller() {
   ObjectManager* objects = ObjectManager::instance.get();

@@ -45,6 +45,7 @@ class ScriptPlayer {
   void PressPad(engine::PadButton button);
   void Type(const std::string& text);
   bool Click(const std::string& name, std::string& error);
+  bool Edit(const std::string& action, std::string& error);
 
   engine::World& world_;
   float dt_;

@@ -47,7 +47,9 @@ std::optional<ReplayToken> ParseNamed(std::string_view word, size_t prefix, Repl
   const std::string_view rest = word.substr(prefix);
   if (rest.empty() || !engine::Utf8ToUtf16(rest)) {
     error = fmt::format("bad token \"{}\": it needs a {} after the colon", word,
-                        kind == ReplayToken::Kind::Click ? "widget name" : "text in UTF-8");
+                        kind == ReplayToken::Kind::Click  ? "widget name"
+                        : kind == ReplayToken::Kind::Edit ? "editor action"
+                                                          : "text in UTF-8");
     return std::nullopt;
   }
   return ReplayToken{.kind = kind, .text = std::string(rest)};
@@ -66,9 +68,10 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
   if (word.starts_with("pad:")) return ParsePad(word, error);
   if (word.starts_with("click:")) return ParseNamed(word, 6, ReplayToken::Kind::Click, error);
   if (word.starts_with("text:")) return ParseNamed(word, 5, ReplayToken::Kind::Text, error);
+  if (word.starts_with("edit:")) return ParseNamed(word, 5, ReplayToken::Kind::Edit, error);
   error = fmt::format(
-      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, wait:SECONDS, key:NAME, pad:NAME, click:NAME or "
-      "text:STRING",
+      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, wait:SECONDS, key:NAME, pad:NAME, click:NAME, "
+      "text:STRING or edit:ACTION",
       word);
   return std::nullopt;
 }

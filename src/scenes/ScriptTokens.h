@@ -13,16 +13,17 @@
 // "select", "undo", "wait:SECONDS", "key:NAME" (a KeyCode name), "click:NAME" (a press and release on the
 // visible widget of that name; "level:N" is the level map's tile of level N), "text:STRING"
 // (typed, one character a frame) or "pad:NAME" (a game controller's button, a PadButton name such
-// as A, Start or DpadUp, pressed for a frame); separated by spaces, commas or new lines; "#"
+// as A, Start or DpadUp, pressed for a frame) or "edit:ACTION" (an action of the level editor, as
+// LevelEditor::Command names it); separated by spaces, commas or new lines; "#"
 // comments out the rest of its line.
 struct ReplayToken {
-  enum class Kind { Move, Select, Undo, Wait, Key, Click, Text, Pad };
+  enum class Kind { Move, Select, Undo, Wait, Key, Click, Text, Pad, Edit };
   Kind kind = Kind::Select;
   glm::ivec3 direction{0};
   float seconds = 0.0f;
   engine::KeyCode key = engine::KeyCode::None;
   engine::PadButton button = engine::PadButton::A;
-  std::string text{};  // the widget's name, or the typed text
+  std::string text{};  // the widget's name, the typed text or the editor's action
 };
 
 // The tokens of a script, or none with the reason in `error`.

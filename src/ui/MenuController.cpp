@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
+#include "data/LevelReader.h"
+#include "data/OwnLevels.h"
 #include "platform/Application.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -10,6 +12,7 @@
 #include "mechanics/PlayState.h"
 #include "tasks/TaskManager.h"
 #include "ui/BuildSettings.h"
+#include "ui/LevelEditor.h"
 #include "ui/ScenesManager.h"
 #include "ui/UiHelpers.h"
 
@@ -45,6 +48,12 @@ void MenuController::Start() {
   cheatCode.clear();
   cheatTime = 0.0f;
   if (selectionIcon) selectionIcon->SetLocalPosition({startPos.x, startPos.y, 0.0f});
+  if (LevelEditor::openAtLaunch) {
+    OpenEditor();
+    LevelEditor* editor = EditorWindow ? EditorWindow->GetComponent<LevelEditor>() : nullptr;
+    if (editor && *LevelEditor::openAtLaunch) editor->Command("openfile:" + **LevelEditor::openAtLaunch);
+    LevelEditor::openAtLaunch.reset();
+  }
   DataManager* data = DataManager::instance.get();
   if (data && data->developmentMode == DevelopmentMode::Release) {
     if (versionText) versionText->text = engine::Localization::Format("menu.version", {data->currentVersion});
@@ -257,6 +266,48 @@ void MenuController::OnChooseNowMode() {
       return;
     }
   }
+}
+
+void MenuController::OpenEditor() {
+  ui::PlaySound("mouseClick");
+  if (mainSceneGroup_NoBloom) mainSceneGroup_NoBloom->Show(true);
+  if (LevelEditor* editor = EditorWindow ? EditorWindow->GetComponent<LevelEditor>() : nullptr) editor->Open(LevelDraft());
+}
+
+void MenuController::CloseEditor() {
+  ui::PlaySound("mouseClick");
+  if (LevelEditor* editor = LevelEditor::instance.get()) editor->Close();
+  if (mainSceneGroup_NoBloom) mainSceneGroup_NoBloom->Show(false);
+}
+
+std::optional<std::string> MenuController::TestEditorLevel(const std::string& levelText) {
+  DataManager* data = DataManager::instance.get();
+  if (!data) return "there is no game to play it in";
+  const LevelReadResult read = ReadPlayableLevelFile(levelText);
+  if (!read.file) return read.error;
+  data->levelTextOverride = levelText;
+  // Past the shipped and the own levels: no record, no description, no tutorial.
+  data->currentLevel = data->MAX_STAGE_NUM + OwnLevels::kMostLevels + 1;
+  testingEditorLevel = true;
+  if (LevelEditor* editor = EditorWindow ? EditorWindow->GetComponent<LevelEditor>() : nullptr) editor->Close();
+  if (mainSceneGroup_NoBloom) mainSceneGroup_NoBloom->Show(false);
+  ui::PlaySound("mouseClick");
+  if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
+  MoveVolumes(4.0f);
+  SetupUIGroups();
+  HideIngameUIAndButtons();
+  return std::nullopt;
+}
+
+bool MenuController::LeaveTestToEditor() {
+  if (!testingEditorLevel) return false;
+  testingEditorLevel = false;
+  LeavePlay();
+  if (DataManager::instance) DataManager::instance->levelTextOverride.reset();
+  ToMainPanel();
+  if (mainSceneGroup_NoBloom) mainSceneGroup_NoBloom->Show(true);
+  if (LevelEditor* editor = EditorWindow ? EditorWindow->GetComponent<LevelEditor>() : nullptr) editor->Reopen();
+  return true;
 }
 
 void MenuController::OpenQuestionnaireAddress() const {

@@ -146,6 +146,18 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   int32_t NowMode() const { return _nowMode; }
   void SetNowMode(int32_t value);
   void CheckNowMode(int32_t value);
+  // The level editor over the main menu, on a new stage.
+  void OpenEditor();
+  void CloseEditor();
+  // Plays the level text from the editor, as a level of no number that records nothing; leaving
+  // it in any way (the level map, the main menu, the next level) returns to the editor as it was.
+  // Why it cannot be played, or none.
+  std::optional<std::string> TestEditorLevel(const std::string& levelText);
+  bool testingEditorLevel = false;
+  // Back to the editor when a tested level is left; false when no test is under way.
+  bool LeaveTestToEditor();
+  engine::Handle<engine::Button> createButton;
+  engine::Handle<engine::GameObject> EditorWindow;
   void OnChooseNowMode();
   void ToMainPanel();
   void GoQuestionnaire(const engine::Handle<engine::GameObject>& window);

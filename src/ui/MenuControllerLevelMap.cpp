@@ -39,23 +39,11 @@ void SetRollDown(const engine::Handle<engine::Animator>& animator, bool down) {
   if (animator) animator->SetBool("isRollDown", down);
 }
 
-// A translated description sits beside the language's other texts; English and any level not
-// translated yet read the shared record.
-std::optional<nlohmann::json> DescriptionRecord(int32_t level) {
-  const std::string number = std::to_string(level);
-  if (DataManager::instance && DataManager::instance->languageValue != Language::en) {
-    const std::string language(ToString(DataManager::instance->languageValue));
-    if (auto record = engine::Resources::LoadData("Dialogues/" + language + "/" + number)) return record;
-  }
-  return engine::Resources::LoadData("Dialogues/" + number);
-}
-
 // The first line of a level's description record that is neither empty nor a command.
 std::optional<std::string> DescriptionLine(int32_t level) {
-  std::optional<nlohmann::json> record = DescriptionRecord(level);
-  if (!record || !record->is_object() || !record->contains("contents") || !(*record)["contents"].is_string())
-    return std::nullopt;
-  const std::string contents = (*record)["contents"].get<std::string>();
+  const std::optional<std::string> record = DataManager::instance ? DataManager::instance->DescriptionOf(level) : std::nullopt;
+  if (!record) return std::nullopt;
+  const std::string& contents = *record;
   size_t at = 0;
   while (at <= contents.size()) {
     const size_t end = std::min(contents.find('\n', at), contents.size());
@@ -80,8 +68,9 @@ void MenuController::ToLevelmapPanel() {
 }
 
 void MenuController::LoadLevelmapUI() {
-  const DataManager* data = DataManager::instance.get();
+  DataManager* data = DataManager::instance.get();
   if (!data || !pagesContent || !pagesDotContent) return;
+  data->RefreshOwnLevels();
   engine::World& w = world();
   for (engine::GameObject* dot : pagesDotContent->children()) w.DestroyAtEndOfFrame(dot);
   for (engine::GameObject* page : pagesContent->children()) w.Destroy(page);
@@ -98,13 +87,23 @@ void MenuController::LoadLevelmapUI() {
     const Page* page = pages[p]->GetComponent<Page>();
     engine::GameObject* content = page ? page->ChildContent.get() : nullptr;
     if (!content) continue;
-    const int32_t first = 1 + kLevelsPerPage * static_cast<int32_t>(p);
-    const int32_t count = std::min(kLevelsPerPage, data->MAX_STAGE_NUM - kLevelsPerPage * static_cast<int32_t>(p));
-    for (int32_t n = first; n < first + count; ++n) {
-      const bool unlocked = n - 1 < data->currentUnlockLevelNum;
+    // The shipped levels fill their pages; the player's own levels, always open, the pages after.
+    std::vector<int32_t> levels;
+    const int32_t shippedPages = data->ShippedPages();
+    if (static_cast<int32_t>(p) < shippedPages) {
+      const int32_t first = 1 + kLevelsPerPage * static_cast<int32_t>(p);
+      for (int32_t n = first; n < first + kLevelsPerPage && n <= data->MAX_STAGE_NUM; ++n) levels.push_back(n);
+    } else {
+      const size_t first = static_cast<size_t>(kLevelsPerPage) * (p - static_cast<size_t>(shippedPages));
+      for (size_t i = first; i < first + kLevelsPerPage && i < data->ownLevels.size(); ++i)
+        levels.push_back(data->MAX_STAGE_NUM + data->ownLevels[i]);
+    }
+    for (int32_t n : levels) {
+      const bool own = data->IsOwnLevel(n);
+      const bool unlocked = own || n - 1 < data->currentUnlockLevelNum;
       engine::GameObject* tile = w.Instantiate(unlocked ? unlockLevelTemplate : lockLevelTemplate, content);
       if (!tile) continue;
-      tile->name = "level:" + std::to_string(n);
+      tile->name = own ? "mylevel:" + std::to_string(data->OwnNumber(n)) : "level:" + std::to_string(n);
       tile->SetLocalPosition({0.0f, 0.0f, 0.0f});
       if (auto* detector = tile->GetComponent<StageMouseDetector>()) detector->SetStageNumber(n);
       if (auto* detector = tile->GetComponent<LockedStageDetector>()) detector->SetStageNumber(n);
@@ -176,7 +175,10 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
   const DataManager* data = DataManager::instance.get();
   const int32_t n = data ? data->currentLevel : 0;
   ShowLevelBackground(n);
-  if (levelText) levelText->text = engine::Localization::Format("levelmap.level", {std::to_string(n)});
+  if (levelText)
+    levelText->text = data && data->IsOwnLevel(n)
+                          ? engine::Localization::Format("levelmap.ownLevel", {std::to_string(data->OwnNumber(n))})
+                          : engine::Localization::Format("levelmap.level", {std::to_string(n)});
   if (levelContents) {
     std::optional<std::string> line = DescriptionLine(n);
     if (!line)
@@ -184,12 +186,11 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
     else if (!line->empty())
       levelContents->text = *line;
   }
-  const LevelRecord* record =
-      data && n >= 1 && static_cast<size_t>(n) <= data->levelRecords.size() ? &data->levelRecords[n - 1] : nullptr;
-  if (timeRecordText) timeRecordText->text = ui::Seconds(record ? record->timeUsed : 0.0f);
-  if (stepRecordText) stepRecordText->text = std::to_string(record ? record->stepUsed : 0);
+  const LevelRecord record = data ? data->RecordOf(n) : LevelRecord(n);
+  if (timeRecordText) timeRecordText->text = ui::Seconds(record.timeUsed);
+  if (stepRecordText) stepRecordText->text = std::to_string(record.stepUsed);
   // A best of 0.00 s and 0 steps is no record: the level was never won.
-  const bool played = record && record->starsGet > 0;
+  const bool played = record.starsGet > 0;
   ui::SetActive(levelRecordRows, played);
   ui::SetShown(notPlayedText, !played);
   ui::SetShown(levelWatchButton, record && !record->bestRun.empty());
@@ -210,6 +211,7 @@ engine::Routine MenuController::HideLockedLevelText() {
 }
 
 void MenuController::ReturnToLevelmapPanel() {
+  if (LeaveTestToEditor()) return;
   LeavePlay();
   ToLevelmapPanel();
 }

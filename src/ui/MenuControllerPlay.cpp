@@ -22,7 +22,8 @@ void MenuController::ToPlayPanel(bool) {
   ui::PlaySound("mouseClick");
   ShowLevelContent(false, false);
   DataManager* data = DataManager::instance.get();
-  if (!data || data->currentLevel < 1 || data->currentLevel > data->MAX_STAGE_NUM) return;
+  if (!data || data->currentLevel < 1 || (data->currentLevel > data->MAX_STAGE_NUM && !data->IsOwnLevel(data->currentLevel)))
+    return;
   // The level's background stays up through the fade into play.
   ShowLevelBackground(data->currentLevel);
   data->watchedRun.reset();

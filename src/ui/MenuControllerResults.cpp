@@ -58,10 +58,9 @@ void MenuController::ShowResultFigures() {
   const int32_t stars = targets.StarsFor(timer, steps);
   for (int32_t i = 0; i < 3; ++i)
     if (resultStars[i]) resultStars[i]->colour = i < stars ? engine::Colour(1.0f) : kStarUnearned;
-  const LevelRecord* record =
-      data && level >= 1 && static_cast<size_t>(level) <= data->levelRecords.size() ? &data->levelRecords[level - 1] : nullptr;
+  const LevelRecord record = data ? data->RecordOf(level) : LevelRecord(level);
   // A level without a threshold line records nothing: this run is then its only result.
-  const LevelRecord* best = record && record->starsGet > 0 ? record : nullptr;
+  const LevelRecord* best = record.starsGet > 0 ? &record : nullptr;
   auto detail = [](std::string bestText, std::optional<std::string> target) {
     std::string text = engine::Localization::Format("result.best", {std::move(bestText)});
     if (target) text += "  ·  " + engine::Localization::Format("result.target", {*target});
@@ -88,14 +87,19 @@ void MenuController::ToNextLevel(bool showQuestionnaire) {
     ui::SetActive(QuestionnaireWindow, true);
     return;
   }
+  if (LeaveTestToEditor()) return;
   ui::PlaySound("mouseClick");
   MoveVolumes(4.0f);
   ui::SetActive(LevelEndUi, false);
   SetIngameUIVisibility(false);
   data->watchedRun.reset();  // the next level is the player's to play
-  if (level + 1 <= data->MAX_STAGE_NUM) {
-    ++data->currentLevel;
+  const bool own = data->IsOwnLevel(level);
+  if (data->ToNextLevel()) {
     if (ScenesManager::instance) ScenesManager::instance->ChangeScene("PlayScene");
+    return;
+  }
+  if (own) {
+    ReturnToLevelmapPanel();
     return;
   }
   if (data->developmentMode == DevelopmentMode::Demo)
@@ -139,6 +143,7 @@ engine::Routine MenuController::ToBeContinuedAnimation(std::string s) {
 }
 
 void MenuController::ReturnToMenuPanel() {
+  if (LeaveTestToEditor()) return;
   LeavePlay();
   ToMainPanel();
 }

@@ -9,6 +9,7 @@
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "ui/LevelEditor.h"
 #include "ui/MenuController.h"
 #include "ui/Page.h"
 #include "ui/UiHelpers.h"
@@ -184,6 +185,13 @@ FocusScreen MainMenu(MenuController& menu) {
       ui::PlaySound("mouseClick");
       ui::SetActive(self->ExitWindow, false);
       if (self->mainSceneGroup_NoBloom) self->mainSceneGroup_NoBloom->Show(false);
+    });
+  if (Shown(menu.EditorWindow))
+    return Window("editor", *menu.EditorWindow,
+                  menu.EditorWindow->GetComponent<LevelEditor>() ? menu.EditorWindow->GetComponent<LevelEditor>()->CursorCell()
+                                                                 : nullptr,
+                  [self] {
+      if (self) self->CloseEditor();
     });
   // Start Game, whatever the pointer lay over as the game opened.
   return Window("main", menu.mainSceneGroup->gameObject(), ObjectOf(menu.startgameTMP), {});

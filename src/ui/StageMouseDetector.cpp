@@ -9,11 +9,14 @@
 void StageMouseDetector::SetStageNumber(int32_t number) {
   const std::vector<engine::GameObject*> children = gameObject().children();
   if (!children.empty())
-    if (auto* label = children.front()->GetComponent<engine::Text>()) label->text = std::to_string(number);
   num = number;
   const DataManager* data = DataManager::instance.get();
-  if (!data || number < 1 || static_cast<size_t>(number) > data->levelRecords.size()) return;
-  const int32_t stars = std::clamp(data->levelRecords[number - 1].starsGet, 0, 3);
+  // An own level shows its own number: the player counts their levels from 1.
+  const int32_t shown = data && data->IsOwnLevel(number) ? data->OwnNumber(number) : number;
+  if (!children.empty())
+    if (auto* label = children.front()->GetComponent<engine::Text>()) label->text = std::to_string(shown);
+  if (!data || number < 1) return;
+  const int32_t stars = std::clamp(data->RecordOf(number).starsGet, 0, 3);
   for (int32_t i = 0; i < stars; ++i)
     if (images[i]) images[i]->colour = engine::Colour(1.0f);
 }

@@ -219,6 +219,7 @@ TEST_F(WindowSmokeTest, AFrameCountRunStopsOnATerminationSignalAndWritesItsResul
   };
   const fs::path shot = rootDir() / "stopped.png";
   const Case cases[] = {
+      // Verbose: the terminal shows the start-up lines the wait below looks for.
       {"SIGTERM", SIGTERM, "--verbose --frames 1000000", configDir() / "window.json"},
       {"SIGINT", SIGINT, "--verbose --screenshot " + shot.string() + " --frames 1000000 --size 320x200", shot},
   };

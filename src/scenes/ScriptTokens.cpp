@@ -113,6 +113,7 @@ std::string TokenText(const ReplayToken& token) {
     case ReplayToken::Kind::Click: return "click:" + token.text;
     case ReplayToken::Kind::Text: return "text:" + token.text;
     case ReplayToken::Kind::Pad: return "pad:" + std::string(engine::PadButtonName(token.button));
+    case ReplayToken::Kind::Edit: return "edit:" + token.text;
   }
   return {};
 }

@@ -193,7 +193,7 @@ void MenuController::ShowLevelContent(bool isShow, bool needSound) {
   const bool played = record.starsGet > 0;
   ui::SetActive(levelRecordRows, played);
   ui::SetShown(notPlayedText, !played);
-  ui::SetShown(levelWatchButton, record && !record->bestRun.empty());
+  ui::SetShown(levelWatchButton, !record.bestRun.empty());
 }
 
 void MenuController::ShowLockedLevel(int32_t level) {

@@ -107,8 +107,7 @@ void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   menu.exitgameTMP = Entry(ui, panel, "exitgameTMP", "menu.exit", menu.exitPos, MenuController::SelectionMode::ExitGame);
   menu.startgameTMP->underline = true;
   // Beside the entries rather than among them: the entries keep their order and their keys.
-  menu.createButton = UiBuilder::Portrait(ui.Button("createTMP", panel, "menu.create", {480, menu.startPos.y}, {300, 90}),
-                                          {0.5f, 0.5f}, {330, menu.startPos.y});
+  menu.createButton = ui.Button("createTMP", panel, "menu.create", {330, menu.startPos.y}, {300, 90});
   menu.createButton->onClick.AddListener([&menu] { menu.OpenEditor(); });
   menu.selectionIcon = &ui.Picture("selectionIcon", panel, "Sprites/UI/SelectIcon", {0, 0}, {64, 64})->gameObject();
   menu.versionText = UiBuilder::Anchor(ui.Plated(ui.Label("versionText", panel, "", {}, {220, 50}, 28)), {1, 0}, {-180, 40});

@@ -178,12 +178,20 @@ std::string Inspect(const World& world, const Picture& frame, glm::vec2 size) {
   return faults.str();
 }
 
+// Active, and no panel it lies in faded out.
+bool Shown(const GameObject* object) {
+  if (!object || !object->activeInHierarchy()) return false;
+  for (const GameObject* at = object; at; at = at->parent())
+    if (const PanelGroup* group = at->GetComponent<PanelGroup>(); group && group->alpha < 0.99f) return false;
+  return true;
+}
+
 // The guide's bubble speaks beside the play, never over a window the player has open.
 std::string BubbleOverWindow(const World& world, const char* windowName, glm::vec2 size) {
   const GameObject* bubble = world.Find("MOKBubble");
   const GameObject* window = world.Find(windowName);
-  if (!window || !window->activeInHierarchy()) return std::string(windowName) + " is not open\n";
-  if (!bubble || !bubble->activeInHierarchy() || !UiRect(*bubble, size).Overlaps(UiRect(*window, size))) return "";
+  if (!Shown(window)) return std::string(windowName) + " is not open\n";
+  if (!Shown(bubble) || !UiRect(*bubble, size).Overlaps(UiRect(*window, size))) return "";
   return std::string("MOKBubble lies over ") + windowName + "\n";
 }
 

@@ -111,9 +111,15 @@ MenuController& BuildMenus(engine::World& world, UiBuilder& ui, const UiRoots& r
   return *menu;
 }
 
+// A portrait place of another size, about the middle of the parent.
+void SizedPortrait(GameObject& object, glm::vec2 position, glm::vec2 size) {
+  UiBuilder::Portrait(object, {0.5f, 0.5f}, position);
+  object.GetComponent<engine::RectTransform>()->portrait->size = size;
+}
+
 // The guide stands at the top right, in the band above the stage on a portrait screen, and speaks
-// in a bubble beneath it, clear of the stage's cubes. Both come first on the no-bloom root, so every
-// window drawn there covers them.
+// in a bubble beneath it (beside it on a portrait screen), clear of the stage's cubes. Both come
+// first on the no-bloom root, so every window drawn there covers them.
 GuideBubble& BuildGuide(UiBuilder& ui, const UiRoots& roots) {
   GameObject& guide = UiBuilder::Portrait(UiBuilder::Anchor(ui.Placed("MOK", *roots.canvasNoBloom, {}, {200, 200}),
                                                             {1, 1}, {-140, -280}),
@@ -125,9 +131,14 @@ GuideBubble& BuildGuide(UiBuilder& ui, const UiRoots& roots) {
   animator->AddState("MOK_Hit", 0.5f);
   auto* speech = guide.AddComponent<GuideBubble>();
   GameObject& bubble = ui.Picture("MOKBubble", guide, "Sprites/UI/SpeechBubble", {-70, -245}, {380, 300})->gameObject();
+  // On a portrait screen the stage fills the middle: the bubble goes to the guide's left, in the
+  // band above the stage, between the goals and the guide and under the clock.
+  SizedPortrait(bubble, {-276, -16}, {360, 206});
   speech->bubble = &bubble;
   // Below the tail, inside the bubble's rim.
-  speech->words = UiBuilder::Ink(ui.Label("MOKText", bubble, "", {0, -22}, {330, 220}, 28));
+  // A hand small enough for four lines in the lower bubble of a portrait screen.
+  speech->words = UiBuilder::Ink(ui.Label("MOKText", bubble, "", {0, -22}, {330, 220}, 26));
+  SizedPortrait(speech->words->gameObject(), {0, -28}, {320, 136});
   bubble.SetActive(false);
   return *speech;
 }

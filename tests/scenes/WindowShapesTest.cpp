@@ -8,6 +8,7 @@
 
 #include "NamedCases.h"
 #include "data/DataManager.h"
+#include "dialogue/GuideBubble.h"
 #include "mechanics/CubeController.h"
 #include "platform/FollowCamera.h"
 #include "platform/Render.h"
@@ -154,7 +155,7 @@ std::vector<const engine::GameObject*> PlayWidgets(const engine::World& world) {
   std::vector<const engine::GameObject*> around;
   for (const engine::GameObject* widget : VisibleWidgets(world))
     for (const engine::GameObject* at = widget; at; at = at->parent())
-      if (at->name == "IngameUI" || at->name == "PlayCanvas" || widget->name == "MOK") {
+      if (at->name == "IngameUI" || at->name == "PlayCanvas" || at->name == "MOK") {
         around.push_back(widget);
         break;
       }
@@ -175,11 +176,16 @@ TEST_P(StageFraming, TheStageSeenFromEveryOrbitLiesInsideTheAreaTheOverlayLeaves
   ASSERT_TRUE(camera && camera->framed);
   auto* rig = camera->gameObject().GetComponent<engine::FollowCamera>();
   ASSERT_TRUE(rig);
+  GuideBubble* speech = world.FindComponent<GuideBubble>();
+  ASSERT_TRUE(speech && speech->bubble);
   for (float vertical : {0.5f, 0.0f, 1.0f}) {
     rig->yAxis.value = vertical;
     world.Frame();
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(std::string(shape.name) + " from the orbit at " + std::to_string(vertical));
+      // The bubble has a band of its own above the stage on a portrait screen; on a wide one it
+      // hangs under the guide, over the stage's right edge, and is left out.
+      speech->bubble->SetActive(engine::IsPortrait(shape.size));
       const engine::ScreenRect free = engine::FreeArea(world, shape.size);
       ASSERT_TRUE(Within(free, engine::ScreenBounds(shape.size))) << Describe(free);
       EXPECT_LT(free.Size().x, shape.size.x) << "the whole screen: no frame found";

@@ -37,10 +37,12 @@ constexpr double kTextContrast = 4.5;
 constexpr double kTitleContrast = 3.0;
 constexpr float kTitleSize = 48.0f;  // canvas units
 
-// A screen reached by scripted input from the one before it in its flow.
+// A screen reached by scripted input from the one before it in its flow, and the window open on
+// it, if any.
 struct Screen {
   const char* name;
   std::string tokens;
+  const char* window = nullptr;
 };
 
 // The flows a player walks through, one launch each.
@@ -59,21 +61,34 @@ std::string Solution(int level) {
 
 std::vector<Flow> Flows() {
   const std::string unlock = "text:" + std::string(build::kUnlockPhrase);
+  const std::string win = "text:" + std::string(build::kWinPhrase);
   return {
       {"Release",
        "Release",
        {{"main menu", "wait:1"},
-        {"options", "click:optionsTMP wait:2"},
-        {"key page", "click:controlButton wait:2"},
+        {"options", "click:optionsTMP wait:2", "OptionPage"},
+        {"key page", "click:controlButton wait:2", "KeySettingPage"},
         {"level map",
          "click:controlConfirmButton wait:2 click:optionsConfirmButton wait:2 " + unlock + " click:startgameTMP wait:2.5"},
-        {"level description", "click:level:2 wait:1.5"},
-        {"progress", "click:openLeaderboardButton wait:1.5"},
+        {"level description", "click:level:2 wait:1.5", "levelContentWindow"},
+        {"progress", "click:openLeaderboardButton wait:1.5", "levelContentWindow"},
         {"level in play", "click:closeLeaderboardButton wait:1.5 click:levelConfirmButton wait:3"},
-        {"pause", "click:PauseButton wait:2"},
-        {"how to play", "click:pauseHelpInfoButton wait:1.5"},
-        {"won result", "click:closeHelpInfoButton wait:1 click:pauseCancelButton wait:1.5 " + Solution(2) + " wait:2.5"}}},
-      {"Demo", "Demo", {{"exit window", "wait:1 click:exitgameTMP wait:2"}}},
+        {"pause", "click:PauseButton wait:2", "PauseBack"},
+        {"how to play", "click:pauseHelpInfoButton wait:1.5", "HelpInfoUi"},
+        {"won result", "click:closeHelpInfoButton wait:1 click:pauseCancelButton wait:1.5 " + Solution(2) + " wait:2.5",
+         "LevelEndUi"}}},
+      // Level 19's countdown left to run out, then the last level won.
+      {"Release to the end",
+       "Release",
+       {{"lost result",
+         "wait:1 " + unlock + " click:startgameTMP wait:2.5 click:level:19 wait:1.5 click:levelConfirmButton wait:44",
+         "LevelEndUi"},
+        {"end panel",
+         "click:returnToLevelMapButton wait:2.5 click:nextPageButton wait:1.5 click:level:30 wait:1.5 "
+         "click:levelConfirmButton wait:3 " +
+             win + " wait:2.5 click:nextLevelButton wait:3",
+         "EndPanel"}}},
+      {"Demo", "Demo", {{"exit window", "wait:1 click:exitgameTMP wait:2", "ExitWindow"}}},
   };
 }
 
@@ -163,6 +178,23 @@ std::string Inspect(const World& world, const Picture& frame, glm::vec2 size) {
   return faults.str();
 }
 
+// Active, and no panel it lies in faded out.
+bool Shown(const GameObject* object) {
+  if (!object || !object->activeInHierarchy()) return false;
+  for (const GameObject* at = object; at; at = at->parent())
+    if (const PanelGroup* group = at->GetComponent<PanelGroup>(); group && group->alpha < 0.99f) return false;
+  return true;
+}
+
+// The guide's bubble speaks beside the play, never over a window the player has open.
+std::string BubbleOverWindow(const World& world, const char* windowName, glm::vec2 size) {
+  const GameObject* bubble = world.Find("MOKBubble");
+  const GameObject* window = world.Find(windowName);
+  if (!Shown(window)) return std::string(windowName) + " is not open\n";
+  if (!Shown(bubble) || !UiRect(*bubble, size).Overlaps(UiRect(*window, size))) return "";
+  return std::string("MOKBubble lies over ") + windowName + "\n";
+}
+
 // Each screen of the flow in turn, drawn and inspected; what it found, screen by screen.
 std::string WalkFlow(const Flow& flow, glm::ivec2 size) {
   std::string error;
@@ -182,7 +214,8 @@ std::string WalkFlow(const Flow& flow, glm::ivec2 size) {
       if (player.Apply(token, error) != ScriptPlayer::Outcome::Done) return std::string(screen.name) + ": " + error;
     renderer->Draw(world, size);
     const Picture frame = renderer->ReadFrame();
-    const std::string faults = Inspect(world, frame, glm::vec2(size));
+    std::string faults = Inspect(world, frame, glm::vec2(size));
+    if (screen.window) faults += BubbleOverWindow(world, screen.window, glm::vec2(size));
     if (!faults.empty()) report += std::string(screen.name) + ":\n" + faults;
   }
   return report;

@@ -130,14 +130,15 @@ GuideBubble& BuildGuide(UiBuilder& ui, const UiRoots& roots) {
   animator->AddState("MOK_Idle", 0.0f);
   animator->AddState("MOK_Hit", 0.5f);
   auto* speech = guide.AddComponent<GuideBubble>();
-  GameObject& bubble = ui.Picture("MOKBubble", guide, "Sprites/UI/SpeechBubble", {-70, -245}, {380, 300})->gameObject();
+  // On a wide screen it hangs under the guide within the band the overlay keeps at the right.
+  GameObject& bubble = ui.Picture("MOKBubble", guide, "Sprites/UI/SpeechBubble", {-5, -245}, {270, 300})->gameObject();
   // On a portrait screen the stage fills the middle: the bubble goes to the guide's left, in the
   // band above the stage, between the goals and the guide and under the clock.
   SizedPortrait(bubble, {-276, -16}, {360, 206});
   speech->bubble = &bubble;
   // Below the tail, inside the bubble's rim.
   // A hand small enough for four lines in the lower bubble of a portrait screen.
-  speech->words = UiBuilder::Ink(ui.Label("MOKText", bubble, "", {0, -22}, {330, 220}, 26));
+  speech->words = UiBuilder::Ink(ui.Label("MOKText", bubble, "", {0, -22}, {230, 220}, 26));
   SizedPortrait(speech->words->gameObject(), {0, -28}, {320, 136});
   bubble.SetActive(false);
   return *speech;

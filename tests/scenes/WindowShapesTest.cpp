@@ -183,9 +183,9 @@ TEST_P(StageFraming, TheStageSeenFromEveryOrbitLiesInsideTheAreaTheOverlayLeaves
     world.Frame();
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(std::string(shape.name) + " from the orbit at " + std::to_string(vertical));
-      // The bubble has a band of its own above the stage on a portrait screen; on a wide one it
-      // hangs under the guide, over the stage's right edge, and is left out.
-      speech->bubble->SetActive(engine::IsPortrait(shape.size));
+      // The bubble has a band of its own above the stage on a portrait screen, and hangs under
+      // the guide in the right-hand band on a wide one.
+      speech->bubble->SetActive(true);
       const engine::ScreenRect free = engine::FreeArea(world, shape.size);
       ASSERT_TRUE(Within(free, engine::ScreenBounds(shape.size))) << Describe(free);
       EXPECT_LT(free.Size().x, shape.size.x) << "the whole screen: no frame found";

@@ -84,7 +84,7 @@ void BM_SolveFortyFreeGoldCubesPeakMemory(benchmark::State& state) {
     const std::optional<ChildPeak> peak = RunWithPeakMemory([&] {
       const SearchResult result = SearchLevel(level, {}, {});
       return fmt::format("{} {} {:.3f} {}", result.loaded ? 1 : 0, result.statesSearched, result.seconds,
-                         result.outOfStates ? "states" : result.timedOut ? "time" : "done");
+                         result.statesCapped ? "states" : result.timedOut ? "time" : "done");
     });
     if (!peak) {
       state.SkipWithError("the search ended without a word");

@@ -11,7 +11,7 @@
 std::string NoWinWithin(const SearchLimits& limits, const SearchResult& result) {
   std::string text = fmt::format("{} pushes", limits.maxPushes);
   if (result.timedOut) text += fmt::format(" and {} s", limits.timeLimitSeconds);
-  if (result.outOfStates) text += fmt::format(" before the cap of {} states (--max-states)", result.stateCap);
+  if (result.statesCapped) text += fmt::format(" before the cap of {} states (--max-states)", result.stateCap);
   return text;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/LevelReader.h"
-#include "mechanics/BoardSolver.h"
 
 namespace {
 
@@ -30,13 +29,7 @@ SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limit
   result.stateCap = limits.maxStates.value_or(std::max<int64_t>(1, kSearchMemoryBytes / kBytesPerState));
   solver.maxStates = result.stateCap;
   solver.dt = replay.dt;
-  const SolverResult solved = SolveBoard(*level, board_rules::StartingBoard(*level, replay.seed, replay.dt), solver);
-  result.tokens = solved.tokens;
-  result.steps = solved.steps;
-  result.statesSearched = solved.statesSearched;
-  result.pushesPlayed = solved.pushesPlayed;
-  result.seconds = solved.seconds;
-  result.timedOut = solved.timedOut;
-  result.outOfStates = solved.statesCapped;
+  static_cast<SolverResult&>(result) =
+      SolveBoard(*level, board_rules::StartingBoard(*level, replay.seed, replay.dt), solver);
   return result;
 }

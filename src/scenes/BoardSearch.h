@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/BoardSolver.h"
 #include "scenes/Replay.h"
 
 struct SearchLimits {
@@ -19,17 +20,11 @@ struct SearchLimits {
 // within 1 GB.
 inline constexpr int64_t kSearchMemoryBytes = 768LL << 20;
 
-struct SearchResult {
+// The solver's answer for a level read from its text.
+struct SearchResult : SolverResult {
   bool loaded = false;   // the level started
   std::string error;     // why not
-  std::optional<std::vector<std::string>> tokens;  // a winning script; none when no win was found
-  int32_t steps = 0;          // counted steps of that script
-  int64_t statesSearched = 0; // distinct boards reached
-  int64_t pushesPlayed = 0;
-  double seconds = 0.0;
-  bool timedOut = false;
-  int64_t stateCap = 0;       // the boards it could keep: maxStates, or as many as fit by default
-  bool outOfStates = false;   // stopped there
+  int64_t stateCap = 0;  // the boards it could keep: maxStates, or as many as fit by default
 };
 
 // Finds the winning script with the fewest counted steps, ties broken by fewest tokens, over board

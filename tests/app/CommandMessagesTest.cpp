@@ -1,13 +1,11 @@
 // What the command line says when it refuses: the bound or the reason, in words a person reads.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "GameCommand.h"
 #include "platform/Files.h"
 #include "progress/TempFolders.h"
 
@@ -15,20 +13,8 @@ namespace {
 
 const std::filesystem::path kTests = std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path() / "tests";
 
-struct Outcome {
-  int status;
-  std::string said;  // stdout and stderr together
-};
-
-Outcome Command(const std::string& arguments) {
-  const std::string command = std::string(CUBESHIFT_BIN) + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string said;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
-}
+// stdout and stderr together
+CommandOutcome Command(const std::string& arguments) { return RunGameCommand(arguments + " 2>&1"); }
 
 using CommandMessagesTest = TempFolders;
 
@@ -36,11 +22,11 @@ TEST_F(CommandMessagesTest, ANumberOutOfRangeIsRefusedInPlainNumbers) {
   const std::string level = (kTests / "solver/levels/detour.json").string();
   for (const char* option : {"--time-limit 1e400", "--time-limit -5", "--time-limit nan", "--max-pushes 0"}) {
     SCOPED_TRACE(option);
-    const Outcome refused = Command("solve " + level + " " + option);
+    const CommandOutcome refused = Command("solve " + level + " " + option);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.said.find("wants a number above 0"), std::string::npos) << refused.said;
-    EXPECT_LT(refused.said.size(), 300u) << refused.said;
-    EXPECT_EQ(refused.said.find("0000000000"), std::string::npos) << refused.said;
+    EXPECT_NE(refused.out.find("wants a number above 0"), std::string::npos) << refused.out;
+    EXPECT_LT(refused.out.size(), 300u) << refused.out;
+    EXPECT_EQ(refused.out.find("0000000000"), std::string::npos) << refused.out;
   }
 }
 
@@ -63,9 +49,9 @@ TEST_F(CommandMessagesTest, AFileThatCannotBeReadIsNamedWithItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const Outcome refused = Command(c.arguments);
+    const CommandOutcome refused = Command(c.arguments);
     EXPECT_NE(refused.status, 0);
-    EXPECT_NE(refused.said.find(c.reason), std::string::npos) << refused.said;
+    EXPECT_NE(refused.out.find(c.reason), std::string::npos) << refused.out;
   }
 }
 
@@ -86,24 +72,24 @@ TEST_F(CommandMessagesTest, PackRefusesWhatTheCatalogueWouldRefuseAndWritesNothi
   std::ofstream(site / "levels" / "broken.gamesave") << "<html>";
   std::ofstream(site / "GetAllFiles.php") << "1.gamesave";
 
-  const Outcome refused = Command("pack " + site.string());
-  EXPECT_EQ(refused.status, 2) << refused.said;
+  const CommandOutcome refused = Command("pack " + site.string());
+  EXPECT_EQ(refused.status, 2) << refused.out;
   for (const char* reason : {"refused \"-hidden.gamesave\": the name cannot be stored",
                              "refused \"with space.gamesave\": the name cannot be stored",
                              "refused \"empty.gamesave\": the level has no task", "refused \"broken.gamesave\": ",
                              "4 refused; the list is not written"})
-    EXPECT_NE(refused.said.find(reason), std::string::npos) << reason << "\n" << refused.said;
-  EXPECT_EQ(refused.said.find("\"1.gamesave\""), std::string::npos) << refused.said;
+    EXPECT_NE(refused.out.find(reason), std::string::npos) << reason << "\n" << refused.out;
+  EXPECT_EQ(refused.out.find("\"1.gamesave\""), std::string::npos) << refused.out;
   EXPECT_EQ(engine::ReadFile(site / "GetAllFiles.php"), "1.gamesave");
 
   std::filesystem::remove_all(site / "levels");
   std::filesystem::create_directories(site / "levels");
-  const Outcome none = Command("pack " + site.string());
+  const CommandOutcome none = Command("pack " + site.string());
   EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.said.find("no level files (NAME.gamesave)"), std::string::npos) << none.said;
-  const Outcome missing = Command("pack " + (rootDir() / "nowhere").string());
+  EXPECT_NE(none.out.find("no level files (NAME.gamesave)"), std::string::npos) << none.out;
+  const CommandOutcome missing = Command("pack " + (rootDir() / "nowhere").string());
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.said.find("cannot read the levels folder"), std::string::npos) << missing.said;
+  EXPECT_NE(missing.out.find("cannot read the levels folder"), std::string::npos) << missing.out;
 }
 
 }  // namespace

@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "GameCommand.h"
 #include "NamedCases.h"
 #include "progress/TempFolders.h"
 #include "scenes/Replay.h"
@@ -21,20 +19,7 @@ using nlohmann::json;
 
 const std::filesystem::path kTests = std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path() / "tests";
 
-struct Outcome {
-  int status;
-  std::string out;
-};
-
-Outcome Command(const std::string& arguments) {
-  const std::string command = std::string(CUBESHIFT_BIN) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+CommandOutcome Command(const std::string& arguments) { return RunGameCommand(arguments + " 2>/dev/null"); }
 
 struct SolveCase {
   const char* name;
@@ -48,7 +33,7 @@ class SolveCommandTest : public TempFolders, public ::testing::WithParamInterfac
 TEST_P(SolveCommandTest, PrintsAWinningScriptOfTheFewestSteps) {
   const SolveCase& c = GetParam();
   const std::string level = (kTests / c.level).string();
-  const Outcome solved = Command("solve " + level);
+  const CommandOutcome solved = Command("solve " + level);
   ASSERT_EQ(solved.status, 0) << solved.out;
   const std::string tokens = solved.out.substr(0, solved.out.find('\n'));
   EXPECT_NE(solved.out.find("steps: " + std::to_string(c.steps) + "\n"), std::string::npos) << solved.out;
@@ -72,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SolveCommandTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TempFolders, SolveSaysSoWhenNoWinIsWithinTheLimits) {
-  const Outcome stuck = Command("solve " + (kTests / "solver/levels/stuck.json").string() + " --max-pushes 6");
+  const CommandOutcome stuck = Command("solve " + (kTests / "solver/levels/stuck.json").string() + " --max-pushes 6");
   EXPECT_EQ(stuck.status, 3);
   EXPECT_NE(stuck.out.find("no win within 6 pushes"), std::string::npos) << stuck.out;
 }
@@ -80,7 +65,7 @@ TEST_F(TempFolders, SolveSaysSoWhenNoWinIsWithinTheLimits) {
 // Each board reached is kept, so the count of boards bounds the memory; the search says it stopped
 // there rather than at the pushes or the time.
 TEST_F(TempFolders, SolveSaysSoWhenItStopsAtTheStateCap) {
-  const Outcome capped = Command("solve " + (kTests / "solver/levels/stuck.json").string() + " --max-states 3");
+  const CommandOutcome capped = Command("solve " + (kTests / "solver/levels/stuck.json").string() + " --max-states 3");
   EXPECT_EQ(capped.status, 3);
   EXPECT_NE(capped.out.find("no win within 40 pushes before the cap of 3 states (--max-states)"), std::string::npos)
       << capped.out;
@@ -102,7 +87,7 @@ TEST_F(TempFolders, SolveRefusesBadInput) {
 // One line per level, each fault named; the status tells that some failed.
 TEST_F(TempFolders, ValidateNamesEachLevelsFaults) {
   const std::filesystem::path folder = kTests / "solver/validate";
-  const Outcome run = Command("validate " + folder.string() + " --thresholds " + (folder / "thresholds.txt").string());
+  const CommandOutcome run = Command("validate " + folder.string() + " --thresholds " + (folder / "thresholds.txt").string());
   EXPECT_EQ(run.status, 3) << run.out;
   for (const char* line : {"1.json: ok: 1 steps (threshold 1)", "2.json: FAILED: portal 0 has no twin 1",
                            "3.json: FAILED: the start batch names the group \"Goals\", which the level does not have",

@@ -1,6 +1,3 @@
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "GameCommand.h"
 #include "data/LevelDraft.h"
 #include "data/LevelReader.h"
 #include "data/LevelWriter.h"
@@ -22,19 +20,7 @@ using nlohmann::json;
 // one command.
 class LevelEditorLaunchTest : public TempFolders {
  protected:
-  struct Outcome {
-    int status;
-    std::string out;
-  };
-  Outcome Run(const std::string& arguments) {
-    const std::string command = std::string(CUBESHIFT_BIN) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-  }
+  static CommandOutcome Run(const std::string& arguments) { return RunGameCommand(arguments + " 2>&1"); }
   static json Report(const std::string& out) { return json::parse(out.substr(out.rfind("\n{") + 1)); }
   static std::string TextOf(const json& report, const std::string& name) {
     for (const json& text : report["texts"])
@@ -49,11 +35,11 @@ constexpr const char* kBuild =
     "edit:title:en:First_push edit:sentence:en:Push_the_gold_cube_onto_the_point. edit:save";
 
 TEST_F(LevelEditorLaunchTest, ALevelBuiltInTheEditorIsSavedFoundOnTheLevelMapAndWon) {
-  const Outcome built = Run(std::string("--headless --ui-json --inputs '") + kBuild + "'");
+  const CommandOutcome built = Run(std::string("--headless --ui-json --inputs '") + kBuild + "'");
   ASSERT_EQ(built.status, 0) << built.out;
   EXPECT_EQ(TextOf(Report(built.out), "editorStatus"), "Saved as my level 1");
 
-  const Outcome played = Run(
+  const CommandOutcome played = Run(
       "--headless --ui-json --inputs 'click:startgameTMP wait:1.6 click:nextPageButton wait:1 click:nextPageButton "
       "wait:1 click:mylevel:1 wait:0.5 click:levelConfirmButton wait:2.5 select +x wait:3'");
   ASSERT_EQ(played.status, 0) << played.out;
@@ -67,7 +53,7 @@ TEST_F(LevelEditorLaunchTest, ALevelBuiltInTheEditorIsSavedFoundOnTheLevelMapAnd
   ASSERT_TRUE(records);
   EXPECT_EQ(json::parse(*records)[0]["starsGet"], 3);
 
-  const Outcome again = Run(
+  const CommandOutcome again = Run(
       "--headless --ui-json --inputs 'click:startgameTMP wait:1.6 click:level:1 wait:0.5'");
   EXPECT_EQ(TextOf(Report(again.out), "levelText"), "Level 1");
   EXPECT_NE(TextOf(Report(again.out), "notPlayedText"), "(not shown)");
@@ -85,13 +71,13 @@ TEST_F(LevelEditorLaunchTest, TheSavedFileReadsBackAsTheSameLevelAndPassesValida
   ASSERT_TRUE(read.file) << read.error;
   EXPECT_EQ(WriteLevelFile(*read.file), *text);
 
-  const Outcome validated = Run("validate " + (dataDir() / "MyLevels").string());
+  const CommandOutcome validated = Run("validate " + (dataDir() / "MyLevels").string());
   EXPECT_EQ(validated.status, 0) << validated.out;
   EXPECT_NE(validated.out.find("all 1 levels pass"), std::string::npos) << validated.out;
 }
 
 TEST_F(LevelEditorLaunchTest, TestPlaysTheLevelAndComesBackToTheEditorAsItWas) {
-  const Outcome run = Run(
+  const CommandOutcome run = Run(
       "--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 "
       "edit:place:FinishingPoint edit:cursor:1:0:1 edit:test wait:2.5 select +x wait:3 click:returnToLevelMapButton "
       "wait:2.5'");
@@ -102,14 +88,14 @@ TEST_F(LevelEditorLaunchTest, TestPlaysTheLevelAndComesBackToTheEditorAsItWas) {
   // The tested win is no level's record, and nothing was saved.
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "myLevelRecords.json"));
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "MyLevels"));
-  const Outcome won = Run(
+  const CommandOutcome won = Run(
       "--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 "
       "edit:place:FinishingPoint edit:test wait:2.5 select +x wait:3'");
   EXPECT_EQ(Report(won.out)["result"], "won");
 }
 
 TEST_F(LevelEditorLaunchTest, TokensSetEveryPropertyTheSavedFileCarries) {
-  const Outcome run = Run(
+  const CommandOutcome run = Run(
       "--headless --ui-json --inputs 'click:createTMP edit:new:5 edit:resize:4 edit:place:LimitGoldM edit:limit:5 "
       "edit:cursor:3:0:3 edit:place:FinishingPoint edit:group:Far edit:cursor:1:0:0 edit:place:Portal "
       "edit:cursor:2:0:2 edit:place:Portal edit:cursor:3:0:0 edit:place:WoodNew edit:batch:2:WoodNew "
@@ -139,7 +125,7 @@ TEST_F(LevelEditorLaunchTest, TokensSetEveryPropertyTheSavedFileCarries) {
 }
 
 TEST_F(LevelEditorLaunchTest, ALevelThatCannotBeSavedSaysWhyAndWritesNothing) {
-  const Outcome run = Run("--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:FinishingPoint edit:save'");
+  const CommandOutcome run = Run("--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:FinishingPoint edit:save'");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(TextOf(Report(run.out), "editorStatus"),
             "Cannot save: the level has no gold cube to move; the steps the third star asks for are not set");
@@ -147,7 +133,7 @@ TEST_F(LevelEditorLaunchTest, ALevelThatCannotBeSavedSaysWhyAndWritesNothing) {
 }
 
 TEST_F(LevelEditorLaunchTest, AnEditorActionWithoutTheEditorIsABadScript) {
-  const Outcome run = Run("--headless --inputs 'edit:place'");
+  const CommandOutcome run = Run("--headless --inputs 'edit:place'");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("the level editor is not open"), std::string::npos) << run.out;
 }

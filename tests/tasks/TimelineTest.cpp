@@ -80,7 +80,21 @@ std::vector<std::string> FlowLines() {
   return lines;
 }
 
-class TimelineFlowTest : public FlowScene {};
+class TimelineFlowTest : public FlowScene {
+ protected:
+  // Two gold cubes, each a push from a finishing point of its own; one batch asks for both points.
+  void StartTwoGoalLevel() {
+    board.reset();
+    Build({{CubeType::Gold, {0, 0, 0}, "a"},
+           {CubeType::Gold, {0, 0, 2}, "b"},
+           {CubeType::FinishingPoint, {2, 0, 0}, "goal"},
+           {CubeType::FinishingPoint, {0, 0, 4}, "goal"},
+           {CubeType::Soil, {3, 0, 0}, "wall"}});
+    SetFlow(Batch({Content("goal", {Hitbox({2, 0, 0}, true), Hitbox({0, 0, 4}, true)})}), {}, Blocking());
+    tasks->StartTask();
+    world().Frame();
+  }
+};
 
 TEST_F(TimelineFlowTest, WorkedExampleTracesTheLoopAndIsWon) {
   PassingFlow(2);
@@ -262,15 +276,7 @@ TEST_F(TimelineFlowTest, CellConditionsAreBoundAtTheStart) {
 // A batch asking for two reached finishing points: the first one is reached, then left again
 // while the second one is reached, so the batch is not complete until it is reached once more.
 TEST_F(TimelineFlowTest, AFinishingPointConditionHoldsOnlyWhileACubeRestsOnIt) {
-  board.reset();
-  Build({{CubeType::Gold, {0, 0, 0}, "a"},
-         {CubeType::Gold, {0, 0, 2}, "b"},
-         {CubeType::FinishingPoint, {2, 0, 0}, "goal"},
-         {CubeType::FinishingPoint, {0, 0, 4}, "goal"},
-         {CubeType::Soil, {3, 0, 0}, "wall"}});
-  SetFlow(Batch({Content("goal", {Hitbox({2, 0, 0}, true), Hitbox({0, 0, 4}, true)})}), {}, Blocking());
-  tasks->StartTask();
-  world().Frame();
+  StartTwoGoalLevel();
   auto push = [&](glm::ivec3 from, glm::ivec3 d) {
     Cube* cube = board->At(from);
     // A pushed cube stays picked until it is put down.
@@ -294,15 +300,7 @@ TEST_F(TimelineFlowTest, AFinishingPointConditionHoldsOnlyWhileACubeRestsOnIt) {
 
 // What the HUD counts: the conditions of the batch in progress that hold at this moment.
 TEST_F(TimelineFlowTest, TheGoalsCountTheFinishingPointsReachedAndForgetOneLeftAgain) {
-  board.reset();
-  Build({{CubeType::Gold, {0, 0, 0}, "a"},
-         {CubeType::Gold, {0, 0, 2}, "b"},
-         {CubeType::FinishingPoint, {2, 0, 0}, "goal"},
-         {CubeType::FinishingPoint, {0, 0, 4}, "goal"},
-         {CubeType::Soil, {3, 0, 0}, "wall"}});
-  SetFlow(Batch({Content("goal", {Hitbox({2, 0, 0}, true), Hitbox({0, 0, 4}, true)})}), {}, Blocking());
-  tasks->StartTask();
-  world().Frame();
+  StartTwoGoalLevel();
   auto goals = [&] { return std::pair(tasks->CurrentGoals().met, tasks->CurrentGoals().total); };
   EXPECT_EQ(goals(), std::pair(0, 2));
   board->Pick({0, 0, 0});

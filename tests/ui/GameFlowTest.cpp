@@ -36,6 +36,12 @@ class GameFlowTest : public MenuWorld {
     Type(build::kWinPhrase.data());
     Wait(0.6f);
   }
+  void PlayScript(const std::string& script) {
+    std::string error;
+    const auto tokens = ParseReplayTokens(script, error);
+    ASSERT_TRUE(tokens) << error;
+    for (const ReplayToken& token : *tokens) Apply(token);
+  }
 };
 
 TEST_F(GameFlowTest, FromLaunchIntoALevelAndOnToTheNext) {
@@ -84,10 +90,7 @@ TEST_F(GameFlowTest, AWonLevelShowsOnTheLevelMapAfterwards) {
   PlayLevel(2);
   const std::string solution = R"(+x +z select +x
                                   select -x -x -x select +x)";
-  std::string error;
-  const auto tokens = ParseReplayTokens(solution, error);
-  ASSERT_TRUE(tokens) << error;
-  for (const ReplayToken& token : *tokens) Apply(token);
+  PlayScript(solution);
   Wait(1.0f);
   ASSERT_TRUE(Active(menu->levelEndTextWin));
   EXPECT_EQ(menu->stepUsedInGame->text, "2");
@@ -300,10 +303,7 @@ TEST_F(GameFlowTest, AKeyBoundDuringTheTutorialShowsInItsLineAndEndsItsStep) {
 
 TEST_F(GameFlowTest, TheRestartKeyStartsTheLevelAgainWhileItRuns) {
   PlayLevel(2);
-  std::string error;
-  const auto pushes = ParseReplayTokens("+x +z select +x wait:1", error);
-  ASSERT_TRUE(pushes) << error;
-  for (const ReplayToken& token : *pushes) Apply(token);
+  PlayScript("+x +z select +x wait:1");
   ASSERT_EQ(PlayState::instance->stepCount, 1);
   Click("PauseButton");
   Key(KeyCode::R);
@@ -337,10 +337,7 @@ TEST_F(GameFlowTest, ALockedLevelCannotBeChosen) {
 
 TEST_F(GameFlowTest, TheOverlaysUndoButtonTakesBackTheLastPush) {
   PlayLevel(2);
-  std::string error;
-  const auto pushes = ParseReplayTokens("+x +z select +x wait:1", error);
-  ASSERT_TRUE(pushes) << error;
-  for (const ReplayToken& token : *pushes) Apply(token);
+  PlayScript("+x +z select +x wait:1");
   ASSERT_EQ(PlayState::instance->stepCount, 1);
   Click("undoButton");
   EXPECT_EQ(PlayState::instance->stepCount, 0);

@@ -77,26 +77,32 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
   cursor->colour = {1.0f, 0.42f, 0.35f, 1.0f};
   editor->cursorMark = &cursor->gameObject();
   editor->kindPicture =
-      Tall(ui.Picture("editorKindPicture", window, KindPicture(CubeType::Gold), {-780, -300}, {90, 90}), {-330, 60});
-  editor->kindText = Tall(ui.Ink(ui.Label("editorKind", window, "", {-440, -300}, {560, 70}, 34)), {40, 60});
+      Tall(ui.Picture("editorKindPicture", window, KindPicture(CubeType::Gold), {-780, -316}, {76, 76}), {-330, 60});
+  editor->kindText = Tall(ui.Ink(ui.Label("editorKind", window, "", {-440, -316}, {560, 70}, 34)), {40, 60});
   engine::Handle<LevelEditor> self(editor);
   auto command = [self](std::string action) {
     return [self, action] {
       if (self) self->Command(action);
     };
   };
-  // Slot k of the palette, two columns beside the layer or three under it; the check's Cancel takes
-  // the slot after the kinds.
+  // Slot k of the palette, two columns beside the layer or three narrower ones under it, the picture
+  // left of the name; the check's Cancel takes the slot after the kinds.
   auto slot = [](int32_t k) { return glm::vec2{270.0f + 360.0f * static_cast<float>(k % 2), 380.0f - 76.0f * static_cast<float>(k / 2)}; };
-  auto tallSlot = [](int32_t k) { return glm::vec2{-330.0f + 330.0f * static_cast<float>(k % 3), -30.0f - 76.0f * static_cast<float>(k / 3)}; };
+  auto tallSlot = [](int32_t k) { return glm::vec2{-300.0f + 330.0f * static_cast<float>(k % 3), -20.0f - 76.0f * static_cast<float>(k / 3)}; };
+  constexpr glm::vec2 kTallKindSize{250, 68};
   const auto kinds = static_cast<int32_t>(EnumNames<CubeType>::names.size());
   for (int32_t k = 0; k < kinds; ++k) {
     const std::string kind(ToString(static_cast<CubeType>(k)));
-    engine::Button* button = Tall(ui.Button("editorKind:" + kind, window, "cube." + kind, slot(k), {300, 68}), tallSlot(k));
+    engine::Button* button =
+        Tall(ui.Button("editorKind:" + kind, window, "cube." + kind, slot(k), {300, 68}), tallSlot(k), kTallKindSize);
     if (auto* label = button->gameObject().children().empty() ? nullptr
-                                                              : button->gameObject().children().front()->GetComponent<engine::Text>())
+                                                              : button->gameObject().children().front()->GetComponent<engine::Text>()) {
       label->fontSize = 28;
-    ui.Picture("editorKindIcon:" + kind, button->gameObject(), KindPicture(static_cast<CubeType>(k)), {-185, 0}, {60, 60});
+      // Clear of the narrower button's rounded ends, as the builder keeps it on the wide one.
+      Tall(label, {0, 3.4f}, kTallKindSize - glm::vec2(56, 20));
+    }
+    Tall(ui.Picture("editorKindIcon:" + kind, button->gameObject(), KindPicture(static_cast<CubeType>(k)), {-185, 0}, {60, 60}),
+         {-160, 0});
     button->onClick.AddListener(command("kind:" + kind));
   }
   constexpr std::array<std::pair<const char*, const char*>, 8> kActions{{{"place", "editor.place"},
@@ -111,18 +117,19 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
     const auto column = static_cast<float>(i % 4);
     const auto row = static_cast<float>(i / 4);
     Tall(ui.Button(std::string("editor:") + kActions[i].first, window, kActions[i].second,
-                   {-840.0f + 200.0f * static_cast<float>(i), -400.0f}, {185, 80}),
+                   {-795.0f + 195.0f * static_cast<float>(i), -400.0f}, {180, 80}),
          {-375.0f + 250.0f * column, -560.0f - 96.0f * row}, glm::vec2{230, 84})
         ->onClick.AddListener(command(kActions[i].first));
   }
-  engine::Button* cancel = Tall(ui.Button("editor:cancel", window, "editor.cancel", slot(kinds), {300, 68}), tallSlot(kinds));
+  engine::Button* cancel =
+      Tall(ui.Button("editor:cancel", window, "editor.cancel", slot(kinds), {300, 68}), tallSlot(kinds), kTallKindSize);
   cancel->onClick.AddListener(command("cancel"));
   cancel->gameObject().SetActive(false);
   editor->cancelButton = &cancel->gameObject();
-  Tall(ui.Button("editorBackButton", window, "editor.back", {770, -400}, {210, 80}), {0, -760}, glm::vec2{260, 84})
+  Tall(ui.Button("editorBackButton", window, "editor.back", {785, -400}, {200, 80}), {0, -760}, glm::vec2{260, 84})
       ->onClick.AddListener([&menu] { menu.CloseEditor(); });
   editor->propertiesText =
-      Tall(ui.Ink(ui.Label("editorProperties", window, "", {450, -314}, {720, 90}, 25)), {0, -468}, glm::vec2{1000, 80});
+      Tall(ui.Ink(ui.Label("editorProperties", window, "", {450, -314}, {720, 90}, 25)), {0, -478}, glm::vec2{1000, 76});
   editor->statusText = Tall(ui.Ink(ui.Label("editorStatus", window, "", {0, -480}, {1700, 60}, 30)), {0, -860}, glm::vec2{1000, 100});
 }
 
@@ -130,7 +137,8 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
 
 void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   GameObject& panel = menu.mainSceneGroup->gameObject();
-  UiBuilder::FitInside(ui.Plated(ui.Label("Title", panel, "title", {0, 380}, {760, 150}, 96))->gameObject());
+  engine::Text* title = ui.Plated(ui.Label("Title", panel, "title", {0, 380}, {760, 150}, 96));
+  UiBuilder::FitInside(title->gameObject());
   menu.startgameTMP = Entry(ui, panel, "startgameTMP", "menu.start", menu.startPos, MenuController::SelectionMode::StartGame);
   menu.optionsTMP = Entry(ui, panel, "optionsTMP", "menu.options", menu.optPos, MenuController::SelectionMode::Options);
   menu.questionnaireTMP =
@@ -144,4 +152,5 @@ void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   menu.versionText = UiBuilder::Anchor(ui.Plated(ui.Label("versionText", panel, "", {}, {220, 50}, 28)), {1, 0}, {-180, 40});
   BuildExitWindow(ui, menu);
   BuildEditorWindow(ui, menu);
+  menu.EditorWindow->GetComponent<LevelEditor>()->menuTitle = &title->gameObject();
 }

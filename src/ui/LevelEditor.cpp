@@ -132,6 +132,7 @@ void LevelEditor::Open(LevelDraft draft) {
   cursor_ = glm::ivec3(0);
   savedAs_.reset();
   if (window) window->SetActive(true);
+  if (menuTitle) menuTitle->SetActive(false);
   Show(std::nullopt, engine::Localization::Get("editor.keys"));
 }
 
@@ -147,12 +148,14 @@ std::optional<std::string> LevelEditor::OpenCopy(std::optional<std::string> text
 void LevelEditor::Reopen() {
   instance = this;
   if (window) window->SetActive(true);
+  if (menuTitle) menuTitle->SetActive(false);
   Redraw();
 }
 
 void LevelEditor::Close() {
   check_.reset();
   if (window) window->SetActive(false);
+  if (menuTitle) menuTitle->SetActive(true);
 }
 
 bool LevelEditor::IsOpen() const { return window && window->activeInHierarchy(); }

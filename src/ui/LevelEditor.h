@@ -25,6 +25,8 @@ class LevelEditor : public engine::Component {
   static inline std::optional<std::optional<std::string>> openAtLaunch;
 
   engine::Handle<engine::GameObject> window;
+  // Hidden while the editor is open: on a screen squarer than the window it would stand out above it.
+  engine::Handle<engine::GameObject> menuTitle;
   engine::Handle<engine::Text> stageText;   // which layer is shown, and the cursor's cell
   // The cursor's layer seen from above, far row on top: kMaxStageSize² cells, the first n² in use.
   std::vector<engine::Handle<engine::Image>> cellPictures;

@@ -87,14 +87,14 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
   };
   // Slot k of the palette, two columns beside the layer or three narrower ones under it, the picture
   // left of the name; the check's Cancel takes the slot after the kinds.
-  auto slot = [](int32_t k) { return glm::vec2{270.0f + 360.0f * static_cast<float>(k % 2), 380.0f - 76.0f * static_cast<float>(k / 2)}; };
+  auto slot = [](int32_t k) { return glm::vec2{270.0f + 360.0f * static_cast<float>(k % 2), 380.0f - 68.0f * static_cast<float>(k / 2)}; };
   auto tallSlot = [](int32_t k) { return glm::vec2{-300.0f + 330.0f * static_cast<float>(k % 3), -20.0f - 76.0f * static_cast<float>(k / 3)}; };
   constexpr glm::vec2 kTallKindSize{250, 68};
   const auto kinds = static_cast<int32_t>(EnumNames<CubeType>::names.size());
   for (int32_t k = 0; k < kinds; ++k) {
     const std::string kind(ToString(static_cast<CubeType>(k)));
     engine::Button* button =
-        Tall(ui.Button("editorKind:" + kind, window, "cube." + kind, slot(k), {300, 68}), tallSlot(k), kTallKindSize);
+        Tall(ui.Button("editorKind:" + kind, window, "cube." + kind, slot(k), {300, 60}), tallSlot(k), kTallKindSize);
     if (auto* label = button->gameObject().children().empty() ? nullptr
                                                               : button->gameObject().children().front()->GetComponent<engine::Text>()) {
       label->fontSize = 28;
@@ -122,14 +122,27 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
         ->onClick.AddListener(command(kActions[i].first));
   }
   engine::Button* cancel =
-      Tall(ui.Button("editor:cancel", window, "editor.cancel", slot(kinds), {300, 68}), tallSlot(kinds), kTallKindSize);
+      Tall(ui.Button("editor:cancel", window, "editor.cancel", slot(kinds), {300, 60}), tallSlot(kinds), kTallKindSize);
   cancel->onClick.AddListener(command("cancel"));
   cancel->gameObject().SetActive(false);
   editor->cancelButton = &cancel->gameObject();
-  Tall(ui.Button("editorBackButton", window, "editor.back", {785, -400}, {200, 80}), {0, -760}, glm::vec2{260, 84})
+  // What the cube under the cursor and the level carry, under the palette; in portrait beside Back.
+  constexpr std::array<std::pair<const char*, const char*>, 4> kProperties{{{"nextbatch", "editor.nextBatch"},
+                                                                          {"limit:-1", "editor.fewerMoves"},
+                                                                          {"limit:+1", "editor.moreMoves"},
+                                                                          {"nextcountdown", "editor.nextCountdown"}}};
+  for (size_t i = 0; i < kProperties.size(); ++i) {
+    engine::Button* button = Tall(ui.Button(std::string("editor:") + kProperties[i].first, window, kProperties[i].second,
+                                            {150.0f + 188.0f * static_cast<float>(i), -318.0f}, {186, 60}),
+                                  {-392.0f + 196.0f * static_cast<float>(i), -760.0f}, glm::vec2{186, 84});
+    button->onClick.AddListener(command(kProperties[i].first));
+    for (engine::GameObject* child : button->gameObject().children())
+      if (auto* label = child->GetComponent<engine::Text>()) label->fontSize = 26;
+  }
+  Tall(ui.Button("editorBackButton", window, "editor.back", {785, -400}, {200, 80}), {392, -760}, glm::vec2{186, 84})
       ->onClick.AddListener([&menu] { menu.CloseEditor(); });
   editor->propertiesText =
-      Tall(ui.Ink(ui.Label("editorProperties", window, "", {450, -314}, {720, 90}, 25)), {0, -478}, glm::vec2{1000, 76});
+      Tall(ui.Ink(ui.Label("editorProperties", window, "", {450, -240}, {720, 70}, 25)), {0, -478}, glm::vec2{1000, 76});
   editor->statusText = Tall(ui.Ink(ui.Label("editorStatus", window, "", {0, -480}, {1700, 60}, 30)), {0, -860}, glm::vec2{1000, 100});
 }
 

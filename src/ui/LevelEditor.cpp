@@ -29,6 +29,7 @@ engine::Handle<LevelEditor> LevelEditor::instance;
 namespace {
 
 constexpr int32_t kKinds = static_cast<int32_t>(EnumNames<CubeType>::names.size());
+constexpr int32_t kLongestCycledCountdown = 300;
 
 std::vector<std::string_view> Split(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -188,10 +189,11 @@ void LevelEditor::Update() {
     if (input.GetPadDown(button)) Command(command);
   // + and - change the moves of a limited cube under the cursor.
   if (const LevelDraft::Cube* cube = draft_.TopCubeAt(cursor_); cube && cube->kind == CubeType::LimitGoldM)
-    for (const auto& [key, step] : {std::pair{engine::KeyCode::Equals, 1}, std::pair{engine::KeyCode::KeypadPlus, 1},
-                                    std::pair{engine::KeyCode::Minus, -1}, std::pair{engine::KeyCode::KeypadMinus, -1}})
+    for (const auto& [key, step] :
+         {std::pair{engine::KeyCode::Equals, "limit:+1"}, std::pair{engine::KeyCode::KeypadPlus, "limit:+1"},
+          std::pair{engine::KeyCode::Minus, "limit:-1"}, std::pair{engine::KeyCode::KeypadMinus, "limit:-1"}})
       if (input.GetKeyDown(key)) {
-        Command(fmt::format("limit:{}", cube->limit + step));
+        Command(step);
         break;
       }
   if (input.GetKeyDown(engine::KeyCode::Tab))
@@ -270,9 +272,19 @@ std::optional<std::string> LevelEditor::Run(std::string_view command) {
   } else if (verb == "turn") {
     Show(fault = draft_.Turn(cursor_), engine::Localization::Get("editor.turn"));
   } else if (verb == "limit") {
-    const std::optional<int32_t> moves = Int(arg(1));
+    // "+N" and "-N" change the moves the cube has.
+    const bool relative = arg(1).starts_with('+') || arg(1).starts_with('-');
+    std::optional<int32_t> moves = Int(arg(1).starts_with('+') ? arg(1).substr(1) : arg(1));
+    const LevelDraft::Cube* cube = draft_.TopCubeAt(cursor_);
+    if (moves && relative) moves = *moves + (cube ? cube->limit : 0);
     fault = moves ? draft_.SetLimit(cursor_, *moves) : std::optional<std::string>("a limit is a number of moves");
-    Show(fault, std::string(arg(1)));
+    Show(fault, moves ? engine::Localization::Format("editor.moves", {std::to_string(*moves)}) : "");
+  } else if (verb == "nextbatch") {
+    Show(fault = draft_.MoveToNextBatch(cursor_), engine::Localization::Get("editor.nextBatch"));
+  } else if (verb == "nextcountdown") {
+    // Half a minute more each time, back to none after five minutes.
+    const int32_t seconds = draft_.countdown() >= kLongestCycledCountdown ? 0 : (draft_.countdown() / 30 + 1) * 30;
+    Show(fault = draft_.SetCountdown(seconds), engine::Localization::Format("editor.countdown", {std::to_string(seconds)}));
   } else if (verb == "group") {
     Show(fault = draft_.SetGroup(cursor_, Spaced(arg(1))), Spaced(arg(1)));
   } else if (verb == "batch") {

@@ -62,7 +62,9 @@ class LevelEditor : public engine::Component {
   // One editor action, as the scripted token "edit:COMMAND" names it: "new:N", "cursor:X:Y:Z",
   // "move:+x" (and -x, +y, -y, +z, -z), "kind:NAME", "nextkind", "previouskind", "place",
   // "place:NAME", "remove", "turn", "limit:N", "group:NAME", "batch:I:GROUP", "unbatch:I:GROUP",
-  // "resize:N", "random:EVERY:KIND+KIND" (RandomCubeType names), "countdown:S",
+  // "resize:N", "limit:+N" and "limit:-N" (more or fewer moves), "nextbatch" (the group under the
+  // cursor on to the next batch), "nextcountdown" (30 s more, none after 300),
+  // "random:EVERY:KIND+KIND" (RandomCubeType names), "countdown:S",
   // "targets:SECONDS:STEPS", "title:LANGUAGE:TEXT" and "sentence:LANGUAGE:TEXT" ("_" for a space),
   // "open:N" (a copy of shipped level N), "openmine:N" (a copy of own level N), "openfile:PATH",
   // "undo", "redo", "save", "test" (play it, then back here), "check" (the solver looks for the fewest

@@ -164,7 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "edit:cursor:3:0:3 edit:place:FinishingPoint edit:cursor:2:0:2 edit:place:WoodNew "
                        "edit:batch:2:WoodNew edit:countdown:45 edit:random:3:Soil+Grimy",
                        "Wood crate · group WoodNew\nBatches: 1. Goal → 2. WoodNew · countdown 45 s · a random cube "
-                       "every 3 moves: Soil, Grime"}),
+                       "every 3 moves: Soil, Grime"},
+        PropertiesCase{"MovesChangedByTheButtons",
+                       "edit:place:LimitGoldM click:editor:limit:+1 click:editor:limit:+1 click:editor:limit:-1",
+                       "Limited gold cube · 4 moves · group LimitGoldM\nBatches: none"},
+        PropertiesCase{"CountdownCycledByItsButton", "click:editor:nextcountdown click:editor:nextcountdown",
+                       "Empty cell\nBatches: none · countdown 60 s"},
+        PropertiesCase{"GroupMovedOnThroughTheBatchesByItsButton",
+                       "edit:cursor:3:0:3 edit:place:FinishingPoint edit:cursor:0:0:0 edit:place:Gold "
+                       "click:editor:nextbatch click:editor:nextbatch",
+                       "Gold cube · group Gold\nBatches: 1. Goal → 2. Gold"}),
     named_cases::ByName());
 
 struct CheckCase {

@@ -16,7 +16,7 @@
 #include "data/OccupancyGrid.h"
 #include "mechanics/Cube.h"
 #include "events/PortalDetector.h"
-#include "mechanics/Board.h"
+#include "mechanics/StageBuilder.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/PlayState.h"
 #include "platform/Animator.h"
@@ -189,8 +189,8 @@ void EventManager::ChangeCubeType(Cube& targetCube, CubeType changeType, bool is
     const auto selected = state ? state->nowSelectCubeGroup : nullptr;
     if (changeType == CubeType::WoodNew && selected && group == selected->groupName)
       state->WoodCubes.emplace_back(&targetCube);
-    if (Board::instance)
-      Board::instance->CubeSpin(&targetCube.gameObject(), static_cast<CubeDirection>(targetCube.cubeData.cubeDirection));
+    if (StageBuilder::instance)
+      StageBuilder::instance->CubeSpin(&targetCube.gameObject(), static_cast<CubeDirection>(targetCube.cubeData.cubeDirection));
   }
 
   PlayKindChangeEffect(targetCube, changeType);

@@ -7,7 +7,7 @@
 
 #include "data/DataManager.h"
 #include "data/LevelReader.h"
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 #include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
@@ -117,7 +117,7 @@ bool ReplaySession::TakeSavedPlay() {
   // built is not judged meanwhile.
   if (TaskManager::instance) TaskManager::instance->isProceeding = false;
   Frame();
-  std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
+  std::optional<SceneSnapshot> board = SceneSnapshot::Capture();
   if (!board || !board->TakeSavedPlay(*read.file->savedPlay) || !board->Restore(true)) {
     engine::Log::Error("The saved play does not fit the level's board");
     return false;

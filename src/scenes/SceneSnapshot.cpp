@@ -1,4 +1,4 @@
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,15 +75,15 @@ int32_t LabelCount(const std::string& label, int32_t otherwise) {
 
 }  // namespace
 
-std::optional<BoardSnapshot> BoardSnapshot::Capture() {
+std::optional<SceneSnapshot> SceneSnapshot::Capture() {
   DataManager* data = DataManager::instance.get();
   ObjectManager* objects = ObjectManager::instance.get();
   TaskManager* tasks = TaskManager::instance.get();
   CubeController* controller = Controller();
   if (!data || !objects || !tasks || !controller || !PlayState::instance) return std::nullopt;
 
-  std::optional<BoardSnapshot> taken(std::in_place);
-  BoardSnapshot& s = *taken;
+  std::optional<SceneSnapshot> taken(std::in_place);
+  SceneSnapshot& s = *taken;
   const std::vector<std::pair<Cube*, bool>> cubes = BoardCubes(*objects);
   std::vector<std::pair<const Cube*, int32_t>> index;  // by cube, for the few look-ups below
   index.reserve(cubes.size());
@@ -145,7 +145,7 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
   return taken;
 }
 
-bool BoardSnapshot::Restore(bool withClock) {
+bool SceneSnapshot::Restore(bool withClock) {
   DataManager* data = DataManager::instance.get();
   ObjectManager* objects = ObjectManager::instance.get();
   TaskManager* tasks = TaskManager::instance.get();
@@ -182,13 +182,13 @@ bool BoardSnapshot::Restore(bool withClock) {
   return true;
 }
 
-Cube* BoardSnapshot::LiveCube(CubeState& state) const {
+Cube* SceneSnapshot::LiveCube(CubeState& state) const {
   if (state.object) return state.object.get();
   state.object = RemakeCube(state);
   return state.object.get();
 }
 
-Cube* BoardSnapshot::RemakeCube(CubeState& state) const {
+Cube* SceneSnapshot::RemakeCube(CubeState& state) const {
   ObjectManager& objects = *ObjectManager::instance;
   engine::World& world = objects.world();
   const engine::Template* source = engine::Resources::LoadTemplate(objects.cubeTemplate);
@@ -213,7 +213,7 @@ Cube* BoardSnapshot::RemakeCube(CubeState& state) const {
   return cube;
 }
 
-void BoardSnapshot::PutBack(CubeState& state, Cube& cube) const {
+void SceneSnapshot::PutBack(CubeState& state, Cube& cube) const {
   engine::World& world = cube.world();
   world.tweens.StopAll(cube.gameObject());
   if (cube.cubeType != state.cubeType || cube.portal_index != state.portalIndex) {
@@ -243,12 +243,12 @@ void BoardSnapshot::PutBack(CubeState& state, Cube& cube) const {
   cube.ShowCount(state.labelShown);
 }
 
-Cube* BoardSnapshot::CubeOf(int32_t index) const {
+Cube* SceneSnapshot::CubeOf(int32_t index) const {
   return index >= 0 && static_cast<size_t>(index) < cubes_.size() ? cubes_[static_cast<size_t>(index)].object.get()
                                                                    : nullptr;
 }
 
-void BoardSnapshot::RestoreTasks(bool withClock) const {
+void SceneSnapshot::RestoreTasks(bool withClock) const {
   TaskManager& tasks = *TaskManager::instance;
   if (!tasks_.isGameEnd) tasks.StopRoutine("StopTask");
   tasks.proceedingBatch = tasks_.proceedingBatch;
@@ -268,7 +268,7 @@ void BoardSnapshot::RestoreTasks(bool withClock) const {
   });
 }
 
-void BoardSnapshot::RestoreController() const {
+void SceneSnapshot::RestoreController() const {
   CubeController& controller = *Controller();
   engine::World& world = controller.world();
   world.tweens.StopAll(controller.gameObject());
@@ -291,7 +291,7 @@ void BoardSnapshot::RestoreController() const {
     if (Cube* water = CubeOf(i)) PlayState::instance->WaterCubes.emplace_back(water);
 }
 
-void BoardSnapshot::RestoreEffects() const {
+void SceneSnapshot::RestoreEffects() const {
   if (!EventManager::instance) return;
   for (const EffectState& state : effects_) {
     EventManager::PendingEffect effect;
@@ -302,7 +302,7 @@ void BoardSnapshot::RestoreEffects() const {
   }
 }
 
-DataFile BoardSnapshot::ToLevel(const DataFile& level) const {
+DataFile SceneSnapshot::ToLevel(const DataFile& level) const {
   DataFile out = level;
   out.cubeGroupList.clear();
   std::vector<std::pair<size_t, size_t>> places;  // per cube: its group in `out` and its place there
@@ -338,7 +338,7 @@ DataFile BoardSnapshot::ToLevel(const DataFile& level) const {
   return out;
 }
 
-SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) const {
+SavedPlay SceneSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) const {
   auto inFile = [&](int32_t index) { return index >= 0 ? placeInFile[static_cast<size_t>(index)] : -1; };
   SavedPlay play;
   play.stepCount = stepCount_;
@@ -372,7 +372,7 @@ SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) co
   return play;
 }
 
-bool BoardSnapshot::TakeSavedPlay(const SavedPlay& play) {
+bool SceneSnapshot::TakeSavedPlay(const SavedPlay& play) {
   DataManager* data = DataManager::instance.get();
   if (!data) return false;
   BatchFlow& flow = data->batchFlow;

@@ -10,7 +10,7 @@
 #include "data/LevelChecks.h"
 #include "mechanics/PlayBoard.h"
 #include "progress/TempFolders.h"
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 
 using glm::ivec3;
 using enum CubeType;
@@ -63,7 +63,7 @@ TEST_P(BoardSnapshotTest, PutBackBoardPlaysThePushAgainAlike) {
   b.Pick(c.pick);
   ASSERT_TRUE(b.controller->nowSelectCube);
   const std::vector<std::string> before = Describe(b);
-  std::optional<BoardSnapshot> snapshot = BoardSnapshot::Capture();
+  std::optional<SceneSnapshot> snapshot = SceneSnapshot::Capture();
   ASSERT_TRUE(snapshot);
 
   PushAndSettle(b, c.push);
@@ -114,7 +114,7 @@ TEST_F(TempFolders, GrimePutBackOverATrapOrAPortalNeitherFiresNorWatches) {
     grime->originType = c.under;
     b.Pick({0, 0, 0});
     const std::vector<std::string> before = Describe(b);
-    std::optional<BoardSnapshot> snapshot = BoardSnapshot::Capture();
+    std::optional<SceneSnapshot> snapshot = SceneSnapshot::Capture();
     ASSERT_TRUE(snapshot);
 
     b.controller->MoveToNext(1, 0, 0);
@@ -138,7 +138,7 @@ TEST_F(TempFolders, SnapshotWritesTheBoardAsALevel) {
   b.Pick({0, 0, 0});
   b.controller->MoveToNext(0, 1, 0);
   ASSERT_TRUE(b.RunUntilSettled());
-  std::optional<BoardSnapshot> snapshot = BoardSnapshot::Capture();
+  std::optional<SceneSnapshot> snapshot = SceneSnapshot::Capture();
   ASSERT_TRUE(snapshot);
   const DataFile level = snapshot->ToLevel(PlayBoard::Level(4, cubes));
   EXPECT_EQ(LevelFaults(level), std::vector<std::string>{});

@@ -179,7 +179,7 @@ void Cube::RefreshPriority() {
 
 void Cube::DestroyArrayData() {
   if (DataManager::instance)
-    DataManager::instance->cubeTypeArrayCopy.Set(CellOf(gameObject().position()), std::nullopt);
+    DataManager::instance->cubeTypeArrayCopy().Set(CellOf(gameObject().position()), std::nullopt);
   if (PlayState::instance) PlayState::instance->cubeRemoved.Invoke(cubeType);
 }
 

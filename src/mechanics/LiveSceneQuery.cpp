@@ -6,7 +6,7 @@
 #include "mechanics/PlayState.h"
 
 LiveSceneQuery LiveSceneQuery::Current() {
-  return LiveSceneQuery(DataManager::instance ? &DataManager::instance->cubeTypeArrayCopy : nullptr,
+  return LiveSceneQuery(DataManager::instance ? &DataManager::instance->cubeTypeArrayCopy() : nullptr,
                    PlayState::instance ? PlayState::instance->MAX_NUM : 0, CubeRules::instance.get());
 }
 

@@ -493,5 +493,5 @@ PlayState& MoveStepper::State() { return *PlayState::instance; }
 CubeRules* MoveStepper::Events() { return CubeRules::instance.get(); }
 
 OccupancyGrid* MoveStepper::Grid() {
-  return DataManager::instance ? &DataManager::instance->cubeTypeArrayCopy : nullptr;
+  return DataManager::instance ? &DataManager::instance->cubeTypeArrayCopy() : nullptr;
 }

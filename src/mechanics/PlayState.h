@@ -7,6 +7,7 @@
 
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
+#include "mechanics/BoardState.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Signal.h"
@@ -28,6 +29,11 @@ struct PlayAction {
 class PlayState : public engine::Component {
  public:
   static engine::Handle<PlayState> instance;
+
+  // The scene's board as a value. Its field groups come into it from the live components one at a
+  // time; so far it holds the live grid (the level store's cubeTypeArrayCopy), and its other
+  // fields are not kept.
+  BoardState board;
 
   int32_t MAX_NUM = 0;  // the stage's edge
   bool forceMouseLock = false;
@@ -53,7 +59,9 @@ class PlayState : public engine::Component {
   engine::Signal<> playStarted;            // the level, or its restart, is ready for the player
   engine::Signal<PlayAction> acted;        // an input of the player took effect
 
+  // Takes the live grid into the board, and gives it back to the level store when it goes.
   void Awake() override;
+  void OnDestroy() override;
 
   // While the tutorial holds the keyboard, only the one key it allows controls the game.
   bool KeyLocked(engine::KeyCode key) const { return forceKeyboardLock && allowKeycode != key; }

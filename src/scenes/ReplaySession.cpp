@@ -69,7 +69,7 @@ nlohmann::ordered_json GridReport() {
   nlohmann::ordered_json cells = nlohmann::ordered_json::array();
   const DataManager* data = DataManager::instance.get();
   if (!data) return cells;
-  const OccupancyGrid& grid = data->cubeTypeArrayCopy;
+  const OccupancyGrid& grid = data->cubeTypeArrayCopy();
   const int32_t n = grid.Extent();
   for (int32_t x = 0; x < n; ++x)
     for (int32_t y = 0; y < n; ++y)

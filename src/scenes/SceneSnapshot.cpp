@@ -123,8 +123,7 @@ std::optional<SceneSnapshot> SceneSnapshot::Capture() {
   s.tasks_.timer = tasks->Timer;
   ForEachCondition(data->batchFlow, [&](CubeDataInfo& info) { s.tasks_.targets.push_back(indexOf(info.targetObject.get())); });
 
-  s.gridExtent_ = data->cubeTypeArrayCopy.Extent();
-  s.filledCells_ = data->cubeTypeArrayCopy.FilledCells();
+  s.grid_ = data->cubeTypeArrayCopy();
   s.stepCount_ = PlayState::instance->stepCount;
   s.playerCanMove = PlayState::instance->PlayerCanMove;
   s.cursor_ = controller->gameObject().position();
@@ -169,7 +168,7 @@ bool SceneSnapshot::Restore(bool withClock) {
       if (auto* detector = cube->portalCollider->GetComponent<PortalDetector>()) detector->collideObject.reset();
   objects->world().physics.ForgetContacts();
 
-  data->cubeTypeArrayCopy = OccupancyGrid(gridExtent_, filledCells_);
+  data->cubeTypeArrayCopy() = grid_;
   PlayState::instance->stepCount = stepCount_;
   PlayState::instance->PlayerCanMove = playerCanMove;
   PlayState::instance->staticPredict = false;
@@ -358,11 +357,11 @@ SavedPlay SceneSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) co
     if (cubes_[i].isEvent) play.eventCubes.push_back(placeInFile[i]);
   std::sort(play.eventCubes.begin(), play.eventCubes.end());
   for (int32_t target : tasks_.targets) play.targets.push_back(inFile(target));
-  const OccupancyGrid grid(gridExtent_, filledCells_);
-  for (int32_t x = 0; x < gridExtent_; ++x)
-    for (int32_t y = 0; y < gridExtent_; ++y)
-      for (int32_t z = 0; z < gridExtent_; ++z)
-        if (std::optional<CubeType> kind = grid.Get({x, y, z}))
+  const int32_t extent = grid_.Extent();
+  for (int32_t x = 0; x < extent; ++x)
+    for (int32_t y = 0; y < extent; ++y)
+      for (int32_t z = 0; z < extent; ++z)
+        if (std::optional<CubeType> kind = grid_.Get({x, y, z}))
           play.grid.push_back({x, y, z, static_cast<int32_t>(*kind)});
   if (random_) {
     std::ostringstream state;
@@ -394,10 +393,9 @@ bool SceneSnapshot::TakeSavedPlay(const SavedPlay& play) {
   tasks_.isProceeding = true;
   tasks_.targets.clear();
   for (int32_t target : play.targets) tasks_.targets.push_back(cube(target));
-  OccupancyGrid grid(gridExtent_);
+  grid_ = OccupancyGrid(grid_.Extent());
   for (const std::vector<int32_t>& filled : play.grid)
-    if (filled.size() == 4) grid.Set({filled[0], filled[1], filled[2]}, static_cast<CubeType>(filled[3]));
-  filledCells_ = grid.FilledCells();
+    if (filled.size() == 4) grid_.Set({filled[0], filled[1], filled[2]}, static_cast<CubeType>(filled[3]));
   stepCount_ = play.stepCount;
   if (play.cursor.size() == 3) cursor_ = glm::vec3(play.cursor[0], play.cursor[1], play.cursor[2]);
   selected_ = cube(play.selected);

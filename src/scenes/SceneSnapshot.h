@@ -100,8 +100,7 @@ class SceneSnapshot {
 
   std::vector<CubeState> cubes_;
   TaskState tasks_;
-  int32_t gridExtent_ = 0;
-  std::vector<OccupancyGrid::Filled> filledCells_;  // of the live grid: boards are kept at every push
+  OccupancyGrid grid_;  // the live grid, as the board value holds it
   int32_t stepCount_ = 0;
   bool playerCanMove = true;
   glm::vec3 cursor_{0.0f};

@@ -516,7 +516,7 @@ void TaskManager::RandomCube() {
     const int y = engine::Random::Range(0, n);
     const int z = engine::Random::Range(0, n);
     const glm::ivec3 candidate(x, y, z);
-    if (!data->cubeTypeArrayCopy.Get(candidate) && candidate != player &&
+    if (!data->cubeTypeArrayCopy().Get(candidate) && candidate != player &&
         std::find(held.begin(), held.end(), candidate) == held.end())
       cell = candidate;
   }
@@ -543,7 +543,7 @@ void TaskManager::RandomCube() {
   cube->LoadFromCubePrototype(*definition, -1, false);
   if (engine::GameObject* container = StageBuilder::instance ? StageBuilder::instance->CubesMadeInPlay() : nullptr)
     copy->SetParent(container);
-  data->cubeTypeArrayCopy.Set(*cell, *kind);
+  data->cubeTypeArrayCopy().Set(*cell, *kind);
 }
 
 void TaskManager::TimerStart() {

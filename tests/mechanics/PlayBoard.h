@@ -120,7 +120,7 @@ class PlayBoard {
     return all;
   }
 
-  std::optional<CubeType> Grid(glm::ivec3 cell) const { return data->cubeTypeArrayCopy.Get(cell); }
+  std::optional<CubeType> Grid(glm::ivec3 cell) const { return data->cubeTypeArrayCopy().Get(cell); }
 
   // Steps the cursor onto the cell and lets the hover tracking see it.
   void PutCursor(glm::ivec3 cell) {

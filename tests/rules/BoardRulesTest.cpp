@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "../NamedCases.h"
+#include "data/DataManager.h"
 #include "data/LevelReader.h"
 #include "dialogue/DialogueManager.h"
 #include "mechanics/InputPlayer.h"
 #include "mechanics/BoardRules.h"
+#include "mechanics/PlayState.h"
 #include "platform/Random.h"
 #include "progress/TempFolders.h"
 #include "scenes/Replay.h"
@@ -144,6 +146,12 @@ LevelRules::Guide LiveGuide() {
   return guide;
 }
 
+// The grid play reads and writes is the one the play scene's board value holds.
+bool SceneBoardHoldsTheLiveGrid() {
+  return PlayState::instance && DataManager::instance &&
+         DataManager::instance->KeepsLiveGridIn(&PlayState::instance->board.grid);
+}
+
 using named_cases::PrintTo;
 
 class BoardRulesPlay : public TempFolders, public ::testing::WithParamInterface<Play> {};
@@ -164,6 +172,7 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   ReplaySession::ResetProcessState(options);
   ReplaySession live(options, text);
   ASSERT_TRUE(live.StartLevel());
+  ASSERT_TRUE(SceneBoardHoldsTheLiveGrid());
   level->guide = LiveGuide();
   InputPlayer board(*level, board_rules::StartingBoard(*level, options.seed), options.dt);
   ASSERT_EQ(board.state().random.draws, LiveRandom(options.seed).draws) << "the random source at the start";
@@ -181,6 +190,7 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   live.Settle();
   board.Settle();
   EXPECT_EQ(Report(*level, board.state()).dump(1), Kept(live.Report()).dump(1)) << "at rest";
+  EXPECT_TRUE(SceneBoardHoldsTheLiveGrid()) << "at rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlay, BoardRulesPlay, ::testing::ValuesIn(Plays()), named_cases::ByName());

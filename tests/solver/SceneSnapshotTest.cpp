@@ -28,7 +28,7 @@ std::vector<std::string> Describe(const PlayBoard& b) {
     lines.push_back(fmt::format("cube {} {} {} {} label {} event {}", cell.x, cell.y, cell.z, ToString(cube->cubeType),
                                 label, cube->isEvent));
   }
-  const int n = b.data->cubeTypeArrayCopy.Extent();
+  const int n = b.data->cubeTypeArrayCopy().Extent();
   for (int x = 0; x < n; ++x)
     for (int y = 0; y < n; ++y)
       for (int z = 0; z < n; ++z)

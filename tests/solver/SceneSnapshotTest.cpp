@@ -45,7 +45,7 @@ struct SnapshotCase {
   ivec3 push;
 };
 
-class BoardSnapshotTest : public TempFolders, public ::testing::WithParamInterface<SnapshotCase> {
+class SceneSnapshotTest : public TempFolders, public ::testing::WithParamInterface<SnapshotCase> {
  protected:
   static void PushAndSettle(PlayBoard& b, ivec3 d) {
     b.controller->MoveToNext(d.x, d.y, d.z);
@@ -56,7 +56,7 @@ class BoardSnapshotTest : public TempFolders, public ::testing::WithParamInterfa
 
 // Put back after a push, the board is the one before it, and the same push plays out the same way
 // again: cubes destroyed come back, kinds changed change back, counts and reached flags return.
-TEST_P(BoardSnapshotTest, PutBackBoardPlaysThePushAgainAlike) {
+TEST_P(SceneSnapshotTest, PutBackBoardPlaysThePushAgainAlike) {
   const SnapshotCase& c = GetParam();
   PlayBoard b(4, c.cubes);
   ASSERT_TRUE(b.loaded);
@@ -80,7 +80,7 @@ TEST_P(BoardSnapshotTest, PutBackBoardPlaysThePushAgainAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boards, BoardSnapshotTest,
+    Boards, SceneSnapshotTest,
     ::testing::Values(
         SnapshotCase{"OntoAFinishingPoint", {{Gold, {0, 0, 0}}, {FinishingPoint, {3, 0, 0}, "goal"}}, {0, 0, 0}, {1, 0, 0}},
         SnapshotCase{"ThroughFireBurningWood",

@@ -31,8 +31,8 @@ class PlayState : public engine::Component {
   static engine::Handle<PlayState> instance;
 
   // The scene's board as a value. Its field groups come into it from the live components one at a
-  // time; so far it holds the live grid (the level store's cubeTypeArrayCopy), and its other
-  // fields are not kept.
+  // time; so far it holds the live grid (the level store's cubeTypeArrayCopy) and the step count
+  // and push flags below, which name its fields. Its other fields are not kept.
   BoardState board;
 
   int32_t MAX_NUM = 0;  // the stage's edge
@@ -42,11 +42,11 @@ class PlayState : public engine::Component {
   std::shared_ptr<CubeGroup> nowSelectCubeGroup;
   std::vector<engine::Handle<Cube>> WoodCubes;
   std::vector<engine::Handle<Cube>> WaterCubes;
-  bool PlayerCanMove = true;
-  bool staticPredict = false;
-  bool dynamicPredict = false;
+  bool& PlayerCanMove = board.playerCanMove;
+  bool& staticPredict = board.staticPredict;
+  bool& dynamicPredict = board.dynamicPredict;
   engine::Vec3 PlayerPosition{0.0f};
-  int32_t stepCount = 0;
+  int32_t& stepCount = board.stepCount;
   bool IsHoldCube = false;
   bool isMoving = false;
   bool isGamePause = false;

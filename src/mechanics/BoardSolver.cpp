@@ -276,6 +276,10 @@ class Search {
     const size_t batchSize = threads == 1 ? 1 : threads * 8;
     Workers workers(threads - 1);
     while (!queue_.empty()) {
+      if (limits_.cancel && limits_.cancel->load()) {
+        result.cancelled = true;
+        break;
+      }
       if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
         result.timedOut = true;
         break;

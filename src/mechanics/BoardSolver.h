@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@ struct SolverLimits {
   int64_t maxStates = 0;   // distinct boards to reach at most; 0 for no cap
   int32_t threads = 0;     // 0 for one per core
   float dt = 1.0f / 60.0f; // the frame time the tokens are played at
+  const std::atomic<bool>* cancel = nullptr;  // when set and true, the search stops as if out of time
 };
 
 struct SolverResult {
@@ -22,6 +24,7 @@ struct SolverResult {
   double seconds = 0.0;
   bool timedOut = false;
   bool statesCapped = false;
+  bool cancelled = false;
 };
 
 // Finds the winning script with the fewest counted steps, ties broken by fewest tokens, over board

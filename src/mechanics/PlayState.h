@@ -41,6 +41,7 @@ class PlayState : public engine::Component {
   bool dynamicPredict = false;
   engine::Vec3 PlayerPosition{0.0f};
   int32_t stepCount = 0;
+  int32_t hintsUsed = 0;  // in this run of the level
   bool IsHoldCube = false;
   bool isMoving = false;
   bool isGamePause = false;

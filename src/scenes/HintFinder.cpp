@@ -93,11 +93,11 @@ void HintFinder::BuildMarks() {
   Outlined(*cubeMark_, 0.06f, 1.14f);
   arrow_ = w.CreateObject("HintArrow");
   const auto material = MakeMaterial(kHintColour);
-  const glm::vec3 tip{1.75f, 0, 0};
-  Bar(*arrow_, "HintShaft", {0.62f, 0, 0}, tip - glm::vec3(0.1f, 0, 0), 0.14f, material);
-  constexpr float kStroke = 0.42f;
+  const glm::vec3 tip{2.0f, 0, 0};
+  Bar(*arrow_, "HintShaft", {0.6f, 0, 0}, tip - glm::vec3(0.12f, 0, 0), 0.2f, material);
+  constexpr float kStroke = 0.6f;
   for (const glm::vec3 side : {glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)})
-    Bar(*arrow_, "HintHead", tip, tip + kStroke * glm::normalize(glm::vec3(-1, 0, 0) + side), 0.14f, material);
+    Bar(*arrow_, "HintHead", tip, tip + kStroke * glm::normalize(glm::vec3(-1, 0, 0) + side), 0.2f, material);
   cubeMark_->SetActive(false);
   arrow_->SetActive(false);
 }

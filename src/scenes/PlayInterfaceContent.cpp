@@ -81,10 +81,11 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   undoButton->onClick.AddListener([] {
     if (auto* undo = engine::World::Current()->FindComponent<UndoHistory>()) undo->Undo();
   });
-  // Beside Undo; on a portrait screen, where the level's plate takes the top's middle, under it.
+  // Under the goals, clear of the top edge that a narrow window fills; on a portrait screen in the
+  // middle of the band of controls at the bottom.
   engine::Button* hintButton = UiBuilder::Portrait(
-      UiBuilder::Anchor(ui.Button("hintButton", overlay, "play.hint", {}, {200, 80}), topRight, {-490, -70}), topRight,
-      {-270, -170});
+      UiBuilder::Anchor(ui.Button("hintButton", overlay, "play.hint", {}, {200, 80}), topLeft, {140, -550}),
+      {0.5f, 0}, {0, 200});
   hintButton->onClick.AddListener([] {
     if (auto* hints = engine::World::Current()->FindComponent<HintFinder>()) hints->Ask();
   });

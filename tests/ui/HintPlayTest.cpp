@@ -1,15 +1,20 @@
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "data/SaveFile.h"
+#include "dialogue/DialogueManager.h"
+#include "platform/Files.h"
 #include "mechanics/CubeController.h"
 #include "scenes/HintFinder.h"
 #include "ui/MenuWorld.h"
 
 namespace {
+
+const std::filesystem::path kRepo = std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path();
 
 glm::ivec3 CellOf(const engine::GameObject& object) {
   const engine::Vec3 p = object.position();
@@ -104,6 +109,21 @@ TEST_F(HintPlayTest, TheHintButtonAndKeyShowAHintThatAnUndoClears) {
   EXPECT_EQ(Hints()->Shown()->cell, first.cell) << "back on the first board, the first hint again";
   EXPECT_EQ(Hints()->Shown()->direction, first.direction);
   EXPECT_EQ(PlayState::instance->hintsUsed, 3);
+}
+
+// A gold cube in an empty box slides from wall to wall and never stops on the finishing point inside.
+TEST_F(HintPlayTest, WhereNoWayIsLeftTheGuideSaysSoAndNamesUndoAndRestart) {
+  Launch();
+  data->undoKey = engine::KeyCode::U;
+  ASSERT_FALSE(menu->TestEditorLevel(*engine::ReadFile(kRepo / "tests/solver/levels/stuck.json")));
+  Wait(3.0f);
+  Apply({.kind = ReplayToken::Kind::Hint});
+  Wait(3.0f);
+  ASSERT_TRUE(DialogueManager::instance && DialogueManager::instance->dialogueTextMOK);
+  EXPECT_EQ(DialogueManager::instance->dialogueTextMOK->text, "No way to win is left. U undoes a push, R starts again.");
+  EXPECT_FALSE(Hints()->Shown());
+  EXPECT_FALSE(MarksShown());
+  EXPECT_EQ(PlayState::instance->hintsUsed, 0) << "only a push shown counts";
 }
 
 }  // namespace

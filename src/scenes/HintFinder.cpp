@@ -131,6 +131,7 @@ bool HintFinder::Ask() {
   }
   asked_ = std::make_shared<Search>(std::move(*board));
   askedAt_ = changes_;
+  askedTime_ = std::chrono::steady_clock::now();
   search_ = std::async(std::launch::async, [asked = asked_] {
     SolverLimits limits = HintLimits();
     limits.cancel = &asked->cancel;
@@ -146,7 +147,9 @@ void HintFinder::WaitForAnswer() {
 void HintFinder::Answer(const BoardHint& hint) {
   asked_.reset();
   if (askedAt_ != changes_) return;  // the board it was found for is gone
-  engine::Log::Info(fmt::format("Hint found in {:.3f} s", hint.seconds));
+  const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - askedTime_).count();
+  engine::Log::Info(fmt::format("Hint answered {:.0f} ms after it was asked (the search took {:.0f} ms)", waited,
+                                hint.seconds * 1000.0));
   const DataManager* data = DataManager::instance.get();
   switch (hint.kind) {
     case BoardHint::Kind::Push: Show(hint); return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ class HintFinder : public engine::Component {
   std::future<BoardHint> search_;
   uint64_t changes_ = 0;  // pushes, undos and starts of the level so far
   uint64_t askedAt_ = 0;  // changes_ when the search was asked for
+  std::chrono::steady_clock::time_point askedTime_;
   std::optional<BoardHint> shown_;
   engine::Handle<engine::GameObject> cubeMark_;  // the outline around the cube to push
   engine::Handle<engine::GameObject> arrow_;     // pointing the way to push it

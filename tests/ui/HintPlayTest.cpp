@@ -5,7 +5,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "NamedCases.h"
 #include "data/SaveFile.h"
+#include "mechanics/Cube.h"
+#include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "platform/Files.h"
 #include "mechanics/CubeController.h"
@@ -13,6 +16,8 @@
 #include "ui/MenuWorld.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 const std::filesystem::path kRepo = std::filesystem::path(CUBESHIFT_ASSET_DIR).parent_path();
 
@@ -110,6 +115,43 @@ TEST_F(HintPlayTest, TheHintButtonAndKeyShowAHintThatAnUndoClears) {
   EXPECT_EQ(Hints()->Shown()->direction, first.direction);
   EXPECT_EQ(PlayState::instance->hintsUsed, 3);
 }
+
+// The fewest steps of each shipped level.
+constexpr int kFewestSteps[] = {3, 2, 3, 4, 3, 4, 3, 3, 4, 3, 3, 2, 5, 4, 4, 3, 3, 3, 4, 5, 3, 5, 4, 5, 4, 5, 4, 5, 5, 6};
+
+struct LevelCase {
+  std::string name;
+  int level;
+};
+
+std::vector<LevelCase> ShippedLevels() {
+  std::vector<LevelCase> cases;
+  for (int n = 1; n <= static_cast<int>(std::size(kFewestSteps)); ++n) cases.push_back({"Level" + std::to_string(n), n});
+  return cases;
+}
+
+class HintOnEveryLevel : public HintPlayTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// The board the game reads from its scene is the level as it starts: the first hint promises the
+// level's fewest steps, and the cube it outlines stands where the scene has a cube.
+TEST_P(HintOnEveryLevel, TheFirstHintOfALevelPromisesItsFewestSteps) {
+  const int n = GetParam().level;
+  Launch();
+  Unlock(n);
+  data->currentLevel = n;
+  ScenesManager::instance->ChangeScene("PlayScene");
+  Wait(3.0f);
+  ASSERT_TRUE(Hints());
+  Apply({.kind = ReplayToken::Kind::Hint});
+  ASSERT_TRUE(Hints()->Shown());
+  EXPECT_EQ(Hints()->Shown()->pushesLeft, kFewestSteps[n - 1]);
+  bool found = false;
+  for (const Cube* cube : ObjectManager::instance->CubeParent->GetComponentsInChildren<Cube>(false))
+    found = found || CellOf(cube->gameObject()) == Hints()->Shown()->cell;
+  EXPECT_TRUE(found) << "a cube at the outlined cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, HintOnEveryLevel, ::testing::ValuesIn(ShippedLevels()), named_cases::ByName());
 
 // A gold cube in an empty box slides from wall to wall and never stops on the finishing point inside.
 TEST_F(HintPlayTest, WhereNoWayIsLeftTheGuideSaysSoAndNamesUndoAndRestart) {

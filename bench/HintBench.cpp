@@ -4,29 +4,19 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/LevelReader.h"
 #include "mechanics/BoardHint.h"
 #include "mechanics/InputPlayer.h"
 #include "platform/Files.h"
-#include "scenes/BoardSearch.h"
+#include "scenes/HintFinder.h"
 #include "scenes/Replay.h"
 #include "scenes/ScriptTokens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// As the game asks for a hint: all cores but one, its time and state caps.
-SolverLimits GameHintLimits() {
-  SolverLimits limits;
-  limits.timeLimitSeconds = 10.0;
-  limits.maxStates = DefaultStateCap();
-  limits.threads = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency() - 1));
-  return limits;
-}
 
 struct Prefix {
   int level = 0;
@@ -67,7 +57,7 @@ std::vector<Prefix> SolutionPrefixes() {
 // frame more.
 void BM_HintOnTheSlowestSolutionBoard(benchmark::State& state) {
   const std::vector<Prefix> prefixes = SolutionPrefixes();
-  const SolverLimits limits = GameHintLimits();
+  const SolverLimits limits = HintFinder::Limits();
   const Prefix* slowest = nullptr;
   double slowestSeconds = -1.0;
   for (const Prefix& prefix : prefixes) {

@@ -52,18 +52,20 @@ void Bar(engine::GameObject& arrow, const char* name, glm::vec3 from, glm::vec3 
   Outlined(bar, 0.02f, 1.0f);
 }
 
-SolverLimits HintLimits() {
-  SolverLimits limits;
-  limits.timeLimitSeconds = HintFinder::kSearchSeconds;
-  limits.maxStates = DefaultStateCap();
-  // One core is left to the frames.
-  limits.threads = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency() - 1));
-  return limits;
-}
-
 std::string KeyName(engine::KeyCode key) { return std::string(engine::KeyCodeName(key)); }
 
 }  // namespace
+
+// A core is left to the frames, and no more than four are taken: the searches of a hint are short,
+// and past a few threads waiting on each other costs more than they gain, the more so on a busy
+// machine.
+SolverLimits HintFinder::Limits() {
+  SolverLimits limits;
+  limits.timeLimitSeconds = kSearchSeconds;
+  limits.maxStates = DefaultStateCap();
+  limits.threads = static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1);
+  return limits;
+}
 
 void HintFinder::Start() {
   BuildMarks();
@@ -133,7 +135,7 @@ bool HintFinder::Ask() {
   askedAt_ = changes_;
   askedTime_ = std::chrono::steady_clock::now();
   search_ = std::async(std::launch::async, [asked = asked_] {
-    SolverLimits limits = HintLimits();
+    SolverLimits limits = Limits();
     limits.cancel = &asked->cancel;
     return FindHint(asked->board.level, asked->board.state, limits);
   });

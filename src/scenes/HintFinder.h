@@ -18,6 +18,8 @@
 class HintFinder : public engine::Component {
  public:
   static constexpr double kSearchSeconds = 10.0;
+  // What the search of a hint may take.
+  static SolverLimits Limits();
 
   void Start() override;
   void Update() override;

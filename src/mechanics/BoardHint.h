@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -19,7 +21,21 @@ struct BoardHint {
   glm::ivec3 direction{0};
   int32_t pushesLeft = 0;  // counted steps of the whole way from this board, this push included
   double seconds = 0.0;    // the search's own time
+  // The pushes of the same way after this one, next first, each with the look (BoardLook) of the
+  // board it is made from: a later hint on a board of that look is that push, with no search.
+  struct Later {
+    std::string look;
+    glm::ivec3 cell{0};
+    glm::ivec3 direction{0};
+    int32_t pushesLeft = 0;
+  };
+  std::vector<Later> later;
 };
+
+// What tells boards apart for a way to win from them: every cube's cell, kind, count and flags in
+// any order, the steps, the task flow's progress and, on a level that draws random cubes, the draws
+// taken. The cursor and the cube held only change the inputs to a push, not the pushes.
+std::string BoardLook(const BoardState& s, const LevelRules& level);
 
 // Solves the board as it stands (SolveBoard, so the way has the fewest counted steps) and names the
 // first push of the way it finds: the cube held when the way's first directional input is made with

@@ -131,6 +131,20 @@ bool HintFinder::Ask() {
     engine::Log::Warning("No hint: " + error);
     return false;
   }
+  // The board the last way found reaches next: its push is known.
+  if (!way_.empty() && way_.front().look == BoardLook(board->state, board->level)) {
+    const BoardHint::Later& next = way_.front();
+    BoardHint hint;
+    hint.kind = BoardHint::Kind::Push;
+    hint.cell = next.cell;
+    hint.direction = next.direction;
+    hint.pushesLeft = next.pushesLeft;
+    way_.erase(way_.begin());
+    engine::Log::Info("Hint taken from the way found before");
+    Show(hint);
+    return true;
+  }
+  way_.clear();
   asked_ = std::make_shared<Search>(std::move(*board));
   askedAt_ = changes_;
   askedTime_ = std::chrono::steady_clock::now();
@@ -154,7 +168,10 @@ void HintFinder::Answer(const BoardHint& hint) {
                                 hint.seconds * 1000.0));
   const DataManager* data = DataManager::instance.get();
   switch (hint.kind) {
-    case BoardHint::Kind::Push: Show(hint); return;
+    case BoardHint::Kind::Push:
+      way_ = hint.later;
+      Show(hint);
+      return;
     case BoardHint::Kind::NoWay:
     case BoardHint::Kind::GaveUp:
       if (DialogueManager::instance && data)

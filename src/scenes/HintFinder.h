@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "mechanics/BoardHint.h"
 #include "platform/Object.h"
@@ -12,7 +13,8 @@
 // Shows the player the next push of a shortest way from the board as it stands: the cube outlined
 // and an arrow the way to push it, until the player pushes, undoes or starts again. Asked by the hint
 // key, its button or a script; the way is searched off the main thread, so frames keep running, and
-// an answer that comes after the player acted is dropped. When no way is left the guide says so
+// an answer that comes after the player acted is dropped. The way a search finds is kept: while
+// the player follows it, each next hint is its next push, found at once. When no way is left the guide says so
 // and names Undo and Restart. Lives beside the player's controller; each hint shown counts in
 // PlayState::hintsUsed.
 class HintFinder : public engine::Component {
@@ -52,6 +54,7 @@ class HintFinder : public engine::Component {
   uint64_t askedAt_ = 0;  // changes_ when the search was asked for
   std::chrono::steady_clock::time_point askedTime_;
   std::optional<BoardHint> shown_;
+  std::vector<BoardHint::Later> way_;  // the pushes after the last one found, while the board follows them
   engine::Handle<engine::GameObject> cubeMark_;  // the outline around the cube to push
   engine::Handle<engine::GameObject> arrow_;     // pointing the way to push it
 };

@@ -133,6 +133,35 @@ INSTANTIATE_TEST_SUITE_P(Ends, HintWithoutAPush,
                                                    BoardHint::Kind::GaveUp}),
                          named_cases::ByName());
 
+// The pushes a hint keeps for later are the rest of its way: each is named for the board the way
+// reaches before it, and made one after another they win.
+TEST(BoardHint, TheLaterPushesOfAHintWinFromTheBoardsTheyAreNamedFor) {
+  const std::optional<LevelRules> level = ReadLevel(kAssets / "Levels(Release)/13.json");
+  ASSERT_TRUE(level);
+  const SolverLimits limits = HintLimits();
+  InputPlayer player(*level, board_rules::StartingBoard(*level, 1, limits.dt), limits.dt);
+  const BoardHint first = FindHint(*level, player.state(), limits);
+  ASSERT_EQ(first.kind, BoardHint::Kind::Push);
+  ASSERT_EQ(first.later.size(), static_cast<size_t>(kFewestSteps[12] - 1));
+  PlayHint(player, first);
+  for (const BoardHint::Later& later : first.later) {
+    player.Settle();
+    ASSERT_EQ(BoardLook(player.state(), *level), later.look);
+    EXPECT_EQ(later.pushesLeft, first.pushesLeft - player.state().stepCount);
+    BoardHint next;
+    next.kind = BoardHint::Kind::Push;
+    next.cell = later.cell;
+    next.direction = later.direction;
+    for (size_t i = 0; i < player.state().cubes.size(); ++i)
+      if (player.state().cubes[i].alive && player.state().cubes[i].canMove && player.state().cubes[i].cell.vec() == later.cell)
+        next.cube = static_cast<int8_t>(i);
+    PlayHint(player, next);
+    if (HasFatalFailure()) return;
+  }
+  player.Settle();
+  EXPECT_EQ(player.state().result, BoardState::Result::Won);
+}
+
 TEST(BoardHint, AWonBoardGetsNoHint) {
   const std::optional<LevelRules> level = ReadLevel(kRepo / "tests/replay/levels/finish.json");
   ASSERT_TRUE(level);

@@ -11,6 +11,7 @@
 #include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "mechanics/CubeController.h"
 #include "scenes/HintFinder.h"
 #include "ui/MenuWorld.h"
@@ -55,6 +56,12 @@ class HintPlayTest : public MenuWorld {
     Apply({.kind = ReplayToken::Kind::Move, .direction = hint.direction});
   }
 
+  static bool LogHas(std::string_view part) {
+    for (const auto& line : engine::Log::Lines())
+      if (line.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+
   bool MarksShown() const {
     const engine::GameObject* cube = world.Find("HintCube");
     const engine::GameObject* arrow = world.Find("HintArrow");
@@ -76,6 +83,7 @@ TEST_F(HintPlayTest, AScriptAsksForHintsFollowsThemAndWinsWithTheHintsCounted) {
     EXPECT_TRUE(MarksShown());
     const BoardHint hint = *Hints()->Shown();
     EXPECT_EQ(hint.pushesLeft, 2 - hints);
+    EXPECT_EQ(LogHas("Hint taken from the way found before"), hints > 0) << "a hint along the way needs no search";
     Follow(hint);
     if (HasFatalFailure()) return;
     EXPECT_FALSE(Hints() && Hints()->Shown()) << "the push clears the hint";

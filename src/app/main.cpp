@@ -48,7 +48,7 @@ void AddReplay(CLI::App& app, ReplayOptions& replay) {
   CLI::App* command = app.add_subcommand("replay", "Play a level file with scripted inputs and print the outcome as JSON");
   command->add_option("LEVEL_FILE", replay.levelFile, "The level file to play")->required();
   command->add_option("--inputs", replay.inputs,
-                      "Tokens: +x -x +y -y +z -z select undo wait:SECONDS key:NAME pad:NAME click:NAME text:STRING");
+                      "Tokens: +x -x +y -y +z -z select undo hint wait:SECONDS key:NAME pad:NAME click:NAME text:STRING");
   command->add_option("--inputs-file", replay.inputsFile, "A file of tokens ('#' starts a comment)");
   command->add_option("--level-number", replay.levelNumber, "Play it as this level (1 runs the tutorial)")
       ->capture_default_str();

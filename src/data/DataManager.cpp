@@ -397,14 +397,14 @@ std::optional<StarTargets> DataManager::TargetsOf(int32_t level) const {
   return StarTargets{timeRecords[static_cast<size_t>(level) - 1], stepRecords[static_cast<size_t>(level) - 1]};
 }
 
-void DataManager::UpdateUserData(float time, int32_t steps) {
+void DataManager::UpdateUserData(float time, int32_t steps, int32_t hints) {
   const int32_t level = currentLevel;
   if (watchedRun) {
     engine::Log::Info(fmt::format("The best run of level {} was watched; nothing is recorded", level));
     return;
   }
   if (IsOwnLevel(level)) {
-    if (!OwnLevels::RecordWin(OwnNumber(level), time, steps) && !winNotSavedTold_) {
+    if (!OwnLevels::RecordWin(OwnNumber(level), time, steps, hints) && !winNotSavedTold_) {
       winNotSavedTold_ = true;
       TellPlayer({PlayerNotice::Kind::WinNotSaved, {"the records of your own levels could not be written"}});
     }
@@ -424,6 +424,7 @@ void DataManager::UpdateUserData(float time, int32_t steps) {
   if (R.timeUsed == 0.0f || R.timeUsed > time) {
     R.timeUsed = time;
     R.stepUsed = steps;
+    R.hintsUsed = hints;
     R.bestRun = runInputs.size() <= SaveFile::kMostRunBytes ? runInputs : std::string();
   }
   if (level >= currentUnlockLevelNum) {
@@ -501,7 +502,7 @@ struct KeyBinding {
 };
 
 // In the order the defaults are stored.
-constexpr std::array<KeyBinding, 12> kKeyBindings = {{
+constexpr std::array<KeyBinding, 13> kKeyBindings = {{
     {ControlKeys::Up, &DataManager::upKey, &DataManager::upKeyPref, engine::KeyCode::W},
     {ControlKeys::Down, &DataManager::downKey, &DataManager::downKeyPref, engine::KeyCode::S},
     {ControlKeys::Left, &DataManager::leftKey, &DataManager::leftKeyPref, engine::KeyCode::A},
@@ -514,6 +515,7 @@ constexpr std::array<KeyBinding, 12> kKeyBindings = {{
     {ControlKeys::Restart, &DataManager::restartKey, &DataManager::restartKeyPref, engine::KeyCode::R},
     {ControlKeys::OrbitLeft, &DataManager::orbitLeftKey, &DataManager::orbitLeftKeyPref, engine::KeyCode::J},
     {ControlKeys::OrbitRight, &DataManager::orbitRightKey, &DataManager::orbitRightKeyPref, engine::KeyCode::L},
+    {ControlKeys::Hint, &DataManager::hintKey, &DataManager::hintKeyPref, engine::KeyCode::H},
 }};
 
 }  // namespace
@@ -611,6 +613,7 @@ engine::ControllerKeys DataManager::ControllerKeysBound() const {
   keys.front = frontKey;
   keys.select = selectKey;
   keys.showSteps = showStepKey;
+  keys.hint = hintKey;
   return keys;
 }
 

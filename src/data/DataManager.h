@@ -90,6 +90,8 @@ class DataManager : public engine::Component {
   // The description record of a level in the current language (own levels from their folder).
   std::optional<std::string> DescriptionOf(int32_t level) const;
 
+  // The current level's file text, or none with the reason in `error`.
+  std::optional<std::string> CurrentLevelText(std::string& error) const;
   // Reads the current level's file into the store. On any fault it logs an error, changes no
   // field of the store and returns false.
   bool LoadLevelFile();
@@ -143,7 +145,7 @@ class DataManager : public engine::Component {
   // Records a won current level (time in seconds) and the run that won it, unlocks the next one
   // and saves; a watched run records nothing. A win that cannot be saved is told to the player,
   // once until a save succeeds again.
-  void UpdateUserData(float time, int32_t steps);
+  void UpdateUserData(float time, int32_t steps, int32_t hints = 0);
   // The star targets of level `level` (from 1); none for a level without a threshold line.
   std::optional<StarTargets> TargetsOf(int32_t level) const;
   // Negative when v1 is older than v2, zero when equal, positive when newer.
@@ -171,6 +173,7 @@ class DataManager : public engine::Component {
   std::string restartKeyPref = "RestartKey";
   std::string orbitLeftKeyPref = "OrbitLeftKey";
   std::string orbitRightKeyPref = "OrbitRightKey";
+  std::string hintKeyPref = "HintKey";
   std::string fullScreenPref = "FullScreen";
   std::string textSizePref = "TextSize";
   std::string reducedMotionPref = "ReducedMotion";
@@ -195,6 +198,7 @@ class DataManager : public engine::Component {
   engine::KeyCode restartKey = engine::KeyCode::R;
   engine::KeyCode orbitLeftKey = engine::KeyCode::J;   // the camera goes round to the side on its left
   engine::KeyCode orbitRightKey = engine::KeyCode::L;  // and on its right
+  engine::KeyCode hintKey = engine::KeyCode::H;
 
   AccessSettings access;
   // The instance's settings, or the defaults without one.
@@ -253,6 +257,4 @@ class DataManager : public engine::Component {
   bool winNotSavedTold_ = false;
   std::vector<PlayerNotice> untoldNotices_;
   bool LoadCurrentLevel();
-  // The current level's file text, or none with the reason in `error`.
-  std::optional<std::string> CurrentLevelText(std::string& error) const;
 };

@@ -52,7 +52,7 @@ enum class RandomCubeType : int32_t { FireNew, WaterNew, WoodNew, Soil, Obastacl
 
 enum class DevelopmentMode : int32_t { InnerTest_local, InnerTest_cloud, Demo, Release };
 
-enum class ControlKeys : int32_t { Up, Down, Right, Left, Front, Back, Select, ShowStep, Undo, Restart, OrbitLeft, OrbitRight };
+enum class ControlKeys : int32_t { Up, Down, Right, Left, Front, Back, Select, ShowStep, Undo, Restart, OrbitLeft, OrbitRight, Hint };
 
 enum class Language : int32_t { en, Tchinese, Schinese };
 
@@ -92,9 +92,9 @@ struct EnumNames<DevelopmentMode> {
 };
 template <>
 struct EnumNames<ControlKeys> {
-  static constexpr std::array<std::string_view, 12> names = {"Up",     "Down",     "Right", "Left",    "Front",
+  static constexpr std::array<std::string_view, 13> names = {"Up",     "Down",     "Right", "Left",    "Front",
                                                              "Back",   "Select",   "ShowStep", "Undo", "Restart",
-                                                             "OrbitLeft", "OrbitRight"};
+                                                             "OrbitLeft", "OrbitRight", "Hint"};
 };
 template <>
 struct EnumNames<Language> {

@@ -155,6 +155,7 @@ std::vector<LevelRecord> OwnLevels::Records() {
     r.starsGet = std::clamp(item.value("starsGet", 0), 0, 3);
     r.stepUsed = std::max(item.value("stepUsed", 0), 0);
     r.timeUsed = std::max(item.value("timeUsed", 0.0f), 0.0f);
+    r.hintsUsed = std::max(item.value("hintsUsed", 0), 0);
     if (r.levelNum >= 1 && r.levelNum <= kMostLevels) records.push_back(r);
   }
   return records;
@@ -166,7 +167,7 @@ LevelRecord OwnLevels::RecordOf(int32_t n) {
   return LevelRecord(n);
 }
 
-bool OwnLevels::RecordWin(int32_t n, float time, int32_t steps) {
+bool OwnLevels::RecordWin(int32_t n, float time, int32_t steps, int32_t hints) {
   std::vector<LevelRecord> records = Records();
   auto it = std::find_if(records.begin(), records.end(), [&](const LevelRecord& r) { return r.levelNum == n; });
   if (it == records.end()) it = records.insert(records.end(), LevelRecord(n));
@@ -175,10 +176,12 @@ bool OwnLevels::RecordWin(int32_t n, float time, int32_t steps) {
   if (it->timeUsed == 0.0f || it->timeUsed > time) {
     it->timeUsed = time;
     it->stepUsed = steps;
+    it->hintsUsed = hints;
   }
   nlohmann::json list = nlohmann::json::array();
   for (const LevelRecord& r : records)
-    list.push_back({{"levelNum", r.levelNum}, {"starsGet", r.starsGet}, {"stepUsed", r.stepUsed}, {"timeUsed", r.timeUsed}});
+    list.push_back({{"levelNum", r.levelNum}, {"starsGet", r.starsGet}, {"stepUsed", r.stepUsed}, {"timeUsed", r.timeUsed},
+                    {"hintsUsed", r.hintsUsed}});
   std::string error;
   if (!engine::WriteFileAtomic(RecordsPath(), list.dump(2) + "\n", &error)) {
     engine::Log::Error("Could not write the own levels' records: " + error);

@@ -49,7 +49,7 @@ class OwnLevels {
   static LevelRecord RecordOf(int32_t n);
   // Records a win of own level n (stars by its targets, the faster time with its steps) and writes
   // the records; false (logged) when they cannot be written.
-  static bool RecordWin(int32_t n, float time, int32_t steps);
+  static bool RecordWin(int32_t n, float time, int32_t steps, int32_t hints = 0);
 
   static constexpr int32_t kMostLevels = 240;
 };

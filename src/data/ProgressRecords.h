@@ -19,6 +19,7 @@ struct LevelRecord {
   // run was not recorded (saves from before runs were kept). It belongs to timeUsed and stepUsed:
   // whatever takes one of the three from another record takes all three.
   std::string bestRun;
+  int32_t hintsUsed = 0;  // hints the run that set timeUsed was shown; it goes with the run
 
   LevelRecord() = default;
   explicit LevelRecord(int32_t level) : levelNum(level) {}

@@ -55,6 +55,7 @@ LevelRecord RecordFromJson(const nlohmann::json& j, int32_t place) {
   r.stepUsed = Int32Field(fields, "stepUsed", 0);
   r.timeUsed = static_cast<float>(fields.Number("timeUsed", 0.0, -kFloatMax, kFloatMax));
   r.bestRun = fields.Text("bestRun", "");
+  r.hintsUsed = Int32Field(fields, "hintsUsed", 0);
   return r;
 }
 
@@ -80,7 +81,8 @@ void ForgetStrayRun(LevelRecord& record) {
 }
 
 // Stars outside 0 to 3 are brought inside; a best run with a negative time or step count is
-// forgotten, its stars kept; steps and seconds past any real run are brought down to the most.
+// forgotten, its stars kept; steps and seconds past any real run are brought down to the most, and
+// the hints of a run to 0 .. kMostSteps.
 void BoundRecord(LevelRecord& record) {
   const LevelRecord before = record;
   record.starsGet = std::clamp(record.starsGet, 0, 3);
@@ -90,7 +92,11 @@ void BoundRecord(LevelRecord& record) {
   }
   record.stepUsed = std::min(record.stepUsed, SaveFile::kMostSteps);
   record.timeUsed = std::min(record.timeUsed, SaveFile::kMostSeconds);
-  if (record == before) return;
+  record.hintsUsed = std::clamp(record.hintsUsed, 0, SaveFile::kMostSteps);
+  if (record.hintsUsed != before.hintsUsed)
+    WarnBounded(fmt::format("records {} hints for level {}; reading it as {}", before.hintsUsed, before.levelNum,
+                            record.hintsUsed));
+  if (record.starsGet == before.starsGet && record.stepUsed == before.stepUsed && record.timeUsed == before.timeUsed) return;
   WarnBounded(fmt::format("records level {} as {} stars, {} steps in {} s; reading it as {} stars, {} steps in {} s",
                           before.levelNum, before.starsGet, before.stepUsed, before.timeUsed, record.starsGet,
                           record.stepUsed, record.timeUsed));
@@ -161,6 +167,7 @@ std::string SaveFile::ToJson(const DataSave& save, int indent) {
                 {"timeUsed", FloatForJson(r.timeUsed)}};
     // Only records with a run carry the key, so a save without runs reads as older builds wrote it.
     if (!r.bestRun.empty()) record["bestRun"] = r.bestRun;
+    if (r.hintsUsed != 0) record["hintsUsed"] = r.hintsUsed;
     records.push_back(std::move(record));
   }
   const Json j = {{"version", save.version},
@@ -281,6 +288,7 @@ DataSave SaveFile::Merge(const DataSave& mine, const DataSave& stored, const Dat
       record.timeUsed = theirs.timeUsed;
       record.stepUsed = theirs.stepUsed;
       record.bestRun = theirs.bestRun;  // the run belongs to the time it made
+      record.hintsUsed = theirs.hintsUsed;
     }
   }
   return merged;

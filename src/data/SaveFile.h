@@ -43,7 +43,7 @@ class SaveFile {
   static WriteResult WriteMerged(const DataSave& save, const DataSave& stored, int32_t levelCount);
 
   // The best of both: the more unlocked levels, each level's better record (more stars; the
-  // faster winning time with its steps), every record either holds, the newer version. The
+  // faster winning time with its steps, run and hints), every record either holds, the newer version. The
   // questionnaire choice is `mine`'s if it differs from `stored` (a change made here), else the
   // file's; a save is a first play only if both are.
   static DataSave Merge(const DataSave& mine, const DataSave& stored, const DataSave& onDisk);
@@ -65,7 +65,7 @@ class SaveFile {
 
   // Values the game cannot hold are brought within bounds, each logged, so the player keeps the
   // rest of their progress: the unlocked levels to 1 .. levelCount + 1, each record's level number
-  // to its place, stars to 0 .. 3, steps and times to kMostSteps and kMostSeconds, a best run with
+  // to its place, stars to 0 .. 3, steps, hints and times to kMostSteps and kMostSeconds, a best run with
   // a negative time or step count forgotten, a recorded run longer than kMostRunBytes or belonging
   // to no result forgotten. Blank records past the unlocked levels go; records
   // missing below them are added. Nothing grows with a number read from the file.

@@ -563,6 +563,17 @@ void DialogueManager::ShowDialogueMOK(MOK_Types mood, std::string specificLine, 
       break;
     }
   }
+  TypeGuideLine();
+}
+
+void DialogueManager::SayLine(MOK_Types mood, std::string line) {
+  if (isGuideSilent) return;
+  ShowMood(mood);
+  currenLineMOK = std::move(line);
+  TypeGuideLine();
+}
+
+void DialogueManager::TypeGuideLine() {
   StopRoutine("SentenceTypingMOK");
   StartRoutine(SentenceTypingMOK(), "SentenceTypingMOK");
   if (DialogueListener::instance) DialogueListener::instance->OnGuideSpoke();

@@ -95,12 +95,16 @@ class DialogueManager : public engine::Component {
 
   // ---- The guide character ----
   void ShowDialogueMOK(MOK_Types mood, std::string specificLine, bool isClick);
+  // The guide says this line now, whatever lines the level gives it, unless it has fallen silent.
+  void SayLine(MOK_Types mood, std::string line);
   // When play ends: the guide's words go and it falls silent.
   void EndIngameLines();
   void AnimationMOK();
 
  private:
   enum class FadeKind { ImageIn, ImageOut, BlackIn, BlackOut };
+  // Types currenLineMOK into the guide's bubble afresh.
+  void TypeGuideLine();
   engine::Routine Fade(engine::Handle<engine::Image> image, FadeKind kind);
   engine::Routine TypeInto(engine::Handle<engine::Text> box, std::string line, bool story);
   void ReadRemarks(std::string_view language);

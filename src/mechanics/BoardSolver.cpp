@@ -276,12 +276,12 @@ class Search {
     const size_t batchSize = threads == 1 ? 1 : threads * 8;
     Workers workers(threads - 1);
     while (!queue_.empty()) {
-      if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
-        result.timedOut = true;
-        break;
-      }
       if (limits_.cancel && limits_.cancel->load()) {
         result.cancelled = true;
+        break;
+      }
+      if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
+        result.timedOut = true;
         break;
       }
       if (limits_.maxStates > 0 && static_cast<int64_t>(seen_.size()) >= limits_.maxStates) {

@@ -47,6 +47,7 @@ class PlayState : public engine::Component {
   bool& dynamicPredict = board.dynamicPredict;
   engine::Vec3 PlayerPosition{0.0f};
   int32_t& stepCount = board.stepCount;
+  int32_t hintsUsed = 0;  // in this run of the level
   bool IsHoldCube = false;
   bool isMoving = false;
   bool isGamePause = false;

@@ -86,6 +86,7 @@ ControllerKeys::Press ControllerKeys::Of(PadButton button) const {
     case PadButton::RightShoulder: return {front, true};
     case PadButton::A: return {select};
     case PadButton::Y: return {showSteps};
+    case PadButton::X: return {hint};
     case PadButton::B: return {backOut};
     default: return {};
   }

@@ -84,6 +84,7 @@ struct ControllerKeys {
   KeyCode front = KeyCode::E;
   KeyCode select = KeyCode::Space;
   KeyCode showSteps = KeyCode::LeftAlt;
+  KeyCode hint = KeyCode::H;  // X
   KeyCode backOut = KeyCode::Escape;  // B: what Escape does on every screen
 
   // The key a button presses, and whether it is a direction, which taps its key once as it goes

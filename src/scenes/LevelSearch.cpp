@@ -12,6 +12,8 @@ constexpr int64_t kBytesPerState = static_cast<int64_t>(sizeof(BoardState)) + 51
 
 }  // namespace
 
+int64_t DefaultStateCap() { return std::max<int64_t>(1, kSearchMemoryBytes / kBytesPerState); }
+
 SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limits, const ReplayOptions& replay) {
   SearchResult result;
   LevelReadResult read = ReadLevelFile(levelText);
@@ -28,7 +30,7 @@ SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limit
   solver.threads = limits.threads;
   solver.cancel = limits.cancel;
   solver.progress = limits.progress;
-  result.stateCap = limits.maxStates.value_or(std::max<int64_t>(1, kSearchMemoryBytes / kBytesPerState));
+  result.stateCap = limits.maxStates.value_or(DefaultStateCap());
   solver.maxStates = result.stateCap;
   solver.dt = replay.dt;
   static_cast<SolverResult&>(result) =

@@ -21,6 +21,8 @@ struct SearchLimits {
 // What the boards kept by a search may take by default; with the game itself the process stays
 // within 1 GB.
 inline constexpr int64_t kSearchMemoryBytes = 768LL << 20;
+// The boards that fit in kSearchMemoryBytes.
+int64_t DefaultStateCap();
 
 // The solver's answer for a level read from its text.
 struct SearchResult : SolverResult {

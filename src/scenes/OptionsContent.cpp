@@ -93,15 +93,17 @@ void BuildKeyPage(UiBuilder& ui, MenuController& menu) {
        &MenuController::OrbitLeftInfo},
       {"OrbitRight", "keys.info.orbitRight", &MenuController::OrbitRightButton, &MenuController::OrbitRightText,
        &MenuController::OrbitRightInfo},
+      {"Hint", "keys.info.hint", &MenuController::HintButton, &MenuController::HintText, &MenuController::HintInfo},
   };
   // Two columns: the six pushes on the left, the other controls on the right.
-  constexpr size_t kRowsPerColumn = 6;
+  constexpr size_t kPushRows = 6;
   constexpr float kColumnX[] = {-320, 330};
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& row = rows[i];
     const std::string name = row.name;
-    const float x = kColumnX[i / kRowsPerColumn];
-    const float y = 270 - 80 * static_cast<float>(i % kRowsPerColumn);
+    const bool push = i < kPushRows;
+    const float x = kColumnX[push ? 0 : 1];
+    const float y = 270 - 80 * static_cast<float>(push ? i : i - kPushRows);
     menu.*row.infoText = ui.Ink(ui.Label(name + "Info", page, row.info, {x - 110, y}, {400, 64}, 32));
     engine::Button* button = ui.Button(name + "Button", page, "", {x + 195, y}, {190, 64});
     button->gameObject().GetComponent<engine::Image>()->colour = {0.0f, 0.0f, 0.0f, 1.0f};

@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "scenes/MenuContent.h"
+#include "scenes/HintFinder.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/RunPlayback.h"
 #include "scenes/UndoHistory.h"
@@ -80,9 +81,18 @@ void BuildOverlay(UiBuilder& ui, MenuController& menu) {
   undoButton->onClick.AddListener([] {
     if (auto* undo = engine::World::Current()->FindComponent<UndoHistory>()) undo->Undo();
   });
+  // Under the goals, clear of the top edge that a narrow window fills; on a portrait screen in the
+  // middle of the band of controls at the bottom.
+  engine::Button* hintButton = UiBuilder::Portrait(
+      UiBuilder::Anchor(ui.Button("hintButton", overlay, "play.hint", {}, {200, 80}), topLeft, {140, -550}),
+      {0.5f, 0}, {0, 200});
+  hintButton->onClick.AddListener([] {
+    if (auto* hints = engine::World::Current()->FindComponent<HintFinder>()) hints->Ask();
+  });
   menu.PauseButton = UiBuilder::Anchor(ui.Button("PauseButton", overlay, "", {}, {100, 100}), topRight, {-100, -70});
   menu.PauseButton->gameObject().GetComponent<engine::Image>()->sprite = "Sprites/UI/Pause";
-  BuildPlaybackBar(ui, menu, overlay, {&undoButton->gameObject(), &menu.PauseButton->gameObject()});
+  BuildPlaybackBar(ui, menu, overlay,
+                   {&undoButton->gameObject(), &hintButton->gameObject(), &menu.PauseButton->gameObject()});
 }
 
 engine::Button* PauseEntry(UiBuilder& ui, GameObject& menuWindow, const char* name, const char* key, float y) {
@@ -136,6 +146,7 @@ void BuildResultPopup(UiBuilder& ui, MenuController& menu) {
   ui.Ink(ui.Label("ResultStepsLabel", figures, "result.steps", {-230, -30}, {300, 56}, 36));
   menu.stepUsedInGame = ui.Ink(ui.Label("stepUsedInGame", figures, "", {150, -30}, {400, 56}, 36));
   menu.stepDetailInGame = ui.Ink(ui.Label("stepDetailInGame", figures, "", {150, -72}, {560, 40}, 26));
+  menu.hintsUsedInGame = ui.Ink(ui.Label("hintsUsedInGame", figures, "", {0, -118}, {700, 44}, 30));
   const float side = MenuController::kResultButtonOffset;
   menu.returnToLevelMapButton =
       ui.Button("returnToLevelMapButton", popup, "result.levelMap", {-side, -200}, {360, 90});

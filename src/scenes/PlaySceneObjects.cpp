@@ -12,6 +12,7 @@
 #include "presentation/CameraPosition.h"
 #include "scenes/CollisionLayers.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/HintFinder.h"
 #include "scenes/ModelParts.h"
 #include "scenes/RunPlayback.h"
 #include "scenes/RunRecorder.h"
@@ -81,6 +82,7 @@ GameObject& BuildPlayer(engine::World& world, engine::FollowCamera& rig) {
   player.AddComponent<engine::Collider>(engine::ColliderShape::Box(vec3(0.5f)), engine::Collider::Trigger);
   auto* controller = player.AddComponent<CubeController>();
   player.AddComponent<UndoHistory>();
+  player.AddComponent<HintFinder>();
   player.AddComponent<RunRecorder>();
   player.AddComponent<RunPlayback>();
   controller->noHighlight = MakeMaterial({1.0f, 1.0f, 1.0f, 0.3f});

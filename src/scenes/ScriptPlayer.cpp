@@ -1,5 +1,6 @@
 #include "scenes/ScriptPlayer.h"
 
+#include "scenes/HintFinder.h"
 #include "scenes/UndoHistory.h"
 
 #include <algorithm>
@@ -60,6 +61,11 @@ ScriptPlayer::Outcome ScriptPlayer::Apply(const ReplayToken& token, std::string&
     case ReplayToken::Kind::Undo:
       if (CubeController* controller = Controller())
         if (auto* undo = controller->gameObject().GetComponent<UndoHistory>()) undo->Undo();
+      Frame();
+      return Outcome::Done;
+    case ReplayToken::Kind::Hint:
+      if (CubeController* controller = Controller())
+        if (auto* hints = controller->gameObject().GetComponent<HintFinder>(); hints && hints->Ask()) hints->WaitForAnswer();
       Frame();
       return Outcome::Done;
     case ReplayToken::Kind::Wait: {

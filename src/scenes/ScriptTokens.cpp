@@ -63,6 +63,7 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
     if (word == name) return ReplayToken{.kind = ReplayToken::Kind::Move, .direction = direction};
   if (word == "select") return ReplayToken{};
   if (word == "undo") return ReplayToken{.kind = ReplayToken::Kind::Undo};
+  if (word == "hint") return ReplayToken{.kind = ReplayToken::Kind::Hint};
   if (word.starts_with("wait:")) return ParseWait(word, error);
   if (word.starts_with("key:")) return ParseKey(word, error);
   if (word.starts_with("pad:")) return ParsePad(word, error);
@@ -70,7 +71,7 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
   if (word.starts_with("text:")) return ParseNamed(word, 5, ReplayToken::Kind::Text, error);
   if (word.starts_with("edit:")) return ParseNamed(word, 5, ReplayToken::Kind::Edit, error);
   error = fmt::format(
-      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, wait:SECONDS, key:NAME, pad:NAME, click:NAME, "
+      "bad token \"{}\": expected +x, -x, +y, -y, +z, -z, select, undo, hint, wait:SECONDS, key:NAME, pad:NAME, click:NAME, "
       "text:STRING or edit:ACTION",
       word);
   return std::nullopt;
@@ -108,6 +109,7 @@ std::string TokenText(const ReplayToken& token) {
     }
     case ReplayToken::Kind::Select: return "select";
     case ReplayToken::Kind::Undo: return "undo";
+    case ReplayToken::Kind::Hint: return "hint";
     case ReplayToken::Kind::Wait: return fmt::format("wait:{:.2f}", token.seconds);
     case ReplayToken::Kind::Key: return "key:" + std::string(engine::KeyCodeName(token.key));
     case ReplayToken::Kind::Click: return "click:" + token.text;

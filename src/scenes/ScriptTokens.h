@@ -10,14 +10,14 @@
 #include "platform/Input.h"
 
 // One scripted input. Written as "+x" ... "-z" (a cursor step, or a push of the selected cube),
-// "select", "undo", "wait:SECONDS", "key:NAME" (a KeyCode name), "click:NAME" (a press and release on the
+// "select", "undo", "hint" (asks for the next push of a shortest way and waits for the answer), "wait:SECONDS", "key:NAME" (a KeyCode name), "click:NAME" (a press and release on the
 // visible widget of that name; "level:N" is the level map's tile of level N), "text:STRING"
 // (typed, one character a frame) or "pad:NAME" (a game controller's button, a PadButton name such
 // as A, Start or DpadUp, pressed for a frame) or "edit:ACTION" (an action of the level editor, as
 // LevelEditor::Command names it); separated by spaces, commas or new lines; "#"
 // comments out the rest of its line.
 struct ReplayToken {
-  enum class Kind { Move, Select, Undo, Wait, Key, Click, Text, Pad, Edit };
+  enum class Kind { Move, Select, Undo, Hint, Wait, Key, Click, Text, Pad, Edit };
   Kind kind = Kind::Select;
   glm::ivec3 direction{0};
   float seconds = 0.0f;

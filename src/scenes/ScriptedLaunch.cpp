@@ -12,7 +12,9 @@
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "mechanics/CubeController.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HintFinder.h"
 #include "scenes/Replay.h"
 #include "scenes/ScriptPlayer.h"
 #include "ui/ScenesManager.h"
@@ -38,6 +40,14 @@ nlohmann::ordered_json UiReport(const engine::World& world) {
   report["texts"] = std::move(texts);
   report["stepCount"] = PlayState::instance ? PlayState::instance->stepCount : 0;
   report["result"] = ScriptPlayer::Result();
+  report["hint"] = nullptr;
+  if (CubeController* controller = ScriptPlayer::Controller())
+    if (const auto* hints = controller->gameObject().GetComponent<HintFinder>(); hints && hints->Shown()) {
+      const BoardHint& hint = *hints->Shown();
+      report["hint"] = {{"cell", {hint.cell.x, hint.cell.y, hint.cell.z}},
+                        {"direction", {hint.direction.x, hint.direction.y, hint.direction.z}},
+                        {"pushesLeft", hint.pushesLeft}};
+    }
   return report;
 }
 

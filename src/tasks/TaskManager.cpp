@@ -242,7 +242,7 @@ engine::Routine TaskManager::EndLevel(bool isWin) {
   proceedingBatch = nullptr;
   isProceeding = false;
   if (StageBuilder::instance) StageBuilder::instance->HideAllObjects();
-  if (isWin && DataManager::instance) DataManager::instance->UpdateUserData(Timer, Play().stepCount);
+  if (isWin && DataManager::instance) DataManager::instance->UpdateUserData(Timer, Play().stepCount, Play().hintsUsed);
   if (LevelMenus::instance) LevelMenus::instance->LevelEnd(isWin);
   PlaySound(isWin ? "levelSuccess" : "levelFailed");
 }

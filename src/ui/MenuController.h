@@ -91,11 +91,11 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::Button> controlButton, controlConfirmButton, controlDefaultButton;
   engine::Handle<engine::GameObject> OptionPage, OptionPage_NoBloom, KeySettingPage, KeySettingPage_NoBloom;
   engine::Handle<engine::Button> UpButton, DownButton, LeftButton, RightButton, FrontButton, BackButton,
-      SelectButton, ShowStepButton, UndoButton, RestartButton, OrbitLeftButton, OrbitRightButton;
+      SelectButton, ShowStepButton, UndoButton, RestartButton, OrbitLeftButton, OrbitRightButton, HintButton;
   engine::Handle<engine::Text> UpText, DownText, LeftText, RightText, FrontText, BackText, SelectText, ShowStepText,
-      UndoText, RestartText, OrbitLeftText, OrbitRightText;
+      UndoText, RestartText, OrbitLeftText, OrbitRightText, HintText;
   engine::Handle<engine::Text> UpInfo, DownInfo, LeftInfo, RightInfo, FrontInfo, BackInfo, SelectInfo, ShowStepInfo,
-      UndoInfo, RestartInfo, OrbitLeftInfo, OrbitRightInfo;
+      UndoInfo, RestartInfo, OrbitLeftInfo, OrbitRightInfo, HintInfo;
   bool isSettingControlButton = false;
 
   // ---- Play-scene overlay and pause ----
@@ -127,6 +127,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
   engine::Handle<engine::GameObject> resultFigures;
   std::array<engine::Handle<engine::Image>, 3> resultStars;
   engine::Handle<engine::Text> timeDetailInGame, stepDetailInGame, newBestText, levelEndReason;
+  engine::Handle<engine::Text> hintsUsedInGame;  // shown only when the run was shown hints
   // The end panel stays until this button takes the player to the level map.
   engine::Handle<engine::Button> endContinueButton;
   engine::Handle<engine::Text> TBC;
@@ -269,7 +270,7 @@ class MenuController : public engine::Component, public LevelMenus, public Level
     engine::Handle<engine::Button> MenuController::*button;
     engine::Handle<engine::Text> MenuController::*label;
   };
-  static const std::array<KeyButton, 12> kKeyButtons;
+  static const std::array<KeyButton, 13> kKeyButtons;
 
   void BindControls();
   // Puts the play interface away and loads the empty backdrop.

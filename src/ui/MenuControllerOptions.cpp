@@ -16,7 +16,7 @@
 #include "ui/ScenesManager.h"
 #include "ui/UiHelpers.h"
 
-const std::array<MenuController::KeyButton, 12> MenuController::kKeyButtons = {{
+const std::array<MenuController::KeyButton, 13> MenuController::kKeyButtons = {{
     {ControlKeys::Up, &MenuController::UpButton, &MenuController::UpText},
     {ControlKeys::Down, &MenuController::DownButton, &MenuController::DownText},
     {ControlKeys::Left, &MenuController::LeftButton, &MenuController::LeftText},
@@ -29,6 +29,7 @@ const std::array<MenuController::KeyButton, 12> MenuController::kKeyButtons = {{
     {ControlKeys::Restart, &MenuController::RestartButton, &MenuController::RestartText},
     {ControlKeys::OrbitLeft, &MenuController::OrbitLeftButton, &MenuController::OrbitLeftText},
     {ControlKeys::OrbitRight, &MenuController::OrbitRightButton, &MenuController::OrbitRightText},
+    {ControlKeys::Hint, &MenuController::HintButton, &MenuController::HintText},
 }};
 
 namespace {

@@ -193,14 +193,14 @@ void MenuController::SetHelpInfoWindow(bool isOpen) {
 }
 
 // In the order the text names them: the four pushes across and up, away and back, the pick-up,
-// then the camera's turns, undo and restart.
+// then the camera's turns, undo, restart and the hint.
 void MenuController::RefreshHelpKeys() {
   const DataManager* data = DataManager::instance.get();
   if (!helpText || !data) return;
   helpText->arguments.clear();
   for (engine::KeyCode key : {data->upKey, data->leftKey, data->downKey, data->rightKey, data->backKey, data->frontKey,
                               data->selectKey, data->orbitLeftKey, data->orbitRightKey, data->undoKey,
-                              data->restartKey})
+                              data->restartKey, data->hintKey})
     helpText->arguments.emplace_back(engine::KeyCodeName(key));
   helpText->Refresh();
 }

@@ -73,6 +73,9 @@ void MenuController::ShowResultFigures() {
     stepDetailInGame->text = detail(std::to_string(best ? best->stepUsed : steps),
                                     targets.HasSteps() ? std::optional(fmt::format("{}", targets.steps)) : std::nullopt);
   ui::SetShown(newBestText, best && best->timeUsed == timer && best->stepUsed == steps);
+  const int32_t hints = PlayState::instance ? PlayState::instance->hintsUsed : 0;
+  if (hintsUsedInGame) hintsUsedInGame->text = engine::Localization::Format("result.hints", {std::to_string(hints)});
+  ui::SetShown(hintsUsedInGame, hints > 0);
 }
 
 void MenuController::ToNextLevel(bool showQuestionnaire) {

@@ -41,16 +41,16 @@ class PreferenceBindingsTest : public ProgressWorld {
     return data;
   }
 
-  static std::array<KeyCode, 12> Bindings(const DataManager& d) {
+  static std::array<KeyCode, 13> Bindings(const DataManager& d) {
     return {d.upKey,       d.downKey,   d.leftKey,    d.rightKey,     d.frontKey,      d.backKey,
-            d.showStepKey, d.selectKey, d.undoKey,    d.restartKey,   d.orbitLeftKey,  d.orbitRightKey};
+            d.showStepKey, d.selectKey, d.undoKey,    d.restartKey,   d.orbitLeftKey,  d.orbitRightKey, d.hintKey};
   }
-  static constexpr std::array<KeyCode, 12> kDefaults = {KeyCode::W, KeyCode::S,       KeyCode::A,     KeyCode::D,
+  static constexpr std::array<KeyCode, 13> kDefaults = {KeyCode::W, KeyCode::S,       KeyCode::A,     KeyCode::D,
                                                         KeyCode::E, KeyCode::Q,       KeyCode::LeftAlt, KeyCode::Space,
-                                                        KeyCode::Z, KeyCode::R,       KeyCode::J,     KeyCode::L};
-  static constexpr std::array<const char*, 12> kKeyPrefs = {
+                                                        KeyCode::Z, KeyCode::R,       KeyCode::J,     KeyCode::L, KeyCode::H};
+  static constexpr std::array<const char*, 13> kKeyPrefs = {
       "UpKey",   "DownKey",     "LeftKey",   "RightKey", "FrontKey",   "BackKey",
-      "ShowStepKey", "SelectKey", "UndoKey", "RestartKey", "OrbitLeftKey", "OrbitRightKey"};
+      "ShowStepKey", "SelectKey", "UndoKey", "RestartKey", "OrbitLeftKey", "OrbitRightKey", "HintKey"};
 };
 
 TEST_F(PreferenceBindingsTest, AnEmptyStoreGivesTheDefaultsAndStoresFewOfThem) {
@@ -195,10 +195,10 @@ TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   const ControlKeys controls[] = {ControlKeys::Up,   ControlKeys::Down,     ControlKeys::Left,  ControlKeys::Right,
                                   ControlKeys::Front, ControlKeys::Back, ControlKeys::ShowStep, ControlKeys::Select,
                                   ControlKeys::Undo, ControlKeys::Restart, ControlKeys::OrbitLeft,
-                                  ControlKeys::OrbitRight};
+                                  ControlKeys::OrbitRight, ControlKeys::Hint};
   for (size_t i = 0; i < std::size(controls); ++i) {
     data->KeyCodeSave(controls[i], KeyCode::F5);
-    std::array<KeyCode, 12> expected = kDefaults;
+    std::array<KeyCode, 13> expected = kDefaults;
     expected[i] = KeyCode::F5;
     EXPECT_EQ(Bindings(*data), expected) << kKeyPrefs[i];
     EXPECT_EQ(Preferences::GetString(kKeyPrefs[i]), "F5");
@@ -206,9 +206,9 @@ TEST_F(PreferenceBindingsTest, EachControlBindsItsOwnFieldAndKey) {
   }
 }
 
-TEST_F(PreferenceBindingsTest, AControlOutsideTheTwelveBindsNothing) {
+TEST_F(PreferenceBindingsTest, AControlOutsideTheThirteenBindsNothing) {
   DataManager* data = StartGame();
-  for (int32_t ck : {-1, 12, 100}) {
+  for (int32_t ck : {-1, 13, 100}) {
     data->KeyCodeSave(static_cast<ControlKeys>(ck), KeyCode::F1);
     EXPECT_EQ(Bindings(*data), kDefaults) << ck;
   }
@@ -232,7 +232,8 @@ TEST_F(PreferenceBindingsTest, AnOlderStoreKeepsItsKeysAndTheNewerControlsTakeTh
   EXPECT_EQ(data->orbitLeftKey, KeyCode::J);
   EXPECT_EQ(data->orbitRightKey, KeyCode::L);
   EXPECT_EQ(data->BoundKey(ControlKeys::OrbitRight), KeyCode::L);
-  EXPECT_EQ(data->BoundKey(static_cast<ControlKeys>(12)), KeyCode::None);
+  EXPECT_EQ(data->hintKey, KeyCode::H);
+  EXPECT_EQ(data->BoundKey(static_cast<ControlKeys>(13)), KeyCode::None);
   EXPECT_FALSE(Preferences::HasKey("RestartKey")) << "nothing is written until it changes";
 }
 

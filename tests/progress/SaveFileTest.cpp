@@ -76,6 +76,25 @@ TEST(SaveFormatTest, ASaveFromBeforeBestRunsReadsWithNoRunsAndWritesAsItWas) {
   EXPECT_EQ(SaveFile::ToJson(*read), old);
 }
 
+TEST(SaveFormatTest, TheHintsOfTheBestRunAreKeptAfterItAndReadBack) {
+  DataSave save = SampleSave();
+  save.levelRecords[0].bestRun = "+x select";
+  save.levelRecords[0].hintsUsed = 2;
+  const std::string json = SaveFile::ToJson(save);
+  EXPECT_NE(json.find("\"bestRun\": \"+x select\",\n            \"hintsUsed\": 2\n"), std::string::npos) << json;
+  EXPECT_EQ(SaveFile::Decode(SaveFile::Encode(save)), save);
+}
+
+// The layout pinned above has no hints either: a save from before them reads with none.
+TEST(SaveFormatTest, ASaveFromBeforeHintsReadsWithNoneAndWritesAsItWas) {
+  const std::string old = SaveFile::ToJson(SampleSave());
+  ASSERT_EQ(old.find("hintsUsed"), std::string::npos);
+  std::optional<DataSave> read = SaveFile::FromJson(old);
+  ASSERT_TRUE(read);
+  for (const LevelRecord& record : read->levelRecords) EXPECT_EQ(record.hintsUsed, 0);
+  EXPECT_EQ(SaveFile::ToJson(*read), old);
+}
+
 TEST(SaveFormatTest, TimesReadBackAsTheSameFloat) {
   for (float t : {0.1f, 30.1f, 25.0f, 1e-7f, FLT_MIN / 4, FLT_MAX, 123456.789f, 0.075f * 7}) {
     DataSave save = SampleSave();
@@ -190,8 +209,9 @@ TEST_P(SaveMergeTest, KeepsTheBestOfBoth) {
   EXPECT_EQ(SaveFile::Merge(c.mine, c.stored, c.onDisk), c.merged);
 }
 
-LevelRecord WithRun(LevelRecord record, std::string run) {
+LevelRecord WithRun(LevelRecord record, std::string run, int32_t hints = 0) {
   record.bestRun = std::move(run);
+  record.hintsUsed = hints;
   return record;
 }
 
@@ -214,6 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"TheFasterTimeBringsTheRunThatMadeIt", Unlocking(1, {WithRun(RecordOf(1, 3, 40, 60.0f), "select +x")}),
                   Unlocking(1, {LevelRecord(1)}), Unlocking(1, {WithRun(RecordOf(1, 2, 10, 30.0f), "select -y")}),
                   Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y")})},
+        MergeCase{"TheFasterTimeBringsTheHintsOfItsRun",
+                  Unlocking(1, {WithRun(RecordOf(1, 3, 40, 60.0f), "select +x", 0)}), Unlocking(1, {LevelRecord(1)}),
+                  Unlocking(1, {WithRun(RecordOf(1, 2, 10, 30.0f), "select -y", 3)}),
+                  Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y", 3)})},
+        MergeCase{"ASlowerTimeLeavesTheHintsHere",
+                  Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y", 1)}), Unlocking(1, {LevelRecord(1)}),
+                  Unlocking(1, {WithRun(RecordOf(1, 3, 40, 60.0f), "select +x", 0)}),
+                  Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y", 1)})},
         MergeCase{"ASlowerTimeLeavesTheRunHere", Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y")}),
                   Unlocking(1, {LevelRecord(1)}), Unlocking(1, {WithRun(RecordOf(1, 3, 40, 60.0f), "select +x")}),
                   Unlocking(1, {WithRun(RecordOf(1, 3, 10, 30.0f), "select -y")})},
@@ -393,7 +421,17 @@ std::string RunFields(const LevelRecord& second) {
                      RecordJson(WonFirst()[0]), second.starsGet, second.stepUsed, second.timeUsed, second.bestRun);
 }
 
+std::string HintFields(const LevelRecord& second) {
+  return fmt::format(R"("unlockLevel": 2, "levelRecords": [{}, {{"levelNum": 2, "starsGet": {}, "stepUsed": {}, "timeUsed": {}, "bestRun": "{}", "hintsUsed": {}}}])",
+                     RecordJson(WonFirst()[0]), second.starsGet, second.stepUsed, second.timeUsed, second.bestRun,
+                     second.hintsUsed);
+}
+
 const HostileSave kHostileSaves[] = {
+    {"HintsWithTheirRunAreKept", HintFields(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y", 2)), 2,
+     WithSecond(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y", 2)), nullptr},
+    {"NegativeHintsReadAsNone", HintFields(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y", -3)), 2,
+     WithSecond(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y", 0)), "records -3 hints for level 2; reading it as 0"},
     {"ARunWithItsResultIsKept", RunFields(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y")), 2,
      WithSecond(WithRun(RecordOf(2, 2, 3, 9.5f), "+x select -y")), nullptr},
     {"ARunWithoutABestTimeIsForgotten", RunFields(WithRun(RecordOf(2, 1, 0, 0.0f), "+x select -y")), 2,

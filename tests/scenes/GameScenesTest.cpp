@@ -393,4 +393,5 @@ TEST_F(GameScenesTest, HowToPlayNamesTheKeysAsBound) {
   const std::string text = menu->helpText->gameObject().GetComponent<engine::Text>()->text;
   EXPECT_NE(text.find("with I, A, S, D, Q and E"), std::string::npos) << text;
   EXPECT_NE(text.find("Press Return to pick up"), std::string::npos) << text;
+  EXPECT_NE(text.find("and H shows the next push"), std::string::npos) << text;
 }

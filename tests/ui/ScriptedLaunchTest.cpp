@@ -62,6 +62,33 @@ TEST_F(ScriptedLaunchTest, PlaysFromLaunchThroughAWonLevel) {
   EXPECT_EQ(TextOf(report, "ingameLevelText"), "(not shown)");
 }
 
+// Level 2 played headless by a script that asks for a hint, follows it, asks again and follows the
+// second: each hint is in the report while it is shown, and the result counts both.
+TEST_F(ScriptedLaunchTest, AScriptAsksForHintsAndWinsByFollowingThem) {
+  const std::string intoLevel = "text:" + std::string(build::kUnlockPhrase) +
+                                " click:startgameTMP wait:1.6 click:level:2 wait:0.5 click:levelConfirmButton wait:2.5";
+  const std::string firstHint = intoLevel + " hint";
+  const std::string secondHint = firstHint + " +x +z select +x wait:1 hint";
+  struct Stage {
+    std::string inputs;
+    json hint;
+  };
+  const Stage stages[] = {
+      {firstHint, {{"cell", {1, 0, 1}}, {"direction", {1, 0, 0}}, {"pushesLeft", 2}}},
+      {secondHint, {{"cell", {0, 0, 1}}, {"direction", {1, 0, 0}}, {"pushesLeft", 1}}},
+      {secondHint + " select -x -x -x select +x wait:2", nullptr},
+  };
+  json won;
+  for (const Stage& stage : stages) {
+    const Outcome run = Play("--ui-json --inputs '" + stage.inputs + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    won = json::parse(run.out);
+    EXPECT_EQ(won["hint"], stage.hint) << stage.inputs;
+  }
+  EXPECT_EQ(won["result"], "won");
+  EXPECT_EQ(TextOf(won, "hintsUsedInGame"), "Hints used: 2");
+}
+
 TEST_F(ScriptedLaunchTest, ReadsAFileAndRunsTheFramesAfterIt) {
   const std::string file = (dataDir().parent_path() / "inputs.txt").string();
   std::ofstream(file) << "# into the level map, then pause the game\nclick:startgameTMP\nclick:level:1 click:levelConfirmButton\n";

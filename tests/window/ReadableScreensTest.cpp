@@ -73,6 +73,7 @@ std::vector<Flow> Flows() {
         {"level description", "click:level:2 wait:1.5", "levelContentWindow"},
         {"progress", "click:openLeaderboardButton wait:1.5", "levelContentWindow"},
         {"level in play", "click:closeLeaderboardButton wait:1.5 click:levelConfirmButton wait:3"},
+        {"hint shown", "hint wait:0.5"},
         {"pause", "click:PauseButton wait:2", "PauseBack"},
         {"how to play", "click:pauseHelpInfoButton wait:1.5", "HelpInfoUi"},
         {"won result", "click:closeHelpInfoButton wait:1 click:pauseCancelButton wait:1.5 " + Solution(2) + " wait:2.5",

@@ -113,6 +113,34 @@ TEST_F(WindowSmokeTest, TheEditorDrawsALevelBuiltAndCheckedInIt) {
   EXPECT_GT(Colours(*picture, 680, 100, 1080, 450).size(), 200u) << "the palette shows too few colours";
 }
 
+// Pixels of the hint's own cyan, which no cube, wall or widget of level 2 is drawn in.
+int HintPixels(const engine::Picture& picture) {
+  int count = 0;
+  for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+    count += picture.rgba[i] < 110 && picture.rgba[i + 1] > 200 && picture.rgba[i + 2] > 220;
+  return count;
+}
+
+// The hint as the README shows it: the cube to push outlined and an arrow the way to push it, drawn
+// on the board in the window, where the same board without a hint has none of its colour.
+TEST_F(WindowSmokeTest, AHintIsDrawnOnTheBoardAsAnOutlineAndAnArrow) {
+  std::string error;
+  int pixels[2] = {0, 0};
+  for (const bool hinted : {false, true}) {
+    const fs::path shot = rootDir() / (hinted ? "hint.png" : "no-hint.png");
+    const std::string inputs = hinted ? "wait:2.5 hint" : "wait:2.5";
+    ASSERT_EQ(Run("--screenshot " + shot.string() + " --frames 30 --size 1280x720 --level 2 --inputs \"" + inputs + "\"",
+                  Display().name()),
+              0)
+        << Output();
+    const std::optional<engine::Picture> picture = engine::LoadPicture(shot, error);
+    ASSERT_TRUE(picture) << error;
+    pixels[hinted] = HintPixels(*picture);
+  }
+  EXPECT_LT(pixels[false], 50) << "the board without a hint";
+  EXPECT_GT(pixels[true], 2000) << "the outline and the arrow";
+}
+
 // The terminal stays quiet through the menus and a level won: the game's own lines go to the log
 // file of the run, every one of them.
 TEST_F(WindowSmokeTest, PlayingALevelThroughPrintsAtMostTheSoundDeviceLineAndLogsTheRestToTheDataFolder) {

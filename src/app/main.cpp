@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/LevelStatsCommand.h"
 #include "app/PackCommand.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
@@ -87,6 +88,23 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
                       "Boards kept in memory at most, per level (default: as many as fit in 1 GB)")
       ->check(kPositive);
   command->add_option("--jobs", validate.jobs, "Threads the solver plays pushes on")->capture_default_str()->check(kPositive);
+}
+
+void AddLevelStats(CLI::App& app, LevelStatsCommandOptions& stats) {
+  CLI::App* command = app.add_subcommand(
+      "levelstats", "Measure every level file of a folder with the solver: length, states, forgiveness, kinds");
+  command->add_option("LEVEL_FOLDER", stats.levelFolder, "The folder of level files (the release levels by default)");
+  command->add_flag("--json", stats.json, "Print one JSON array of one object per level");
+  command->add_option("--max-states", stats.measure.maxStates, "Boards each search reaches at most")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--time-limit", stats.measure.timeLimitSeconds, "Seconds of each search")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--reading-time", stats.measure.readingSeconds,
+                      "Seconds a player reads the stage before a countdown level's first input")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
 }
 
 void AddPack(CLI::App& app, PackOptions& pack) {
@@ -178,6 +196,8 @@ int main(int argc, char** argv) {
   AddSolve(app, solve);
   ValidateOptions validate;
   AddValidate(app, validate);
+  LevelStatsCommandOptions stats;
+  AddLevelStats(app, stats);
   PackOptions pack;
   AddPack(app, pack);
   std::optional<std::string> editFile;
@@ -193,6 +213,7 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
+  if (app.got_subcommand("levelstats")) return RunTool(stats, game.mode, RunLevelStats);
   if (app.got_subcommand("pack")) return RunPack(pack, std::cout, std::cerr);  // reads files only
   if (app.got_subcommand("validate")) {
     validate.progress = ::isatty(STDERR_FILENO) == 1;

@@ -1,5 +1,6 @@
 #include "app/LevelStatsCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <vector>
@@ -64,10 +65,12 @@ std::string KindsText(const LevelStats& stats, bool essential) {
   return names.empty() ? "-" : fmt::format("{}", fmt::join(names, ","));
 }
 
-constexpr const char* kRowFormat = "{:<10} {:>6} {:>9} {:>8} {:>8} {:>10}  {:<28} {:<22} {:<20} {:<16} {}\n";
+// The columns after the level's name.
+constexpr const char* kColumns = " {:>6} {:>9} {:>8} {:>8} {:>10}  {:<30} {:<22} {:<30} {:<18} {}\n";
 
-std::string Row(const LevelStats& stats) {
-  if (!stats.Measured()) return fmt::format("{:<10} error: {}\n", stats.name, stats.error);
+std::string Row(const LevelStats& stats, size_t nameWidth) {
+  const std::string name = fmt::format("{:<{}}", stats.name, nameWidth);
+  if (!stats.Measured()) return fmt::format("{} error: {}\n", name, stats.error);
   const std::string chains =
       stats.chains ? fmt::format("{}/{} {}", stats.chains->first, stats.chains->second,
                                  stats.chains->Matters() ? "order matters" : "either order")
@@ -78,7 +81,7 @@ std::string Row(const LevelStats& stats) {
                       : "-";
   const std::string drops =
       stats.drops ? (stats.drops->binds ? "drops bind" : "drops idle") : "-";
-  return fmt::format(kRowFormat, stats.name, stats.fewestPushes ? std::to_string(*stats.fewestPushes) : "none",
+  return name + fmt::format(fmt::runtime(kColumns), stats.fewestPushes ? std::to_string(*stats.fewestPushes) : "none",
                      fmt::format("{}{}", stats.states, stats.complete ? "" : "+"),
                      fmt::format("{:.0f}%", stats.winnableShare * 100.0),
                      fmt::format("{}/{}", stats.losingFirstPushes.size(), stats.firstPushes),
@@ -124,9 +127,11 @@ int RunLevelStats(const LevelStatsCommandOptions& options, std::ostream& out, st
     for (const LevelStats& stats : all) levels.push_back(ToJson(stats));
     out << levels.dump(2) << "\n";
   } else {
-    out << fmt::format(kRowFormat, "level", "pushes", "states", "winnable", "losing", "occupancy", "essential kinds",
+    size_t nameWidth = 5;
+    for (const LevelStats& stats : all) nameWidth = std::max(nameWidth, stats.name.size());
+    out << fmt::format("{:<{}}", "level", nameWidth) << fmt::format(fmt::runtime(kColumns), "pushes", "states", "winnable", "losing", "occupancy", "essential kinds",
                        "idle kinds", "chains", "countdown", "drops");
-    for (const LevelStats& stats : all) out << Row(stats);
+    for (const LevelStats& stats : all) out << Row(stats, nameWidth);
     if (failed > 0) out << fmt::format("{} of {} levels could not be measured\n", failed, all.size());
   }
   for (const LevelStats& stats : all)

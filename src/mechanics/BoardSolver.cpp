@@ -477,7 +477,10 @@ class Exploration {
             jobs.push_back({id, static_cast<int>(i), {}});
       }
       Play(jobs, workers);
-      for (size_t k = from; k < std::min(round.size(), from + share); ++k) boards_[static_cast<size_t>(round[k])].reset();
+      for (size_t k = from; k < std::min(round.size(), from + share); ++k) {
+        boards_[static_cast<size_t>(round[k])].reset();
+        graph_.boards[static_cast<size_t>(round[k])].played = true;
+      }
       for (Job& job : jobs) Take(job, next);
     }
     return next;
@@ -557,7 +560,11 @@ std::vector<bool> BoardGraph::Winnable() const {
   std::vector<bool> winnable(boards.size(), false);
   std::vector<std::vector<int32_t>> reachedFrom(boards.size());
   std::vector<int32_t> open;
-  for (size_t b = 0; b < boards.size(); ++b)
+  for (size_t b = 0; b < boards.size(); ++b) {
+    if (!boards[b].played) {
+      winnable[b] = true;
+      open.push_back(static_cast<int32_t>(b));
+    }
     for (const Move& move : boards[b].moves) {
       if (move.to >= 0) reachedFrom[static_cast<size_t>(move.to)].push_back(static_cast<int32_t>(b));
       if (move.to == kWon && !winnable[b]) {
@@ -565,6 +572,7 @@ std::vector<bool> BoardGraph::Winnable() const {
         open.push_back(static_cast<int32_t>(b));
       }
     }
+  }
   while (!open.empty()) {
     const int32_t b = open.back();
     open.pop_back();

@@ -64,6 +64,7 @@ struct BoardGraph {
     int32_t parent = -1;  // the board it was first reached from, by `via`
     Move via;
     std::vector<Move> moves;  // those that change the board; a push that moves nothing is left out
+    bool played = false;  // its pushes were played (a search cut short leaves some boards unplayed)
   };
   std::vector<Board> boards;  // the start first
   int32_t fewestPushesToWin = -1;  // -1: no win reached
@@ -75,7 +76,8 @@ struct BoardGraph {
 
   // Every reachable board was reached, or the search stopped at a win once that was all it wanted.
   bool Complete() const { return !timedOut && !statesCapped; }
-  // Per board, whether a win remains from it.
+  // Per board, whether a win remains from it; a board whose pushes were never played may lead to
+  // one, so it counts as winnable.
   std::vector<bool> Winnable() const;
   // The moves of a shortest win, from the start, ending with the winning push; none without a win.
   std::vector<Move> ShortestWin() const;

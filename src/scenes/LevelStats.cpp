@@ -173,8 +173,13 @@ LevelStats MeasureLevel(const std::string& name, const DataFile& file, const Lev
   stats.states = static_cast<int64_t>(graph.boards.size());
   stats.complete = graph.Complete();
   const std::vector<bool> winnable = graph.Winnable();
-  stats.winnableShare =
-      winnable.empty() ? 0.0 : static_cast<double>(std::count(winnable.begin(), winnable.end(), true)) / winnable.size();
+  int64_t played = 0, winnablePlayed = 0;
+  for (size_t b = 0; b < graph.boards.size(); ++b)
+    if (graph.boards[b].played) {
+      ++played;
+      winnablePlayed += winnable[b] ? 1 : 0;
+    }
+  stats.winnableShare = played > 0 ? static_cast<double>(winnablePlayed) / static_cast<double>(played) : 0.0;
   if (!graph.boards.empty())
     for (const BoardGraph::Move& move : graph.boards.front().moves) {
       ++stats.firstPushes;

@@ -9,7 +9,7 @@
 
 struct LevelStatsOptions {
   int64_t maxStates = 200000;  // boards each search reaches at most
-  double timeLimitSeconds = 120.0;  // per search
+  double timeLimitSeconds = 30.0;  // per search
   int32_t threads = 0;  // 0 for one per core
   uint32_t seed = 1;
   // The steady pace a countdown is measured against: the seconds of each cursor step (a select is
@@ -58,9 +58,13 @@ struct LevelStats {
   std::optional<int32_t> fewestPushes;  // none: no win
   int64_t states = 0;  // boards the complete search reached
   bool complete = false;  // it reached every board (no cap or time limit cut it short)
-  double winnableShare = 0.0;  // of the boards reached, those from which a win remains
+  // Of the boards whose pushes were played, those from which a win remains (or may: when the search
+  // is cut short, a board not played counts as winnable).
+  double winnableShare = 0.0;
   int32_t firstPushes = 0;  // pushes from the start that change the board
-  std::vector<std::string> losingFirstPushes;  // as "Gold(1,0,2)+x": the cube, its cell, the way
+  // As "Gold(1,0,2)+x": the cube, its cell, the way; a push that loses the level, or after which
+  // no win remains.
+  std::vector<std::string> losingFirstPushes;
   int32_t cubes = 0;
   int32_t cells = 0;
   std::vector<KindNeed> kinds;  // each kind present but rock, in kind order

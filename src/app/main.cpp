@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/GenerateCommand.h"
 #include "app/LevelStatsCommand.h"
 #include "app/PackCommand.h"
 #include "app/SolveCommand.h"
@@ -107,6 +108,34 @@ void AddLevelStats(CLI::App& app, LevelStatsCommandOptions& stats) {
       ->check(CLI::NonNegativeNumber);
 }
 
+void AddGenerate(CLI::App& app, GenerateOptions& generate) {
+  CLI::App* command = app.add_subcommand(
+      "generate", "Search candidate levels near target measures and write the best as level files");
+  GeneratorOptions& g = generate.generator;
+  command->add_option("--kinds", generate.kinds, "What to place, as KIND:COUNT,... such as Gold:1,Soil:3,FinishingPoint:1")
+      ->required();
+  command->add_option("--out", generate.folder, "The folder the levels are written to, as 1.json, 2.json ...")->required();
+  command->add_option("--size", g.stageSize, "Cells a side of the stage")->capture_default_str();
+  command->add_option("--pushes", g.targetPushes, "The fewest pushes a candidate should take")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--states", g.targetStates, "The boards its complete search should reach")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--forgiveness", g.targetForgiveness, "The share of those boards a win should remain from, 0 to 1")
+      ->capture_default_str()
+      ->check(CLI::Range(0.0, 1.0));
+  command->add_option("--seed", g.seed, "Seed of the placements: the same seed gives the same levels")->capture_default_str();
+  command->add_option("--count", g.count, "Levels to write")->capture_default_str()->check(kPositive);
+  command->add_option("--placements", g.placements, "Random placements to try")->capture_default_str()->check(kPositive);
+  command->add_option("--improvements", g.improvements, "Moves of one cube to try on each of the best")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  command->add_option("--max-states", g.measure.maxStates, "Boards each candidate's search reaches at most")
+      ->capture_default_str()
+      ->check(kPositive);
+}
+
 void AddPack(CLI::App& app, PackOptions& pack) {
   CLI::App* command =
       app.add_subcommand("pack", "Write the level list of FOLDER/levels/*.gamesave, to serve FOLDER as a level server");
@@ -198,6 +227,8 @@ int main(int argc, char** argv) {
   AddValidate(app, validate);
   LevelStatsCommandOptions stats;
   AddLevelStats(app, stats);
+  GenerateOptions generate;
+  AddGenerate(app, generate);
   PackOptions pack;
   AddPack(app, pack);
   std::optional<std::string> editFile;
@@ -214,6 +245,7 @@ int main(int argc, char** argv) {
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
   if (app.got_subcommand("levelstats")) return RunTool(stats, game.mode, RunLevelStats);
+  if (app.got_subcommand("generate")) return RunTool(generate, game.mode, RunGenerate);
   if (app.got_subcommand("pack")) return RunPack(pack, std::cout, std::cerr);  // reads files only
   if (app.got_subcommand("validate")) {
     validate.progress = ::isatty(STDERR_FILENO) == 1;

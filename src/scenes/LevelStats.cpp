@@ -161,14 +161,27 @@ std::string PushName(const BoardGraph::Move& move, const BoardState& start) {
 
 }  // namespace
 
-LevelStats MeasureLevel(const std::string& name, const DataFile& file, const LevelStatsOptions& options) {
-  const auto begun = std::chrono::steady_clock::now();
+namespace {
+
+// The measures of the complete search, and what the rest needs of it: the level's rules, its
+// starting board and the moves of a shortest win.
+struct Searched {
   LevelStats stats;
+  std::optional<LevelRules> level;
+  BoardState start;
+  std::vector<BoardGraph::Move> win;
+};
+
+Searched Search(const std::string& name, const DataFile& file, const LevelStatsOptions& options) {
+  Searched searched;
+  LevelStats& stats = searched.stats;
   stats.name = name;
-  const std::optional<LevelRules> level = LevelRules::Read(file, stats.error);
-  if (!level) return stats;
-  const BoardState start = board_rules::StartingBoard(*level, options.seed, kDt);
-  const BoardGraph graph = ExploreBoards(*level, start, Limits(options, false));
+  searched.level = LevelRules::Read(file, stats.error);
+  if (!searched.level) return searched;
+  const LevelRules& level = *searched.level;
+  searched.start = board_rules::StartingBoard(level, options.seed, kDt);
+  const BoardState& start = searched.start;
+  const BoardGraph graph = ExploreBoards(level, start, Limits(options, false));
   if (graph.fewestPushesToWin >= 0) stats.fewestPushes = graph.fewestPushesToWin;
   stats.states = static_cast<int64_t>(graph.boards.size());
   stats.complete = graph.Complete();
@@ -186,17 +199,34 @@ LevelStats MeasureLevel(const std::string& name, const DataFile& file, const Lev
       if (move.to == BoardGraph::kLost || (move.to >= 0 && !winnable[static_cast<size_t>(move.to)]))
         stats.losingFirstPushes.push_back(PushName(move, start));
     }
-  stats.cubes = static_cast<int32_t>(level->records.size());
-  stats.cells = level->extent * level->extent * level->extent;
-  stats.kinds = KindNeeds(file, *level, stats.fewestPushes, options);
-  const std::vector<BoardGraph::Move> win = graph.ShortestWin();
-  stats.chains = Chains(*level, start, win, options);
-  stats.shape = Shape(win, start);
-  if (level->hasCountDown) {
-    stats.countdown = CountdownSlack{level->countDownNum, SteadyPaceSeconds(*level, start, options).value_or(0.0)};
-  }
-  if (level->hasMoveRandom) {
-    LevelRules still = *level;
+  stats.cubes = static_cast<int32_t>(level.records.size());
+  stats.cells = level.extent * level.extent * level.extent;
+  searched.win = graph.ShortestWin();
+  stats.shape = Shape(searched.win, start);
+  return searched;
+}
+
+}  // namespace
+
+LevelStats MeasureBoards(const std::string& name, const DataFile& file, const LevelStatsOptions& options) {
+  const auto begun = std::chrono::steady_clock::now();
+  LevelStats stats = Search(name, file, options).stats;
+  stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  return stats;
+}
+
+LevelStats MeasureLevel(const std::string& name, const DataFile& file, const LevelStatsOptions& options) {
+  const auto begun = std::chrono::steady_clock::now();
+  Searched searched = Search(name, file, options);
+  LevelStats& stats = searched.stats;
+  if (!searched.level) return stats;
+  const LevelRules& level = *searched.level;
+  stats.kinds = KindNeeds(file, level, stats.fewestPushes, options);
+  stats.chains = Chains(level, searched.start, searched.win, options);
+  if (level.hasCountDown)
+    stats.countdown = CountdownSlack{level.countDownNum, SteadyPaceSeconds(level, searched.start, options).value_or(0.0)};
+  if (level.hasMoveRandom) {
+    LevelRules still = level;
     still.hasMoveRandom = false;
     DropsEffect drops;
     drops.fewestPushesWithout = FewestPushes(still, options);

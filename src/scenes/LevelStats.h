@@ -80,6 +80,11 @@ struct LevelStats {
   bool Measured() const { return error.empty(); }
 };
 
+// The measures of the complete search alone (fewest pushes, boards, the winnable share, the first
+// pushes that lose, occupancy and shape), without the further searches the kinds, chains, countdown
+// and drops take.
+LevelStats MeasureBoards(const std::string& name, const DataFile& file, const LevelStatsOptions& options);
+
 // Measures a level given as a file's records, with the solver on all threads. `name` names it in the
 // result.
 LevelStats MeasureLevel(const std::string& name, const DataFile& file, const LevelStatsOptions& options);

@@ -95,3 +95,44 @@ INSTANTIATE_TEST_SUITE_P(
     named_cases::ByName{});
 
 }  // namespace
+
+namespace {
+
+using GenerateCommandTest = TempFolders;
+
+constexpr const char* kSmall = "generate --size 3 --kinds Gold:1,Soil:2,FinishingPoint:1 --pushes 2 --states 20 "
+                               "--placements 4 --improvements 2 --count 2 --out ";
+
+TEST_F(GenerateCommandTest, WritesLevelFilesThatLevelstatsMeasures) {
+  const fs::path folder = rootDir() / "generated";
+  const CommandOutcome generated = Command(kSmall + folder.string());
+  ASSERT_EQ(generated.status, 0) << generated.out;
+  EXPECT_NE(generated.out.find((folder / "1.json").string() + ": distance "), std::string::npos) << generated.out;
+  ASSERT_TRUE(fs::exists(folder / "1.json"));
+  const CommandOutcome measured = Command("levelstats " + folder.string() + " --json");
+  EXPECT_EQ(measured.status, 0) << measured.out;
+}
+
+// Nothing is lost: a folder holding a level of one of the names is refused before the search.
+TEST_F(GenerateCommandTest, RefusesToWriteOverALevel) {
+  const fs::path folder = rootDir() / "generated";
+  fs::create_directories(folder);
+  std::ofstream(folder / "2.json") << "mine";
+  const CommandOutcome refused = CommandWithErrors(kSmall + folder.string());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("is there already"), std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(folder / "1.json"));
+}
+
+TEST_F(GenerateCommandTest, RefusesKindsItCannotRead) {
+  for (const char* kinds : {"Gold", "Gold:x", "Marble:2,FinishingPoint:1", "Gold:1"}) {
+    SCOPED_TRACE(kinds);
+    const CommandOutcome refused =
+        CommandWithErrors(std::string("generate --kinds ") + kinds + " --out " + (rootDir() / "out").string());
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_NE(refused.out.find("cubeshift generate: "), std::string::npos) << refused.out;
+    EXPECT_FALSE(fs::exists(rootDir() / "out"));
+  }
+}
+
+}  // namespace

@@ -51,7 +51,9 @@ TEST(LevelGeneratorTest, WritesPlayableLevelsNearestTheTargetsFirst) {
     EXPECT_EQ(again.fewestPushes, levels[i].stats.fewestPushes);
     EXPECT_EQ(again.states, levels[i].stats.states);
     EXPECT_DOUBLE_EQ(levels[i].score, TargetDistance(levels[i].stats, Small()));
-    if (i > 0) EXPECT_LE(levels[i - 1].score, levels[i].score);
+    if (i > 0) {
+      EXPECT_LE(levels[i - 1].score, levels[i].score);
+    }
   }
 }
 
@@ -60,6 +62,9 @@ TEST(LevelGeneratorTest, FindsALevelOfTheTargetLength) {
   GeneratorOptions options = Small();
   options.kinds = {{CubeType::Gold, 1}, {CubeType::FinishingPoint, 1}};
   options.targetPushes = 1;
+  options.targetStates = 8;
+  options.placements = 20;
+  options.improvements = 10;
   const std::vector<GeneratedLevel> levels = GenerateLevels(options);
   ASSERT_FALSE(levels.empty());
   EXPECT_EQ(levels.front().stats.fewestPushes, 1);

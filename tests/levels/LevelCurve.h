@@ -73,11 +73,12 @@ inline std::vector<std::string> IntroductionFaults(const std::vector<LevelStats>
   return faults;
 }
 
+// Levels without a win have no shape; another rule names them.
 inline std::vector<std::string> LikenessFaults(const std::vector<LevelStats>& levels) {
   std::vector<std::string> faults;
   for (size_t i = 0; i < levels.size(); ++i)
     for (size_t j = i + 1; j < levels.size(); ++j)
-      if (levels[i].shape == levels[j].shape)
+      if (!levels[i].shape.empty() && levels[i].shape == levels[j].shape)
         faults.push_back(fmt::format("levels {} and {} are won alike: {}", i + 1, j + 1, levels[i].shape));
   return faults;
 }

@@ -66,7 +66,8 @@ std::string KindsText(const LevelStats& stats, bool essential) {
 }
 
 // The columns after the level's name.
-constexpr const char* kColumns = " {:>6} {:>9} {:>8} {:>8} {:>10}  {:<30} {:<22} {:<30} {:<18} {}\n";
+// The lists of kinds, of any length, go last.
+constexpr const char* kColumns = " {:>6} {:>9} {:>8} {:>8} {:>10}  {:<30} {:<18} {:<11} {:<20} {}\n";
 
 std::string Row(const LevelStats& stats, size_t nameWidth) {
   const std::string name = fmt::format("{:<{}}", stats.name, nameWidth);
@@ -85,8 +86,8 @@ std::string Row(const LevelStats& stats, size_t nameWidth) {
                      fmt::format("{}{}", stats.states, stats.complete ? "" : "+"),
                      fmt::format("{:.0f}%", stats.winnableShare * 100.0),
                      fmt::format("{}/{}", stats.losingFirstPushes.size(), stats.firstPushes),
-                     fmt::format("{}/{}", stats.cubes, stats.cells), KindsText(stats, true), KindsText(stats, false),
-                     chains, countdown, drops);
+                     fmt::format("{}/{}", stats.cubes, stats.cells), chains, countdown, drops, KindsText(stats, false),
+                     KindsText(stats, true));
 }
 
 }  // namespace
@@ -129,8 +130,8 @@ int RunLevelStats(const LevelStatsCommandOptions& options, std::ostream& out, st
   } else {
     size_t nameWidth = 5;
     for (const LevelStats& stats : all) nameWidth = std::max(nameWidth, stats.name.size());
-    out << fmt::format("{:<{}}", "level", nameWidth) << fmt::format(fmt::runtime(kColumns), "pushes", "states", "winnable", "losing", "occupancy", "essential kinds",
-                       "idle kinds", "chains", "countdown", "drops");
+    out << fmt::format("{:<{}}", "level", nameWidth) << fmt::format(fmt::runtime(kColumns), "pushes", "states", "winnable", "losing", "occupancy", "chains",
+                       "countdown", "drops", "idle kinds", "essential kinds");
     for (const LevelStats& stats : all) out << Row(stats, nameWidth);
     if (failed > 0) out << fmt::format("{} of {} levels could not be measured\n", failed, all.size());
   }

@@ -414,7 +414,7 @@ class Exploration {
       const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                  : std::max(1u, std::thread::hardware_concurrency());
       Workers workers(threads - 1);
-      while (!round.empty() && !Stopped(begun)) round = PlayRound(round, threads * 8, workers, begun);
+      while (!round.empty() && !Stopped(begun) && !AtPushCap(round)) round = PlayRound(round, threads * 8, workers, begun);
     }
     graph_.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
     return std::move(graph_);
@@ -433,6 +433,11 @@ class Exploration {
     if (limits_.maxStates > 0 && static_cast<int64_t>(graph_.boards.size()) >= limits_.maxStates)
       graph_.statesCapped = true;
     return graph_.timedOut || graph_.statesCapped;
+  }
+
+  // A round's boards are all as many pushes from the start.
+  bool AtPushCap(const std::vector<int32_t>& round) const {
+    return limits_.maxPushes > 0 && graph_.boards[static_cast<size_t>(round.front())].pushes >= limits_.maxPushes;
   }
 
   static std::string PhaseKey(std::string key, int phase) {

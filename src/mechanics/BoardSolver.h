@@ -42,6 +42,7 @@ struct ExploreLimits {
   int32_t threads = 0;    // 0 for one per core
   float dt = 1.0f / 60.0f;
   bool stopAtWin = false;  // stop once the fewest pushes to a win are known
+  int32_t maxPushes = 0;   // boards this many pushes from the start are not played on; 0 for no cap
   // The cubes the player may push in each phase, in order: play moves on to the next phase at any
   // board, never back. None: every cube, in one phase.
   std::vector<CubeBits> phases;

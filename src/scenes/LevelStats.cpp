@@ -28,10 +28,12 @@ ExploreLimits Limits(const LevelStatsOptions& options, bool stopAtWin) {
   return limits;
 }
 
+// The fewest pushes to a win, none when there is none within `maxPushes` (0: no cap).
 std::optional<int32_t> FewestPushes(const LevelRules& level, const LevelStatsOptions& options,
-                                    std::vector<CubeBits> phases = {}) {
+                                    std::vector<CubeBits> phases = {}, int32_t maxPushes = 0) {
   ExploreLimits limits = Limits(options, true);
   limits.phases = std::move(phases);
+  limits.maxPushes = maxPushes;
   const BoardGraph graph = ExploreBoards(level, board_rules::StartingBoard(level, options.seed, kDt), limits);
   if (graph.fewestPushesToWin < 0) return std::nullopt;
   return graph.fewestPushesToWin;
@@ -58,7 +60,7 @@ std::vector<KindNeed> KindNeeds(const DataFile& file, const LevelRules& level, s
     KindNeed need{kind, std::nullopt, false};
     std::string error;
     if (const std::optional<LevelRules> rock = LevelRules::Read(WithKindAsRock(file, kind), error))
-      need.fewestPushesAsRock = FewestPushes(*rock, options);
+      need.fewestPushesAsRock = FewestPushes(*rock, options, {}, fewest.value_or(0));
     need.essential = need.fewestPushesAsRock != fewest;
     needs.push_back(need);
   }
@@ -229,7 +231,7 @@ LevelStats MeasureLevel(const std::string& name, const DataFile& file, const Lev
     LevelRules still = level;
     still.hasMoveRandom = false;
     DropsEffect drops;
-    drops.fewestPushesWithout = FewestPushes(still, options);
+    drops.fewestPushesWithout = FewestPushes(still, options, {}, stats.fewestPushes.value_or(0));
     drops.binds = drops.fewestPushesWithout != stats.fewestPushes;
     stats.drops = drops;
   }

@@ -22,7 +22,9 @@ struct LevelStatsOptions {
 // Whether a kind matters: the level played with its cubes made rock (soil, which never moves).
 struct KindNeed {
   CubeType kind = CubeType::Gold;
-  std::optional<int32_t> fewestPushesAsRock;  // none: it cannot be won so
+  // None: it cannot be won so within the level's own fewest pushes (it takes longer, or cannot be
+  // won at all), which is all the search needs to know.
+  std::optional<int32_t> fewestPushesAsRock;
   bool essential = false;  // the fewest pushes change, or the level cannot be won
 };
 
@@ -47,7 +49,7 @@ struct CountdownSlack {
 
 // Random drops bind when the fewest pushes differ from those of the level without them.
 struct DropsEffect {
-  std::optional<int32_t> fewestPushesWithout;
+  std::optional<int32_t> fewestPushesWithout;  // none: not within those with them
   bool binds = false;
 };
 

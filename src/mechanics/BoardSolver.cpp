@@ -598,8 +598,11 @@ std::vector<BoardGraph::Move> BoardGraph::ShortestWin() const {
       moves.push_back(move);
       break;
     }
-  for (int32_t at = winningBoard; boards[static_cast<size_t>(at)].parent >= 0; at = boards[static_cast<size_t>(at)].parent)
-    moves.push_back(boards[static_cast<size_t>(at)].via);
+  for (int32_t at = winningBoard; boards[static_cast<size_t>(at)].parent >= 0; at = boards[static_cast<size_t>(at)].parent) {
+    Move via = boards[static_cast<size_t>(at)].via;
+    via.to = at;
+    moves.push_back(via);
+  }
   std::reverse(moves.begin(), moves.end());
   return moves;
 }

@@ -63,7 +63,7 @@ struct BoardGraph {
     int32_t pushes = 0;  // the fewest from the start
     int8_t phase = 0;
     int32_t parent = -1;  // the board it was first reached from, by `via`
-    Move via;
+    Move via;  // its `to` is left unset
     std::vector<Move> moves;  // those that change the board; a push that moves nothing is left out
     bool played = false;  // its pushes were played (a search cut short leaves some boards unplayed)
   };

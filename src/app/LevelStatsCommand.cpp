@@ -29,6 +29,7 @@ json ToJson(const LevelStats& stats) {
   level["states"] = stats.states;
   level["complete"] = stats.complete;
   level["winnableShare"] = stats.winnableShare;
+  level["winnableShareAtLeast"] = stats.winnableShareAtLeast;
   level["firstPushes"] = stats.firstPushes;
   level["losingFirstPushes"] = stats.losingFirstPushes;
   level["cubes"] = stats.cubes;
@@ -84,7 +85,9 @@ std::string Row(const LevelStats& stats, size_t nameWidth) {
       stats.drops ? (stats.drops->binds ? "drops bind" : "drops idle") : "-";
   return name + fmt::format(fmt::runtime(kColumns), stats.fewestPushes ? std::to_string(*stats.fewestPushes) : "none",
                      fmt::format("{}{}", stats.states, stats.complete ? "" : "+"),
-                     fmt::format("{:.0f}%", stats.winnableShare * 100.0),
+                     stats.complete ? fmt::format("{:.0f}%", stats.winnableShare * 100.0)
+                                    : fmt::format("{:.0f}-{:.0f}%", stats.winnableShareAtLeast * 100.0,
+                                                  stats.winnableShare * 100.0),
                      fmt::format("{}/{}", stats.losingFirstPushes.size(), stats.firstPushes),
                      fmt::format("{}/{}", stats.cubes, stats.cells), chains, countdown, drops, KindsText(stats, false),
                      KindsText(stats, true));

@@ -414,7 +414,7 @@ class Exploration {
       const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                  : std::max(1u, std::thread::hardware_concurrency());
       Workers workers(threads - 1);
-      while (!round.empty() && !Stopped(begun) && !AtPushCap(round)) round = PlayRound(round, threads * 8, workers, begun);
+      while (!round.empty() && !Stopped(begun) && !AtPushCap(round)) round = PlayRound(round, workers, begun);
     }
     graph_.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
     return std::move(graph_);
@@ -467,9 +467,11 @@ class Exploration {
     return limits_.phases.empty() || limits_.phases[static_cast<size_t>(phase)].test(cube);
   }
 
-  // Plays the pushes of a round's boards, a share of them at a time, and gives the next round.
-  std::vector<int32_t> PlayRound(const std::vector<int32_t>& round, size_t share, Workers& workers,
-                                 Clock::time_point begun) {
+  // Plays the pushes of a round's boards, a share of them at a time, and gives the next round. The
+  // share is the same on every machine, and the caps are looked at between shares, so a search cut
+  // short by the cap of boards reaches the same boards whatever the threads.
+  std::vector<int32_t> PlayRound(const std::vector<int32_t>& round, Workers& workers, Clock::time_point begun) {
+    constexpr size_t share = 64;
     std::vector<int32_t> next;
     for (size_t from = 0; from < round.size(); from += share) {
       if (Stopped(begun)) break;
@@ -561,12 +563,12 @@ BoardGraph ExploreBoards(const LevelRules& level, const BoardState& start, const
   return Exploration(level, limits).Run(start);
 }
 
-std::vector<bool> BoardGraph::Winnable() const {
+std::vector<bool> BoardGraph::Winnable(bool unplayedWinnable) const {
   std::vector<bool> winnable(boards.size(), false);
   std::vector<std::vector<int32_t>> reachedFrom(boards.size());
   std::vector<int32_t> open;
   for (size_t b = 0; b < boards.size(); ++b) {
-    if (!boards[b].played) {
+    if (!boards[b].played && unplayedWinnable) {
       winnable[b] = true;
       open.push_back(static_cast<int32_t>(b));
     }

@@ -76,9 +76,9 @@ struct BoardGraph {
 
   // Every reachable board was reached, or the search stopped at a win once that was all it wanted.
   bool Complete() const { return !timedOut && !statesCapped; }
-  // Per board, whether a win remains from it; a board whose pushes were never played may lead to
-  // one, so it counts as winnable.
-  std::vector<bool> Winnable() const;
+  // Per board, whether a win remains from it. A board whose pushes were never played counts as
+  // winnable when `unplayedWinnable` (it may lead to a win), else as lost.
+  std::vector<bool> Winnable(bool unplayedWinnable = true) const;
   // The moves of a shortest win, from the start, ending with the winning push; none without a win.
   std::vector<Move> ShortestWin() const;
 };

@@ -187,14 +187,18 @@ Searched Search(const std::string& name, const DataFile& file, const LevelStatsO
   if (graph.fewestPushesToWin >= 0) stats.fewestPushes = graph.fewestPushesToWin;
   stats.states = static_cast<int64_t>(graph.boards.size());
   stats.complete = graph.Complete();
-  const std::vector<bool> winnable = graph.Winnable();
-  int64_t played = 0, winnablePlayed = 0;
+  const std::vector<bool> winnable = graph.Winnable(true);
+  const std::vector<bool> surelyWinnable = graph.Winnable(false);
+  int64_t played = 0, winnablePlayed = 0, surelyWinnablePlayed = 0;
   for (size_t b = 0; b < graph.boards.size(); ++b)
     if (graph.boards[b].played) {
       ++played;
       winnablePlayed += winnable[b] ? 1 : 0;
+      surelyWinnablePlayed += surelyWinnable[b] ? 1 : 0;
     }
-  stats.winnableShare = played > 0 ? static_cast<double>(winnablePlayed) / static_cast<double>(played) : 0.0;
+  const auto share = [played](int64_t count) { return played > 0 ? static_cast<double>(count) / static_cast<double>(played) : 0.0; };
+  stats.winnableShare = share(winnablePlayed);
+  stats.winnableShareAtLeast = share(surelyWinnablePlayed);
   if (!graph.boards.empty())
     for (const BoardGraph::Move& move : graph.boards.front().moves) {
       ++stats.firstPushes;

@@ -63,6 +63,7 @@ struct LevelStats {
   // Of the boards whose pushes were played, those from which a win remains (or may: when the search
   // is cut short, a board not played counts as winnable).
   double winnableShare = 0.0;
+  double winnableShareAtLeast = 0.0;  // the same share with the boards not played counted as lost
   int32_t firstPushes = 0;  // pushes from the start that change the board
   // As "Gold(1,0,2)+x": the cube, its cell, the way; a push that loses the level, or after which
   // no win remains.

@@ -102,4 +102,22 @@ TEST(ExploreBoardsTest, PhasesKeepTheOrderOfWhoMayBePushed) {
   EXPECT_EQ(ExploreBoards(level, start, limits).fewestPushesToWin, 3);
 }
 
+// What a designer's tools say of a level must not hang on the machine they run on.
+TEST(ExploreBoardsTest, ASearchCutShortReachesTheSameBoardsOnAnyNumberOfThreads) {
+  const LevelRules level = Rules("two_goals.json");
+  const auto explore = [&](int32_t threads) {
+    ExploreLimits limits;
+    limits.maxStates = 100;
+    limits.threads = threads;
+    return ExploreBoards(level, board_rules::StartingBoard(level, 1), limits);
+  };
+  const BoardGraph one = explore(1), four = explore(4);
+  ASSERT_TRUE(one.statesCapped);
+  ASSERT_EQ(one.boards.size(), four.boards.size());
+  for (size_t b = 0; b < one.boards.size(); ++b) {
+    EXPECT_EQ(one.boards[b].played, four.boards[b].played) << b;
+    EXPECT_EQ(one.boards[b].moves.size(), four.boards[b].moves.size()) << b;
+  }
+}
+
 }  // namespace

@@ -44,6 +44,7 @@ TEST_P(LevelStatsSearchTest, CountsTheBoardsAndWhatRemainsWinnable) {
   EXPECT_EQ(stats.fewestPushes, c.fewestPushes);
   EXPECT_EQ(stats.states, c.states);
   EXPECT_DOUBLE_EQ(stats.winnableShare, c.winnableShare);
+  EXPECT_DOUBLE_EQ(stats.winnableShareAtLeast, c.winnableShare);  // a complete search knows
   EXPECT_EQ(stats.firstPushes, c.firstPushes);
   EXPECT_EQ(stats.losingFirstPushes, c.losingFirstPushes);
 }
@@ -155,6 +156,18 @@ TEST(LevelStatsTest, TextThatIsNoLevelGetsItsReason) {
   const LevelStats stats = MeasureLevelText("broken.json", "{\"stageSize\": 40}", LevelStatsOptions{});
   EXPECT_FALSE(stats.Measured());
   EXPECT_NE(stats.error.find("not a playable level"), std::string::npos) << stats.error;
+}
+
+// Cut short, the boards never played may or may not lead to a win: the share lies between the two.
+TEST(LevelStatsTest, ASearchCutShortGivesTheWinnableShareAsARange) {
+  const std::optional<std::string> text = engine::ReadFile((kLevels / "stopper_first.json").string());
+  ASSERT_TRUE(text);
+  LevelStatsOptions options;
+  options.maxStates = 40;
+  const LevelStats stats = MeasureLevelText("stopper_first.json", *text, options);
+  ASSERT_TRUE(stats.Measured()) << stats.error;
+  EXPECT_FALSE(stats.complete);
+  EXPECT_LT(stats.winnableShareAtLeast, stats.winnableShare);
 }
 
 }  // namespace

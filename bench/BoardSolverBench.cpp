@@ -6,15 +6,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/LevelReader.h"
 #include "mechanics/InputPlayer.h"
 #include "mechanics/BoardSolver.h"
+#include "scenes/LevelStats.h"
 #include "scenes/ScriptTokens.h"
 
 // The solver over board values: its speed on one core on the largest shipped level, all shipped
-// levels on two cores, and the time to answer from every position a shipped solution passes.
+// levels on two cores, and the time to answer from every position a shipped solution passes; and
+// the complete search levelstats makes, on all cores, of the largest level and of every level.
 
 namespace {
 
@@ -51,11 +54,19 @@ const std::vector<Shipped>& ShippedLevels() {
   return levels;
 }
 
-// The shipped level with the most cells.
+// The shipped level with the most cells, of those the most cubes.
 const Shipped& LargestLevel() {
   const auto& levels = ShippedLevels();
-  return *std::max_element(levels.begin(), levels.end(),
-                           [](const Shipped& a, const Shipped& b) { return a.level.extent < b.level.extent; });
+  return *std::max_element(levels.begin(), levels.end(), [](const Shipped& a, const Shipped& b) {
+    return std::pair(a.level.extent, a.level.records.size()) < std::pair(b.level.extent, b.level.records.size());
+  });
+}
+
+// Level files of the folder that do not read, which the figures leave out.
+int UnreadLevels() {
+  int files = 0;
+  while (fs::exists(kAssets / "Levels(Release)" / (std::to_string(files + 1) + ".json"))) ++files;
+  return files - static_cast<int>(ShippedLevels().size());
 }
 
 void BM_BoardSolverOneCoreLargestLevel(benchmark::State& state) {
@@ -85,6 +96,7 @@ void BM_BoardSolverShippedLevelsTwoCores(benchmark::State& state) {
       states += result.statesSearched;
     }
   state.counters["levels"] = static_cast<double>(ShippedLevels().size());
+  state.counters["unread"] = UnreadLevels();
   state.counters["unsolved"] = static_cast<double>(unsolved);
   state.counters["states"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kAvgIterations);
 }
@@ -127,5 +139,49 @@ void BM_BoardSolverFromEveryPrefix(benchmark::State& state) {
   state.counters["max_ms"] = milliseconds.empty() ? 0.0 : milliseconds.back();
 }
 BENCHMARK(BM_BoardSolverFromEveryPrefix)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The boards of one level as levelstats searches them, capped as it caps them.
+BoardGraph Explore(const Shipped& shipped) {
+  ExploreLimits limits;
+  limits.maxStates = LevelStatsOptions{}.maxStates;
+  limits.timeLimitSeconds = 1e6;
+  return ExploreBoards(shipped.level, board_rules::StartingBoard(shipped.level, 1), limits);
+}
+
+void BM_ExploreLargestLevelAllCores(benchmark::State& state) {
+  const Shipped& shipped = LargestLevel();
+  int64_t boards = 0;
+  double seconds = 0.0;
+  bool complete = true;
+  for (auto _ : state) {
+    const BoardGraph graph = Explore(shipped);
+    boards += static_cast<int64_t>(graph.boards.size());
+    seconds += graph.seconds;
+    complete = complete && graph.Complete();
+  }
+  state.counters["level"] = shipped.number;
+  state.counters["boards"] = benchmark::Counter(static_cast<double>(boards), benchmark::Counter::kAvgIterations);
+  state.counters["boards/s"] = seconds > 0 ? static_cast<double>(boards) / seconds : 0.0;
+  state.counters["complete"] = complete ? 1 : 0;
+}
+BENCHMARK(BM_ExploreLargestLevelAllCores)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ExploreShippedLevelsAllCores(benchmark::State& state) {
+  int64_t boards = 0, capped = 0;
+  double seconds = 0.0;
+  for (auto _ : state)
+    for (const Shipped& shipped : ShippedLevels()) {
+      const BoardGraph graph = Explore(shipped);
+      boards += static_cast<int64_t>(graph.boards.size());
+      seconds += graph.seconds;
+      capped += graph.Complete() ? 0 : 1;
+    }
+  state.counters["levels"] = static_cast<double>(ShippedLevels().size());
+  state.counters["unread"] = UnreadLevels();
+  state.counters["capped"] = benchmark::Counter(static_cast<double>(capped), benchmark::Counter::kAvgIterations);
+  state.counters["boards"] = benchmark::Counter(static_cast<double>(boards), benchmark::Counter::kAvgIterations);
+  state.counters["boards/s"] = seconds > 0 ? static_cast<double>(boards) / seconds : 0.0;
+}
+BENCHMARK(BM_ExploreShippedLevelsAllCores)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "app/LevelFolder.h"
 #include "app/SolveCommand.h"
 #include "data/LevelChecks.h"
 #include "data/LevelReader.h"
@@ -29,22 +30,6 @@ struct Threshold {
   float seconds = 0.0f;
   float steps = 0.0f;
 };
-
-// Level files by number ("3.json" before "12.json"), then any others by name.
-std::vector<fs::path> LevelFiles(const fs::path& folder, std::error_code& ec) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  auto number = [](const fs::path& p) {
-    int n = 0;
-    const std::string stem = p.stem().string();
-    auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
-    return error == std::errc() && end == stem.data() + stem.size() ? n : INT32_MAX;
-  };
-  std::sort(files.begin(), files.end(),
-            [&](const fs::path& a, const fs::path& b) { return std::pair(number(a), a) < std::pair(number(b), b); });
-  return files;
-}
 
 float Number(std::string_view field) {
   float value = 0.0f;
@@ -196,8 +181,7 @@ int RunValidate(const ValidateOptions& options, std::ostream& out, std::ostream&
     err << "cubeshift validate: the jobs, push, time and state limits must be above 0\n";
     return kValidateBadArguments;
   }
-  const fs::path folder = options.levelFolder ? fs::path(*options.levelFolder)
-                                              : fs::path(CUBESHIFT_ASSET_DIR) / "Levels(Release)";
+  const fs::path folder = options.levelFolder ? fs::path(*options.levelFolder) : ShippedLevelFolder();
   std::error_code ec;
   const std::vector<fs::path> files = LevelFiles(folder, ec);
   if (ec || files.empty()) {

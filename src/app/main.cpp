@@ -10,6 +10,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Game.h"
+#include "app/GenerateCommand.h"
+#include "app/LevelStatsCommand.h"
 #include "app/PackCommand.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
@@ -87,6 +89,51 @@ void AddValidate(CLI::App& app, ValidateOptions& validate) {
                       "Boards kept in memory at most, per level (default: as many as fit in 1 GB)")
       ->check(kPositive);
   command->add_option("--jobs", validate.jobs, "Threads the solver plays pushes on")->capture_default_str()->check(kPositive);
+}
+
+void AddLevelStats(CLI::App& app, LevelStatsCommandOptions& stats) {
+  CLI::App* command = app.add_subcommand(
+      "levelstats", "Measure every level file of a folder with the solver: length, states, forgiveness, kinds");
+  command->add_option("LEVEL_FOLDER", stats.levelFolder, "The folder of level files (the release levels by default)");
+  command->add_flag("--json", stats.json, "Print one JSON array of one object per level");
+  command->add_option("--max-states", stats.measure.maxStates, "Boards each search reaches at most")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--time-limit", stats.measure.timeLimitSeconds, "Seconds of each search")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--reading-time", stats.measure.readingSeconds,
+                      "Seconds a player reads the stage before a countdown level's first input")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+}
+
+void AddGenerate(CLI::App& app, GenerateOptions& generate) {
+  CLI::App* command = app.add_subcommand(
+      "generate", "Search candidate levels near target measures and write the best as level files");
+  GeneratorOptions& g = generate.generator;
+  command->add_option("--kinds", generate.kinds, "What to place, as KIND:COUNT,... such as Gold:1,Soil:3,FinishingPoint:1")
+      ->required();
+  command->add_option("--out", generate.folder, "The folder the levels are written to, as 1.json, 2.json ...")->required();
+  command->add_option("--size", g.stageSize, "Cells a side of the stage")->capture_default_str();
+  command->add_option("--pushes", g.targetPushes, "The fewest pushes a candidate should take")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--states", g.targetStates, "The boards its complete search should reach")
+      ->capture_default_str()
+      ->check(kPositive);
+  command->add_option("--forgiveness", g.targetForgiveness, "The share of those boards a win should remain from, 0 to 1")
+      ->capture_default_str()
+      ->check(CLI::Range(0.0, 1.0));
+  command->add_option("--seed", g.seed, "Seed of the placements: the same seed gives the same levels")->capture_default_str();
+  command->add_option("--count", g.count, "Levels to write")->capture_default_str()->check(kPositive);
+  command->add_option("--placements", g.placements, "Random placements to try")->capture_default_str()->check(kPositive);
+  command->add_option("--improvements", g.improvements, "Moves of one cube to try on each of the best")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  command->add_option("--max-states", g.measure.maxStates, "Boards each candidate's search reaches at most")
+      ->capture_default_str()
+      ->check(kPositive);
 }
 
 void AddPack(CLI::App& app, PackOptions& pack) {
@@ -178,6 +225,10 @@ int main(int argc, char** argv) {
   AddSolve(app, solve);
   ValidateOptions validate;
   AddValidate(app, validate);
+  LevelStatsCommandOptions stats;
+  AddLevelStats(app, stats);
+  GenerateOptions generate;
+  AddGenerate(app, generate);
   PackOptions pack;
   AddPack(app, pack);
   std::optional<std::string> editFile;
@@ -193,6 +244,8 @@ int main(int argc, char** argv) {
 
   if (app.got_subcommand("replay")) return RunTool(replay, game.mode, RunReplay);
   if (app.got_subcommand("solve")) return RunTool(solve, game.mode, RunSolve);
+  if (app.got_subcommand("levelstats")) return RunTool(stats, game.mode, RunLevelStats);
+  if (app.got_subcommand("generate")) return RunTool(generate, game.mode, RunGenerate);
   if (app.got_subcommand("pack")) return RunPack(pack, std::cout, std::cerr);  // reads files only
   if (app.got_subcommand("validate")) {
     validate.progress = ::isatty(STDERR_FILENO) == 1;

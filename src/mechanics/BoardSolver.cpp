@@ -26,23 +26,16 @@ constexpr int kJudgeFrames = 8;  // each batch passed is judged a frame after th
 constexpr float kResultLimitSeconds = 2.0f;
 constexpr size_t kJobsWorthSharing = 48;  // cubes to walk to and push, of a set of boards
 
-struct Direction {
-  const char* name;
-  glm::ivec3 d;
-};
-constexpr std::array<Direction, 6> kDirections{{
-    {"+x", {1, 0, 0}}, {"-x", {-1, 0, 0}}, {"+y", {0, 1, 0}}, {"-y", {0, -1, 0}}, {"+z", {0, 0, 1}}, {"-z", {0, 0, -1}},
-}};
-
 struct Cost {
   int32_t steps = 0;
   int32_t tokens = 0;
   auto operator<=>(const Cost&) const = default;
 };
 
-// What tells boards apart: every cube's cell, kind, count and flags, the player's cursor and hold,
-// the flow's progress, and the random source when the level draws random cubes.
-std::string StateKey(const BoardState& s, bool withRandom) {
+// What tells boards apart: every cube's cell, kind, count and flags, the player's cursor and hold
+// (unless `withPlayer` is false), the flow's progress, and the random source when the level draws
+// random cubes.
+std::string StateKey(const BoardState& s, bool withRandom, bool withPlayer = true) {
   std::string key;
   key.reserve(s.cubes.size() * 8 + 32);
   for (const CubeState& c : s.cubes) {
@@ -56,9 +49,11 @@ std::string StateKey(const BoardState& s, bool withRandom) {
     key.append(bytes, sizeof bytes);
   }
   const auto add = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-  add(s.cursor);
-  add(s.selected);
-  add(s.hover);
+  if (withPlayer) {
+    add(s.cursor);
+    add(s.selected);
+    add(s.hover);
+  }
   add(s.batch);
   add(s.isProceeding);
   add(s.cleanCount);
@@ -84,13 +79,16 @@ struct Reached {
   std::string key;
   std::vector<std::string> tokens;
   bool won = false;
+  bool lost = false;
 };
 
 class Push {
  public:
-  Push(const LevelRules& level, float dt, bool withRandom) : level_(level), dt_(dt), withRandom_(withRandom) {}
+  // `withPlayer` false: boards that differ only in the player's cursor and hold are one board.
+  Push(const LevelRules& level, float dt, bool withRandom, bool withPlayer = true)
+      : level_(level), dt_(dt), withRandom_(withRandom), withPlayer_(withPlayer) {}
 
-  using Pushes = std::array<Reached, kDirections.size()>;
+  using Pushes = std::array<Reached, kPushDirections.size()>;
   // Whether a board of that key is known at that cost or less.
   using Known = std::function<bool(const std::string& key, Cost cost)>;
 
@@ -106,31 +104,31 @@ class Push {
       const glm::ivec3 cursor = picked.cursor.vec();
       for (int axis = 0; axis < 3; ++axis) {
         const int delta = target[axis] - cursor[axis];
-        const Direction& step = kDirections[static_cast<size_t>(axis * 2 + (delta < 0))];
+        const size_t step = static_cast<size_t>(axis * 2 + (delta < 0));
         for (int k = 0; k < std::abs(delta); ++k) {
-          board_rules::MoveToNext(picked, level_, step.d, nullptr);
+          board_rules::MoveToNext(picked, level_, kPushDirections[step], nullptr);
           Frame(picked, level_, dt_, nullptr);
-          tokens.emplace_back(step.name);
+          tokens.emplace_back(kPushDirectionNames[step]);
         }
       }
       Select(picked, tokens);
     }
     if (picked.selected != cube) return pushes;  // the cube could not be picked up
-    for (size_t d = 0; d < kDirections.size(); ++d) pushes[d] = PushFrom(picked, cost, tokens, kDirections[d], known);
+    for (size_t d = 0; d < kPushDirections.size(); ++d) pushes[d] = PushFrom(picked, cost, tokens, d, known);
     return pushes;
   }
 
  private:
   Reached PushFrom(const BoardState& picked, Cost cost, const std::vector<std::string>& tokens,
-                   const Direction& direction, const Known& known) const {
+                   size_t direction, const Known& known) const {
     Reached reached;
     reached.tokens = tokens;
     // Played in the thread's own board: most pushes lead to boards known already.
     thread_local BoardState played;
     played = picked;
     BoardState& s = played;
-    reached.tokens.emplace_back(direction.name);
-    board_rules::MoveToNext(s, level_, direction.d, nullptr);
+    reached.tokens.emplace_back(kPushDirectionNames[direction]);
+    board_rules::MoveToNext(s, level_, kPushDirections[direction], nullptr);
     const bool started = board_rules::Pushing(s);
     reached.played = true;
     if (started && NothingMoves(s)) return reached;
@@ -145,9 +143,10 @@ class Push {
     }
     if (!WaitForRest(s, reached.tokens)) return reached;
     const BoardState::Result outcome = Outcome(s);
-    if (outcome == BoardState::Result::Lost) return reached;
+    reached.lost = outcome == BoardState::Result::Lost;
+    if (reached.lost) return reached;
     reached.won = outcome == BoardState::Result::Won;
-    reached.key = reached.won ? std::string("won") : StateKey(s, withRandom_);
+    reached.key = reached.won ? std::string("won") : StateKey(s, withRandom_, withPlayer_);
     if (known(reached.key, {s.stepCount, cost.tokens + static_cast<int32_t>(reached.tokens.size())})) return reached;
     reached.board = std::make_unique<BoardState>(s);
     return reached;
@@ -200,6 +199,7 @@ class Push {
   const LevelRules& level_;
   float dt_;
   bool withRandom_;
+  bool withPlayer_;
 };
 
 // Threads kept for the whole search once it needs them, each running the same work alongside the
@@ -403,6 +403,154 @@ class Search {
   int64_t pushesPlayed_ = 0;
 };
 
+
+// Breadth first by pushes, a whole round of boards of one push count before the next, so the first
+// round that reaches a board reaches it by the fewest pushes. Only the round under way keeps its
+// boards whole.
+class Exploration {
+ public:
+  Exploration(const LevelRules& level, const ExploreLimits& limits)
+      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom, false) {}
+
+  BoardGraph Run(const BoardState& start) {
+    const Clock::time_point begun = Clock::now();
+    BoardState root = start;
+    std::vector<std::string> opening;
+    if (push_.WaitForRest(root, opening)) {
+      std::vector<int32_t> round;
+      Add(std::make_unique<BoardState>(root), StateKey(root, level_.hasMoveRandom, false), 0, -1, {}, round);
+      const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
+                                                 : std::max(1u, std::thread::hardware_concurrency());
+      Workers workers(threads - 1);
+      while (!round.empty() && !Stopped(begun) && !AtPushCap(round)) round = PlayRound(round, workers, begun);
+    }
+    graph_.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+    return std::move(graph_);
+  }
+
+ private:
+  struct Job {
+    int32_t board;
+    int cube;
+    Push::Pushes pushes;
+  };
+
+  bool Stopped(Clock::time_point begun) {
+    if (limits_.stopAtWin && graph_.fewestPushesToWin >= 0) return true;
+    if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) graph_.timedOut = true;
+    if (limits_.maxStates > 0 && static_cast<int64_t>(graph_.boards.size()) >= limits_.maxStates)
+      graph_.statesCapped = true;
+    return graph_.timedOut || graph_.statesCapped;
+  }
+
+  // A round's boards are all as many pushes from the start.
+  bool AtPushCap(const std::vector<int32_t>& round) const {
+    return limits_.maxPushes > 0 && graph_.boards[static_cast<size_t>(round.front())].pushes >= limits_.maxPushes;
+  }
+
+  static std::string PhaseKey(std::string key, int phase) {
+    key.push_back(static_cast<char>(phase));
+    return key;
+  }
+
+  // A new board, and the same board in each later phase it may move on to.
+  int32_t Add(std::unique_ptr<BoardState> board, const std::string& key, int phase, int32_t parent,
+              BoardGraph::Move via, std::vector<int32_t>& round) {
+    const auto id = static_cast<int32_t>(graph_.boards.size());
+    seen_.emplace(PhaseKey(key, phase), id);
+    const int32_t pushes = parent < 0 ? 0 : graph_.boards[static_cast<size_t>(parent)].pushes + (via.cube >= 0);
+    graph_.boards.push_back({pushes, static_cast<int8_t>(phase), parent, via, {}});
+    round.push_back(id);
+    if (static_cast<size_t>(phase) + 1 < limits_.phases.size()) {
+      const BoardGraph::Move next{BoardGraph::kNextPhase, 0, 0};
+      const int32_t later = Add(std::make_unique<BoardState>(*board), key, phase + 1, id, next, round);
+      graph_.boards[static_cast<size_t>(id)].moves.push_back({BoardGraph::kNextPhase, 0, later});
+    }
+    boards_.resize(graph_.boards.size());
+    boards_[static_cast<size_t>(id)] = std::move(board);
+    return id;
+  }
+
+  bool MayPush(int phase, size_t cube) const {
+    return limits_.phases.empty() || limits_.phases[static_cast<size_t>(phase)].test(cube);
+  }
+
+  // Plays the pushes of a round's boards, a share of them at a time, and gives the next round. The
+  // share is the same on every machine, and the caps are looked at between shares, so a search cut
+  // short by the cap of boards reaches the same boards whatever the threads.
+  std::vector<int32_t> PlayRound(const std::vector<int32_t>& round, Workers& workers, Clock::time_point begun) {
+    constexpr size_t share = 64;
+    std::vector<int32_t> next;
+    for (size_t from = 0; from < round.size(); from += share) {
+      if (Stopped(begun)) break;
+      std::vector<Job> jobs;
+      for (size_t k = from; k < std::min(round.size(), from + share); ++k) {
+        const int32_t id = round[k];
+        const BoardState& board = *boards_[static_cast<size_t>(id)];
+        for (size_t i = 0; i < board.cubes.size(); ++i)
+          if (board.cubes[i].alive && board.cubes[i].canMove && MayPush(graph_.boards[static_cast<size_t>(id)].phase, i))
+            jobs.push_back({id, static_cast<int>(i), {}});
+      }
+      Play(jobs, workers);
+      for (size_t k = from; k < std::min(round.size(), from + share); ++k) {
+        boards_[static_cast<size_t>(round[k])].reset();
+        graph_.boards[static_cast<size_t>(round[k])].played = true;
+      }
+      for (Job& job : jobs) Take(job, next);
+    }
+    return next;
+  }
+
+  void Play(std::vector<Job>& jobs, Workers& workers) {
+    // The set of boards is only read while the pushes are played.
+    const auto known = [this](const std::string& key, int phase) { return seen_.contains(PhaseKey(key, phase)); };
+    std::atomic<size_t> next{0};
+    const std::function<void()> work = [&] {
+      for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+        Job& job = jobs[k];
+        const int phase = graph_.boards[static_cast<size_t>(job.board)].phase;
+        job.pushes = push_.Play(*boards_[static_cast<size_t>(job.board)], {}, job.cube,
+                                [&](const std::string& key, Cost) { return known(key, phase); });
+      }
+    };
+    if (jobs.size() < kJobsWorthSharing)
+      work();
+    else
+      workers.Run(work);
+  }
+
+  // What a board's pushes reached, in the order a single thread would reach it.
+  void Take(Job& job, std::vector<int32_t>& next) {
+    for (size_t d = 0; d < job.pushes.size(); ++d) {
+      Reached& reached = job.pushes[d];
+      if (reached.played) ++graph_.pushesPlayed;
+      BoardGraph::Move move{static_cast<int8_t>(job.cube), static_cast<int8_t>(d), BoardGraph::kLost};
+      const BoardGraph::Board& from = graph_.boards[static_cast<size_t>(job.board)];
+      if (reached.won) {
+        move.to = BoardGraph::kWon;
+        if (graph_.fewestPushesToWin < 0) {
+          graph_.fewestPushesToWin = from.pushes + 1;
+          graph_.winningBoard = job.board;
+        }
+      } else if (reached.key.empty()) {
+        if (!reached.lost) continue;  // nothing moved, or the push never came to rest
+      } else if (const auto found = seen_.find(PhaseKey(reached.key, from.phase)); found != seen_.end()) {
+        if (found->second == job.board) continue;
+        move.to = found->second;
+      } else {
+        move.to = Add(std::move(reached.board), reached.key, from.phase, job.board, move, next);
+      }
+      graph_.boards[static_cast<size_t>(job.board)].moves.push_back(move);
+    }
+  }
+
+  const LevelRules& level_;
+  const ExploreLimits& limits_;
+  Push push_;
+  BoardGraph graph_;
+  std::vector<std::unique_ptr<BoardState>> boards_;  // by board, while its round is under way
+  std::unordered_map<std::string, int32_t> seen_;    // board and phase to board
+};
 }  // namespace
 
 std::string WaitToken(int frames, float dt) {
@@ -417,4 +565,54 @@ std::string WaitToken(int frames, float dt) {
 
 SolverResult SolveBoard(const LevelRules& level, const BoardState& start, const SolverLimits& limits) {
   return Search(level, limits).Run(start);
+}
+
+BoardGraph ExploreBoards(const LevelRules& level, const BoardState& start, const ExploreLimits& limits) {
+  return Exploration(level, limits).Run(start);
+}
+
+std::vector<bool> BoardGraph::Winnable(bool unplayedWinnable) const {
+  std::vector<bool> winnable(boards.size(), false);
+  std::vector<std::vector<int32_t>> reachedFrom(boards.size());
+  std::vector<int32_t> open;
+  for (size_t b = 0; b < boards.size(); ++b) {
+    if (!boards[b].played && unplayedWinnable) {
+      winnable[b] = true;
+      open.push_back(static_cast<int32_t>(b));
+    }
+    for (const Move& move : boards[b].moves) {
+      if (move.to >= 0) reachedFrom[static_cast<size_t>(move.to)].push_back(static_cast<int32_t>(b));
+      if (move.to == kWon && !winnable[b]) {
+        winnable[b] = true;
+        open.push_back(static_cast<int32_t>(b));
+      }
+    }
+  }
+  while (!open.empty()) {
+    const int32_t b = open.back();
+    open.pop_back();
+    for (int32_t from : reachedFrom[static_cast<size_t>(b)])
+      if (!winnable[static_cast<size_t>(from)]) {
+        winnable[static_cast<size_t>(from)] = true;
+        open.push_back(from);
+      }
+  }
+  return winnable;
+}
+
+std::vector<BoardGraph::Move> BoardGraph::ShortestWin() const {
+  std::vector<Move> moves;
+  if (winningBoard < 0) return moves;
+  for (const Move& move : boards[static_cast<size_t>(winningBoard)].moves)
+    if (move.to == kWon) {
+      moves.push_back(move);
+      break;
+    }
+  for (int32_t at = winningBoard; boards[static_cast<size_t>(at)].parent >= 0; at = boards[static_cast<size_t>(at)].parent) {
+    Move via = boards[static_cast<size_t>(at)].via;
+    via.to = at;
+    moves.push_back(via);
+  }
+  std::reverse(moves.begin(), moves.end());
+  return moves;
 }

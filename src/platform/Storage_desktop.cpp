@@ -1,0 +1,10 @@
+#include "platform/Storage.h"
+
+namespace engine {
+
+// The disk keeps what was written; Files has already flushed it.
+void Storage::Open() {}
+bool Storage::IsReady() { return true; }
+void Storage::Persist() {}
+
+}  // namespace engine

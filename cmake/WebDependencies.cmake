@@ -27,14 +27,15 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # fetches with a progress bar, and index.html around them, all in the build folder.
 function(cubeshift_web_page target)
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
-  set(packed --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
+  # SHELL: keeps each pair whole; CMake would otherwise merge the repeated option.
+  set(packed "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
   foreach(font ${fonts})
     if(NOT EXISTS ${font})
       message(FATAL_ERROR "${font} is missing: run scripts/install-deps web")
     endif()
-    list(APPEND packed --preload-file ${font}@${font})
+    list(APPEND packed "SHELL:--preload-file ${font}@${font}")
   endforeach()
-  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
@@ -43,8 +44,12 @@ function(cubeshift_web_page target)
     -sEXPORTED_FUNCTIONS=[_main]
     -sENVIRONMENT=web
     ${packed}
-    --js-library ${CMAKE_SOURCE_DIR}/web/page/library.js)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/library.js)
+    --js-library ${CMAKE_SOURCE_DIR}/web/page/library.js --pre-js ${CMAKE_SOURCE_DIR}/web/page/storage.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/library.js ${CMAKE_SOURCE_DIR}/web/page/storage.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/page/index.html $<TARGET_FILE_DIR:${target}>/index.html)
 endfunction()
+
+# emcc's optimiser runs on node and needs Debian's node-acorn, which lies where a node from
+# outside Debian does not look.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

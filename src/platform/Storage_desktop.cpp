@@ -3,8 +3,6 @@
 namespace engine {
 
 // The disk keeps what was written; Files has already flushed it.
-void Storage::Open() {}
-bool Storage::IsReady() { return true; }
 void Storage::Persist() {}
 
 }  // namespace engine

@@ -1,16 +1,10 @@
 #include "platform/Storage.h"
 
-// The page's side, in web/page/library.js.
-extern "C" {
-void cubeshift_storage_open();
-int cubeshift_storage_ready();
-void cubeshift_storage_persist();
-}
+// The page's side, in web/page/library.js; web/page/storage.js fills the folders before the game starts.
+extern "C" void cubeshift_storage_persist();
 
 namespace engine {
 
-void Storage::Open() { cubeshift_storage_open(); }
-bool Storage::IsReady() { return cubeshift_storage_ready() != 0; }
 void Storage::Persist() { cubeshift_storage_persist(); }
 
 }  // namespace engine

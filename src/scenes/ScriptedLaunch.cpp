@@ -26,21 +26,6 @@ void CollectShown(engine::GameObject& object, nlohmann::ordered_json& panels, nl
   for (engine::GameObject* child : object.children()) CollectShown(*child, panels, texts);
 }
 
-nlohmann::ordered_json UiReport(const engine::World& world) {
-  nlohmann::ordered_json panels = nlohmann::ordered_json::array();
-  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-  for (engine::GameObject* root : world.Roots()) CollectShown(*root, panels, texts);
-  nlohmann::ordered_json report;
-  report["scene"] = ScenesManager::instance ? ScenesManager::instance->GetSceneName() : std::string();
-  report["level"] = DataManager::instance ? DataManager::instance->currentLevel : 0;
-  report["paused"] = PlayState::instance && PlayState::instance->isGamePause;
-  report["panels"] = std::move(panels);
-  report["texts"] = std::move(texts);
-  report["stepCount"] = PlayState::instance ? PlayState::instance->stepCount : 0;
-  report["result"] = ScriptPlayer::Result();
-  return report;
-}
-
 std::optional<std::vector<ReplayToken>> ReadTokens(const ScriptedLaunchOptions& options, std::ostream& err) {
   if (options.inputs && options.inputsFile) {
     err << "cubeshift: give the inputs either inline or in a file, not both\n";
@@ -62,6 +47,21 @@ std::optional<std::vector<ReplayToken>> ReadTokens(const ScriptedLaunchOptions& 
 }
 
 }  // namespace
+
+nlohmann::ordered_json UiReport(const engine::World& world) {
+  nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (engine::GameObject* root : world.Roots()) CollectShown(*root, panels, texts);
+  nlohmann::ordered_json report;
+  report["scene"] = ScenesManager::instance ? ScenesManager::instance->GetSceneName() : std::string();
+  report["level"] = DataManager::instance ? DataManager::instance->currentLevel : 0;
+  report["paused"] = PlayState::instance && PlayState::instance->isGamePause;
+  report["panels"] = std::move(panels);
+  report["texts"] = std::move(texts);
+  report["stepCount"] = PlayState::instance ? PlayState::instance->stepCount : 0;
+  report["result"] = ScriptPlayer::Result();
+  return report;
+}
 
 int RunScriptedLaunch(const ScriptedLaunchOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<std::vector<ReplayToken>> tokens = ReadTokens(options, err);

@@ -21,7 +21,7 @@ run: deps build
 test: deps
 	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCUBESHIFT_SANITIZE=ON
 	cmake --build build-test -j $(JOBS)
-	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory web-test; \
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null; then $(MAKE) --no-print-directory web-test ATLAS_BUILD=build-test; \
 	else echo "make test: no emscripten or chromium (scripts/install-deps web installs them): the browser test is left out"; fi
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
@@ -40,10 +40,16 @@ fuzz:
 	bash scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
 
 # The game as a web page in build-web/: index.html, cubeshift.js, cubeshift.wasm and cubeshift.data
-# (the assets and fonts), built with Debian's emscripten alone.
+# (the assets, fonts and pictures), built with Debian's emscripten alone. The pictures are
+# rasterised first by the desktop build's cubeshift_picture_atlas, from ATLAS_BUILD (a Release
+# build in build/ unless told; make test uses its own).
+ATLAS_BUILD ?= build
 web:
 	@bash scripts/install-deps web
-	emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@[ -f $(ATLAS_BUILD)/build.ninja ] || cmake -S . -B $(ATLAS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBESHIFT_TESTS=OFF
+	cmake --build $(ATLAS_BUILD) -j $(JOBS) --target cubeshift_picture_atlas
+	./$(ATLAS_BUILD)/bin/cubeshift_picture_atlas build-web/PictureAtlas
+	emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBESHIFT_PICTURE_ATLAS=$(CURDIR)/build-web/PictureAtlas
 	cmake --build build-web -j $(JOBS)
 
 web-serve: web

@@ -23,8 +23,11 @@ cubeshift_header_library(CLI11::CLI11)
 # in play starts a thread.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
-# The page: the game's .js and .wasm, its assets and fonts packed into one data file the loader
-# fetches with a progress bar, and index.html around them, all in the build folder.
+# The pictures, rasterised by the desktop build's cubeshift_picture_atlas (make web runs it).
+set(CUBESHIFT_PICTURE_ATLAS "" CACHE PATH "The picture atlas folder cubeshift_picture_atlas wrote")
+
+# The page: the game's .js and .wasm, its assets, pictures and fonts packed into one data file the
+# loader fetches with a progress bar, and index.html around them, all in the build folder.
 function(cubeshift_web_page target)
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
   # SHELL: keeps each pair whole; CMake would otherwise merge the repeated option.
@@ -35,6 +38,11 @@ function(cubeshift_web_page target)
     endif()
     list(APPEND packed "SHELL:--preload-file ${font}@${font}")
   endforeach()
+  if(NOT EXISTS ${CUBESHIFT_PICTURE_ATLAS}/index.json)
+    message(FATAL_ERROR "CUBESHIFT_PICTURE_ATLAS names no picture atlas: make web writes one with cubeshift_picture_atlas")
+  endif()
+  list(APPEND packed "SHELL:--preload-file ${CUBESHIFT_PICTURE_ATLAS}@/assets/PictureAtlas")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CUBESHIFT_PICTURE_ATLAS}/index.json)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

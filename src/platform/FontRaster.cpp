@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -38,6 +39,31 @@ std::vector<char32_t> CodePoints(std::string_view utf8) {
   return out;
 }
 
+uint32_t BigEndian(const std::vector<unsigned char>& data, size_t at, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | data[at + i];
+  return value;
+}
+
+// stb_truetype trusts a font's offsets: a file whose header or table directory points past its
+// end is refused before it reads there. The offset of the first face, or none.
+std::optional<size_t> FirstFaceIfWhole(const std::vector<unsigned char>& data) {
+  if (data.size() < 16) return std::nullopt;
+  size_t face = 0;
+  if (BigEndian(data, 0, 4) == 0x74746366) {  // "ttcf": a collection, its first face named at 12
+    face = BigEndian(data, 12, 4);
+    if (BigEndian(data, 8, 4) == 0 || face > data.size() - 12) return std::nullopt;
+  }
+  const size_t tables = BigEndian(data, face + 4, 2);
+  if (tables == 0 || face + 12 + tables * 16 > data.size()) return std::nullopt;
+  for (size_t t = 0; t < tables; ++t) {
+    const size_t entry = face + 12 + t * 16;
+    const uint64_t start = BigEndian(data, entry + 8, 4), length = BigEndian(data, entry + 12, 4);
+    if (start + length > data.size()) return std::nullopt;
+  }
+  return face;
+}
+
 }  // namespace
 
 struct FontRaster::Face {
@@ -54,8 +80,8 @@ std::unique_ptr<FontRaster> FontRaster::Open(const std::filesystem::path& file, 
     return nullptr;
   }
   face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-  if (face->data.empty() || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+  const std::optional<size_t> offset = FirstFaceIfWhole(face->data);
+  if (!offset || !stbtt_InitFont(&face->info, face->data.data(), static_cast<int>(*offset))) {
     error = file.string() + " is not a TrueType font";
     return nullptr;
   }

@@ -181,11 +181,21 @@ TEST(FontRasterTest, AFileThatIsNoFontIsRefusedWithItsName) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "garbage.ttf", std::ios::binary) << std::string(4096, 'x');
   std::ofstream(folder / "empty.ttf", std::ios::binary);
+  // A table directory that runs past the file's end, as a file cut short has.
+  std::string cut("\x00\x01\x00\x00\x00\x09", 6);
+  cut += std::string(26, '\0');
+  std::ofstream(folder / "cut.ttf", std::ios::binary) << cut;
+  std::string collection = "ttcf" + std::string("\x00\x01\x00\x00\x00\x00\x00\x01\xff\xff\xff\x00", 12);
+  std::ofstream(folder / "collection.ttc", std::ios::binary) << collection + std::string(16, '\0');
   std::string error;
   EXPECT_EQ(FontRaster::Open(folder / "garbage.ttf", error), nullptr);
   EXPECT_EQ(error, (folder / "garbage.ttf").string() + " is not a TrueType font");
   EXPECT_EQ(FontRaster::Open(folder / "empty.ttf", error), nullptr);
   EXPECT_EQ(error, (folder / "empty.ttf").string() + " is not a TrueType font");
+  for (const char* name : {"cut.ttf", "collection.ttc"}) {
+    EXPECT_EQ(FontRaster::Open(folder / name, error), nullptr);
+    EXPECT_EQ(error, (folder / name).string() + " is not a TrueType font");
+  }
   EXPECT_EQ(FontRaster::Open(folder / "missing.ttf", error), nullptr);
   EXPECT_EQ(error, "cannot open " + (folder / "missing.ttf").string());
   std::filesystem::remove_all(folder);

@@ -1,7 +1,8 @@
 // The web build in Debian's headless Chromium: node browser-test.mjs BUILD_FOLDER SCREENSHOT_FOLDER.
-// On a browser profile of its own (nothing kept from earlier runs) it opens the main menu, plays
-// level 1 from there to a win by keys, reloads and finds the win kept, opens a level, and checks
-// the screenshots of the main menu and of the level. Every wait is for something the game reports,
+// On a browser profile of its own (nothing kept from earlier runs) it opens the main menu, presses
+// Return on the page and sees the level map, plays level 1 from the main menu to a win by keys,
+// reloads and finds the win kept, opens a level, and checks the screenshots of the main menu and of
+// the level. Every wait is for something the game reports,
 // bounded by the page's own time-out; none is for a set time.
 import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -109,6 +110,11 @@ try {
   check('a first visit has won nothing', menu.stars.every((stars) => stars === 0), JSON.stringify(menu.stars));
   await settle(page);
   await shoot(browser, page, 'main-menu');
+  // A key pressed on the page itself, as a player's is: Return on Start Game opens the level map.
+  await page.keyboard.press('Enter');
+  const map = await waitFor(page, 'the level map', (r) => r.panels.includes('levelmapSceneGroup'));
+  check('Return pressed on the page opens the level map', map.panels.includes('levelmapSceneGroup'),
+        JSON.stringify(map.panels));
 
   await open(page, base, '?inputs=' + encodeURIComponent(kWinByKeys));
   const won = await waitFor(page, 'the win', (r) => r.result === 'won');

@@ -2,7 +2,7 @@
 // On a browser profile of its own (nothing kept from earlier runs) it opens the main menu, presses
 // Return on the page and sees the level map, plays level 1 from the main menu to a win by keys,
 // reloads and finds the win kept, opens a level, and checks the screenshots of the main menu and of
-// the level. Every wait is for something the game reports,
+// the level; then, in a browser without WebGL 2, finds the page saying so. Every wait is for something the game reports,
 // bounded by the page's own time-out; none is for a set time.
 import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -134,6 +134,26 @@ try {
   failed = true;
 } finally {
   await browser.close();
+}
+
+// A browser without WebGL 2 is told so in words on the page, and the game is not loaded.
+const plain = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  protocolTimeout: kWaitMs,
+  args: ['--no-sandbox', '--disable-3d-apis'],
+});
+try {
+  const page = await plain.newPage();
+  await page.goto(base, { waitUntil: 'load' });
+  const said = await page.$eval('#status', (status) => status.textContent);
+  const loaded = await page.evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun);
+  check('a browser without WebGL 2 is told so and the game is not loaded', said.includes('needs WebGL 2') && !loaded, said);
+} catch (error) {
+  console.log('FAIL ' + error.message);
+  failed = true;
+} finally {
+  await plain.close();
   server.close();
   await rm(profile, { recursive: true, force: true });
 }

@@ -71,4 +71,5 @@ inline void BuildSampleScene(engine::World& world) {
   Text* label = button->AddComponent<Text>();
   label->text = "Start Game <sprite name=\"0\">";
   label->fontSize = 44.0f;
+  label->colour = {0.15f, 0.12f, 0.25f, 1.0f};
 }

@@ -9,7 +9,7 @@ namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
   GLuint shader = glCreateShader(kind);
-  const char* parts[] = {kGlShaderPrelude, source};
+  const char* parts[] = {GlShaderPrelude(), source};
   glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

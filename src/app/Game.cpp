@@ -1,12 +1,12 @@
 #include "app/Game.h"
 
 #include <chrono>
-#include <thread>
 
 #include "data/GameConfig.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/FramePacer.h"
+#include "platform/MainLoop.h"
 #include "platform/World.h"
 #include "scenes/GameScenes.h"
 
@@ -24,7 +24,7 @@ int RunGame(const GameOptions& options) {
          ++frame) {
       world.Frame();
       if (options.frames) continue;
-      std::this_thread::sleep_until(pacer.Next(Clock::now()));
+      engine::WaitForFrame(pacer.Next(Clock::now()));
     }
   }
   engine::Audio::Shutdown();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -18,6 +17,7 @@
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/Paths.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
@@ -131,8 +131,16 @@ class Session {
 
   int Play() {
     LaunchGame(world_, GameConfig::Read(options_.mode));
-    Clock::time_point last = Clock::now();
-    while (!engine::Application::IsQuitRequested()) world_.Frame(MeasuredStep(last));
+    return PlayOn();
+  }
+
+  // The free-running frames of a player, each as long as the time it took, until the game quits.
+  int PlayOn() {
+    engine::RunMainLoop([this, last = Clock::now()]() mutable {
+      if (engine::Application::IsQuitRequested()) return false;
+      world_.Frame(MeasuredStep(last));
+      return true;
+    });
     return 0;
   }
 
@@ -223,7 +231,7 @@ class Session {
     window_.SetVSync(engine::Application::IsVSync() && !Scripted());
     const int fps = engine::Application::TargetFrameRate();
     if (Scripted() || fps <= 0) return;
-    std::this_thread::sleep_until(frameStart_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+    engine::WaitForFrame(frameStart_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
   }
 
   const WindowedOptions& options_;
@@ -262,7 +270,7 @@ int RunWindowed(const WindowedOptions& options) {
   std::optional<std::vector<ReplayToken>> tokens = Tokens(options);
   if (!tokens) return 1;
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::OpenSdlWindow(SettingsFor(options), error);
+  std::unique_ptr<engine::Window> window = engine::OpenPlatformWindow(SettingsFor(options), error);
   std::unique_ptr<engine::Renderer> renderer = window ? engine::MakeGlRenderer(error) : nullptr;
   if (!renderer) {
     std::fprintf(stderr, "cubeshift: cannot open a window: %s. Run `cubeshift --headless` to play without one.\n",
@@ -276,6 +284,7 @@ int RunWindowed(const WindowedOptions& options) {
     Session session(options, *window, *renderer);
     const bool scripted = options.screenshot || options.frameStats || options.frames || options.inputs || options.level;
     status = scripted ? session.PlayScript(*tokens) : session.Play();
+    if (scripted && status == 0 && options.playOn) status = session.PlayOn();
   }
   if (!options.size && !options.screenshot && !options.frameStats) Remember(*window);
   engine::Audio::Shutdown();

@@ -1,14 +1,9 @@
 #include "platform/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <atomic>
 #include <string>
 
 #include "platform/Log.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -54,16 +49,7 @@ bool Application::OpenURL(std::string_view url) {
   }
   Log::Info("open url: " + std::string(url));
   if (g_headless) return true;
-  // The address goes to the opener as one argument, never through a shell.
-  std::string address(url);
-  char opener[] = "xdg-open";
-  char* argv[] = {opener, address.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    Log::Warning("could not start xdg-open");
-    return false;
-  }
-  return true;
+  return OpenInSystemBrowser(std::string(url));
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -26,5 +27,9 @@ class Application {
   static void SetTargetFrameRate(int framesPerSecond);  // 0 or less: as fast as it goes
   static int TargetFrameRate();
 };
+
+// Hands a web address to the system: to xdg-open on the desktop (Application_desktop.cpp), to a new
+// tab in the browser (Application_web.cpp). False, with a warning, when that cannot be started.
+bool OpenInSystemBrowser(const std::string& address);
 
 }  // namespace engine

@@ -100,7 +100,7 @@ void Audio::Init(bool headless) {
     Log::Notice("audio: silent (CI)");
   } else {
     std::string error;
-    BackendSlot() = MakeSdlAudioBackend(error);
+    BackendSlot() = MakeDeviceAudioBackend(error);
     if (!BackendSlot()) Log::Warning("audio: no sound device (" + error + "), playing silently");
   }
 }

@@ -25,7 +25,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // The sound output of the process. Init chooses the backend once, at start-up:
 //   - silent when `headless` is true, when the environment variable CI is set and not empty
 //     (build machines have no sound device), or when SDL audio cannot be opened (logged);
-//   - SDL_mixer otherwise.
+//   - SDL_mixer otherwise (Web Audio in the browser).
 // Without Init (as in tests) the silent backend is used. The silent backend keeps the same books
 // as the real one: a clip "plays" for its length in engine time (World::time), so routines that
 // wait for the end of a sound run the same with and without a device.

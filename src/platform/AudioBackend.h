@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// What Audio and AudioSource need from a sound output (Audio_sdl.cpp, Audio_null.cpp).
+// What Audio and AudioSource need from a sound output (Audio_sdl.cpp, Audio_web.cpp, Audio_null.cpp).
 // Voices are ids that are never reused; `now` is the engine time in seconds.
 class AudioBackend {
  public:
@@ -26,7 +26,8 @@ class AudioBackend {
 int64_t NextAudioVoiceId();
 
 std::unique_ptr<AudioBackend> MakeSilentAudioBackend();
-// None, with `error` set, when the device cannot be opened.
-std::unique_ptr<AudioBackend> MakeSdlAudioBackend(std::string& error);
+// The platform's sound output: SDL_mixer on the desktop, Web Audio in the browser. None, with
+// `error` set, when the device cannot be opened.
+std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(std::string& error);
 
 }  // namespace engine

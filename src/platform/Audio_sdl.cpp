@@ -112,7 +112,7 @@ class QuietStderr {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> MakeSdlAudioBackend(std::string& error) {
+std::unique_ptr<AudioBackend> MakeDeviceAudioBackend(std::string& error) {
   // The sound libraries below SDL write their own complaints to stderr on a machine without a
   // sound device; the one warning the caller logs says it all.
   QuietStderr quiet;

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Storage.h"
+
 namespace engine {
 namespace {
 
@@ -185,6 +187,7 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content
     return false;
   }
   SyncFolder(target->parent_path());
+  Storage::Persist();
   return true;
 }
 
@@ -238,6 +241,7 @@ std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& f
     SetError(error, "cannot rename " + file.string() + ": " + ec.message());
     return std::nullopt;
   }
+  Storage::Persist();
   return aside;
 }
 

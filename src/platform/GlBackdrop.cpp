@@ -3,7 +3,7 @@
 namespace engine {
 namespace {
 
-const char* kLayFragment = R"(#version 330 core
+const char* kLayFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColour;

@@ -91,10 +91,9 @@ GlMeshes::GlMeshes() {
                  data[k].indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<GLsizei>(data[k].indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const GLsizei stride = sizeof(MeshInstance);
-    auto attribute = [stride](GLuint location, GLint size, size_t offset) {
+    auto attribute = [](GLuint location, GLint size, size_t offset) {
       glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offset));
       glVertexAttribDivisor(location, 1);
     };
     for (GLuint c = 0; c < 4; ++c) attribute(kInstanceLocation + c, 4, offsetof(MeshInstance, model) + c * sizeof(glm::vec4));

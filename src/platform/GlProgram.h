@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/GlApi.h"
 #include <glm/glm.hpp>
 
 namespace engine {

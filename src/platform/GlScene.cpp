@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -45,7 +45,7 @@ void main() {
   gl_Position = uViewProj * world;
 })";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;

@@ -3,7 +3,7 @@
 namespace engine {
 namespace {
 
-const char* kBrightFragment = R"(#version 330 core
+const char* kBrightFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform float uThreshold;
@@ -25,7 +25,7 @@ void main() {
   fragColour = vec4(sum * 0.25, 1.0);
 })";
 
-const char* kBlurFragment = R"(#version 330 core
+const char* kBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;
@@ -37,7 +37,7 @@ void main() {
   fragColour = vec4(sum, 1.0);
 })";
 
-const char* kCompositeFragment = R"(#version 330 core
+const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;

@@ -3,7 +3,7 @@
 namespace engine {
 
 const char* GlScreenRect::VertexSource() {
-  return R"(#version 330 core
+  return R"(
 out vec2 vUv;
 void main() {
   const vec2 corners[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-const char* kTexturedVertex = R"(#version 330 core
+const char* kTexturedVertex = R"(
 layout(location = 0) in vec2 aCorner;
 uniform mat4 uTransform;
 uniform vec4 uUvRect;
@@ -15,14 +15,14 @@ void main() {
   gl_Position = uTransform * vec4(aCorner, 0.0, 1.0);
 })";
 
-const char* kTexturedFragment = R"(#version 330 core
+const char* kTexturedFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColour;
 out vec4 fragColour;
 void main() { fragColour = texture(uTexture, vUv) * uColour; })";
 
-const char* kEffectVertex = R"(#version 330 core
+const char* kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -35,7 +35,7 @@ void main() {
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 })";
 
-const char* kEffectFragment = R"(#version 330 core
+const char* kEffectFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 uniform int uStyle;

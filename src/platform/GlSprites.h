@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/GlApi.h"
 #include <glm/glm.hpp>
 
 #include "platform/GlProgram.h"

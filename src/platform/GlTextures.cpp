@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include "platform/Log.h"
-#include "platform/PictureRaster.h"
-#include "platform/Resources.h"
 
 namespace engine {
 namespace {
@@ -23,35 +17,29 @@ std::string FirstExisting(std::initializer_list<const char*> files) {
   return {};
 }
 
-void Delete(GlTexture& texture) {
-  if (texture.id) glDeleteTextures(1, &texture.id);
-  texture.id = 0;
-}
-
 }  // namespace
 
-GlTexture UploadSurface(SDL_Surface* surface) {
+GlTexture UploadRgba(const unsigned char* rgba, glm::ivec2 size, int rowLength) {
   GlTexture texture;
-  // Pictures mostly come as RGBA bytes already: only the others are copied into that order.
-  const bool ready = surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface);
-  SDL_Surface* rgba = ready ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-  if (!rgba) return texture;
   glGenTextures(1, &texture.id);
   glBindTexture(GL_TEXTURE_2D, texture.id);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  texture.size = {rgba->w, rgba->h};
-  if (rgba != surface) SDL_FreeSurface(rgba);
+  texture.size = size;
   return texture;
 }
 
-GlImages::GlImages() {
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+void DeleteTexture(GlTexture& texture) {
+  if (texture.id) glDeleteTextures(1, &texture.id);
+  texture.id = 0;
+}
+
+GlImages::GlImages() : source_(MakeGlPictureSource()) {
   const unsigned char pixel[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_.id);
   glBindTexture(GL_TEXTURE_2D, white_.id);
@@ -62,26 +50,18 @@ GlImages::GlImages() {
 }
 
 GlImages::~GlImages() {
-  for (auto& [path, texture] : loaded_) Delete(texture);
-  Delete(white_);
+  for (auto& [path, texture] : loaded_) DeleteTexture(texture);
+  DeleteTexture(white_);
 }
 
 const GlTexture* GlImages::Get(std::string_view path) {
   if (path.empty()) return nullptr;
   auto it = loaded_.find(path);
   if (it == loaded_.end()) {
-    GlTexture texture;
-    std::optional<std::filesystem::path> file;
-    if (auto image = Resources::LoadImage(path)) file = image->path;
-    if (!file) file = Resources::Locate(path, {".svg"});
-    std::string problem = "no such file";
-    SDL_Surface* surface = file ? RasterisePicture(path, *file, problem) : nullptr;
-    if (surface) {
-      texture = UploadSurface(surface);
-      SDL_FreeSurface(surface);
-    }
+    std::string problem;
+    const GlTexture texture = source_->Load(path, problem);
     // Once for each picture: the result is kept, good or bad.
-    if (!surface)
+    if (!texture.id)
       Log::Warning("no picture \"" + std::string(path) + "\" (" + problem + "): drawn plain");
     else if (!problem.empty())
       Log::Warning("the picture \"" + std::string(path) + "\": " + problem);
@@ -94,8 +74,9 @@ GlText::GlText()
     : GlText(FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}),
              FirstExisting({"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"})) {}
 
-GlText::GlText(std::string latinFont, std::string cjkFont) : latin_(std::move(latinFont)), cjk_(std::move(cjkFont)) {
-  if (TTF_Init() != 0 || (latin_.empty() && cjk_.empty())) {
+GlText::GlText(std::string latinFont, std::string cjkFont)
+    : library_(MakeGlFontLibrary()), latin_(std::move(latinFont)), cjk_(std::move(cjkFont)) {
+  if (!library_->ok() || (latin_.empty() && cjk_.empty())) {
     Log::Warning("no fonts (fonts-dejavu-core and fonts-wqy-microhei): texts are not drawn");
     latin_.clear();
     cjk_.clear();
@@ -105,22 +86,21 @@ GlText::GlText(std::string latinFont, std::string cjkFont) : latin_(std::move(la
 }
 
 GlText::~GlText() {
-  for (auto& [key, piece] : pieces_) Delete(piece.texture);
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  TTF_Quit();
+  for (auto& [key, piece] : pieces_) DeleteTexture(piece.texture);
+  fonts_.clear();  // before the library that opened them
 }
 
-TTF_Font* GlText::Font(int pixels, bool cjk) {
+GlFont* GlText::Font(int pixels, bool cjk) {
   pixels = std::clamp(pixels, 4, 400);
   auto key = std::make_pair(pixels, cjk);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) return it->second.get();
   const std::string& file = cjk ? cjk_ : latin_;
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+  std::string error;
+  std::unique_ptr<GlFont> font = file.empty() ? nullptr : library_->Open(file, pixels, error);
   if (!font && !file.empty() && unreadableFonts_.insert(file).second)
-    Log::Warning("cannot read the font " + file + " (" + TTF_GetError() + "): texts in it are not drawn");
-  fonts_[key] = font;
-  return font;
+    Log::Warning("cannot read the font " + file + " (" + error + "): texts in it are not drawn");
+  return (fonts_[key] = std::move(font)).get();
 }
 
 const GlTexture* GlText::Get(const std::string& utf8, int pixels, bool cjk) {
@@ -129,11 +109,7 @@ const GlTexture* GlText::Get(const std::string& utf8, int pixels, bool cjk) {
   auto it = pieces_.find(key);
   if (it == pieces_.end()) {
     Piece piece;
-    if (TTF_Font* font = Font(pixels, cjk))
-      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
-        piece.texture = UploadSurface(surface);
-        SDL_FreeSurface(surface);
-      }
+    if (GlFont* font = Font(pixels, cjk)) piece.texture = font->Render(utf8);
     it = pieces_.emplace(std::move(key), piece).first;
   }
   it->second.lastUse = frame_;
@@ -141,22 +117,20 @@ const GlTexture* GlText::Get(const std::string& utf8, int pixels, bool cjk) {
 }
 
 glm::ivec2 GlText::Measure(const std::string& utf8, int pixels, bool cjk) {
-  TTF_Font* font = Font(pixels, cjk);
-  int w = 0, h = 0;
-  if (font && !utf8.empty()) TTF_SizeUTF8(font, utf8.c_str(), &w, &h);
-  return {w, h};
+  GlFont* font = Font(pixels, cjk);
+  return font && !utf8.empty() ? font->Measure(utf8) : glm::ivec2(0);
 }
 
 int GlText::LineHeight(int pixels, bool cjk) {
-  TTF_Font* font = Font(pixels, cjk);
-  return font ? TTF_FontLineSkip(font) : pixels;
+  GlFont* font = Font(pixels, cjk);
+  return font ? font->LineHeight() : pixels;
 }
 
 void GlText::EndFrame() {
   ++frame_;
   for (auto it = pieces_.begin(); it != pieces_.end();) {
     if (frame_ - it->second.lastUse > kPieceLifetimeFrames) {
-      Delete(it->second.texture);
+      DeleteTexture(it->second.texture);
       it = pieces_.erase(it);
     } else {
       ++it;

@@ -1,15 +1,14 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
 
-typedef struct _TTF_Font TTF_Font;
-struct SDL_Surface;
+#include "platform/GlApi.h"
 
 namespace engine {
 
@@ -18,8 +17,23 @@ struct GlTexture {
   glm::ivec2 size{0};
 };
 
-// Pictures by resource path, read through SDL_image on first use. A missing picture is none (and
-// logged once), so the caller draws its plain stand-in.
+// RGBA bytes, rows from the top `rowLength` pixels apart (the width when 0), as a texture
+// filtered linearly and clamped at its edges.
+GlTexture UploadRgba(const unsigned char* rgba, glm::ivec2 size, int rowLength = 0);
+void DeleteTexture(GlTexture& texture);
+
+// Where pictures come from: each backend (GlTextures_sdl.cpp, GlTextures_stb.cpp) makes its own.
+class GlPictureSource {
+ public:
+  virtual ~GlPictureSource() = default;
+  // The picture of a resource path as a texture; none (id 0) when it cannot be had. `problem`
+  // says why it is none, or what is wrong with one given all the same.
+  virtual GlTexture Load(std::string_view path, std::string& problem) = 0;
+};
+std::unique_ptr<GlPictureSource> MakeGlPictureSource();
+
+// Pictures by resource path, read on first use. A missing picture is none (and logged once), so
+// the caller draws its plain stand-in.
 class GlImages {
  public:
   GlImages();
@@ -31,9 +45,30 @@ class GlImages {
   const GlTexture& White() const { return white_; }
 
  private:
+  std::unique_ptr<GlPictureSource> source_;
   std::map<std::string, GlTexture, std::less<>> loaded_;
   GlTexture white_;
 };
+
+// One font file set at one size by the text backend.
+class GlFont {
+ public:
+  virtual ~GlFont() = default;
+  virtual glm::ivec2 Measure(const std::string& utf8) = 0;
+  virtual int LineHeight() = 0;
+  // White, tinted when drawn; none (id 0) when nothing can be drawn.
+  virtual GlTexture Render(const std::string& utf8) = 0;
+};
+
+// The text backend: it opens font files at the sizes asked for.
+class GlFontLibrary {
+ public:
+  virtual ~GlFontLibrary() = default;
+  virtual bool ok() const = 0;
+  // None, with the reason in `error`, when the file cannot be read as a font.
+  virtual std::unique_ptr<GlFont> Open(const std::string& file, int pixels, std::string& error) = 0;
+};
+std::unique_ptr<GlFontLibrary> MakeGlFontLibrary();
 
 // Text set in white (tinted when drawn) with the Latin font or, for the Chinese languages and for
 // any text holding CJK characters, the CJK font. Each piece is kept while it is drawn and let go
@@ -54,21 +89,19 @@ class GlText {
   void EndFrame();
 
  private:
-  TTF_Font* Font(int pixels, bool cjk);
+  GlFont* Font(int pixels, bool cjk);
 
   struct Piece {
     GlTexture texture;
     int lastUse = 0;
   };
+  std::unique_ptr<GlFontLibrary> library_;
   std::string latin_;
   std::string cjk_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<std::pair<int, bool>, std::unique_ptr<GlFont>> fonts_;
   std::set<std::string> unreadableFonts_;  // each is logged once, not once a size
   std::map<std::tuple<std::string, int, bool>, Piece> pieces_;
   int frame_ = 0;
 };
-
-// The surface as a texture (converted to RGBA bytes); the surface stays the caller's.
-GlTexture UploadSurface(SDL_Surface* surface);
 
 }  // namespace engine

@@ -27,7 +27,8 @@ struct HttpRequest {
 };
 
 // HTTP GET in the background: several requests run at once on a worker thread (Http_curl.cpp), or
-// every request fails at its delivery in builds without a network (Http_null.cpp).
+// through the browser's fetch in the web build (Http_web.cpp, http and https addresses only, as
+// curl is told), or every request fails at its delivery in builds without a network (Http_null.cpp).
 class Http {
  public:
   static std::shared_ptr<const HttpRequest> Get(std::string url, HttpLimits limits = {});

@@ -7,6 +7,8 @@ namespace engine {
 // tests and portable installs can point it elsewhere through the environment at any time:
 // CUBESHIFT_DATA_DIR moves the data folder (and the streaming assets in it), CUBESHIFT_CONFIG_DIR
 // the configuration folder.
+// The desktop's folders (Paths_desktop.cpp) are SDL's per-user folder and XDG's; the browser's
+// (Paths_web.cpp) lie in the page's IndexedDB store, which has no environment to move them.
 class Paths {
  public:
   // Per-user data: progress and downloaded content.

@@ -159,4 +159,29 @@ SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path
   return file.extension() == ".svg" ? RasteriseSvg(path, file, problem) : DecodePicture(file, problem);
 }
 
+std::vector<std::pair<std::string, Picture>> RasteriseEveryPicture(const std::filesystem::path& root,
+                                                                   std::vector<std::string>& problems) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::pair<std::string, Picture>> pictures;
+  for (const std::filesystem::path& file : files) {
+    const std::string path = std::filesystem::relative(file, root).replace_extension().generic_string();
+    std::string problem;
+    SDL_Surface* surface = RasterisePicture(path, file, problem);
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!problem.empty()) problems.push_back(path + ": " + problem);
+    if (!rgba) continue;
+    Picture picture{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w) * rgba->h * 4)};
+    for (int y = 0; y < rgba->h; ++y)
+      std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4,
+                  picture.rgba.data() + static_cast<size_t>(y) * rgba->w * 4);
+    SDL_FreeSurface(rgba);
+    pictures.emplace_back(path, std::move(picture));
+  }
+  return pictures;
+}
+
 }  // namespace engine

@@ -2,6 +2,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Renderer.h"
 
 struct SDL_Surface;
 
@@ -23,5 +27,11 @@ bool IsSoftPicture(std::string_view path, const std::filesystem::path& file);
 // be read. `problem` says why it is null, or what is wrong with one drawn all the same (an SVG cut
 // short draws as blank as it is).
 SDL_Surface* RasterisePicture(std::string_view path, const std::filesystem::path& file, std::string& problem);
+
+// Every SVG under the folder `root` as the game draws it, by resource path (relative to `root`,
+// without ".svg"), in path order. Those that cannot be drawn are left out and listed in
+// `problems`, one line each, as are those drawn all the same with something wrong.
+std::vector<std::pair<std::string, Picture>> RasteriseEveryPicture(const std::filesystem::path& root,
+                                                                   std::vector<std::string>& problems);
 
 }  // namespace engine

@@ -20,7 +20,7 @@ struct Picture {
 };
 
 bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string& error);
-// Any picture file SDL_image reads; none with the reason in `error`.
+// A PNG (or any picture file the backend reads); none with the reason in `error`.
 std::optional<Picture> LoadPicture(const std::filesystem::path& file, std::string& error);
 
 // Draws a world into the window's drawing context: the 3D scene seen by its camera, the UI roots

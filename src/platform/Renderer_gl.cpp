@@ -1,9 +1,6 @@
 #include <algorithm>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <epoxy/gl.h>
-
+#include "platform/GlApi.h"
 #include "platform/GlBackdrop.h"
 #include "platform/GlScene.h"
 #include "platform/GlScreenLook.h"
@@ -79,36 +76,6 @@ std::unique_ptr<Renderer> MakeGlRenderer(std::string& error) {
   auto renderer = std::make_unique<GlRenderer>(error);
   if (!renderer->ok()) return nullptr;
   return renderer;
-}
-
-bool SavePng(const Picture& picture, const std::filesystem::path& file, std::string& error) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgba.data()), picture.width,
-                                                            picture.height, 32, picture.width * 4,
-                                                            SDL_PIXELFORMAT_ABGR8888);
-  if (!surface) {
-    error = SDL_GetError();
-    return false;
-  }
-  const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
-  if (!saved) error = IMG_GetError();
-  SDL_FreeSurface(surface);
-  return saved;
-}
-
-std::optional<Picture> LoadPicture(const std::filesystem::path& file, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-  if (loaded) SDL_FreeSurface(loaded);
-  if (!rgba) {
-    error = IMG_GetError();
-    return std::nullopt;
-  }
-  Picture picture{rgba->w, rgba->h, std::vector<uint8_t>(static_cast<size_t>(rgba->w) * rgba->h * 4)};
-  for (int y = 0; y < rgba->h; ++y)
-    std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4,
-                picture.rgba.data() + static_cast<size_t>(y) * rgba->w * 4);
-  SDL_FreeSurface(rgba);
-  return picture;
 }
 
 }  // namespace engine

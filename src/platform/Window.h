@@ -22,7 +22,8 @@ struct WindowSettings {
 // The game's window with its drawing context, and the events it receives: keys, typed text, mouse,
 // touches, wheel and game controllers, handed to the engine's input once a frame.
 // The SDL backend (Window_sdl.cpp) opens a real window with an OpenGL 3.3 core context and reads its
-// events through SdlInput; the null backend (Window_null.cpp) is the headless stand-in that
+// events through SdlInput; the browser's (Window_web.cpp) draws on the page's canvas with WebGL 2
+// and reads the page's keyboard, pointer, touch and Gamepad API events; the null backend (Window_null.cpp) is the headless stand-in that
 // receives nothing.
 class Window {
  public:
@@ -45,6 +46,9 @@ class Window {
 
 // The reason in `error` when no window can be opened (no display, no OpenGL 3.3).
 std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, std::string& error);
+// The platform's own window: SDL's on the desktop, the page's canvas in the browser (where the
+// settings' size and icon are the page's to choose). None, with the reason, when it cannot open.
+std::unique_ptr<Window> OpenPlatformWindow(const WindowSettings& settings, std::string& error);
 std::unique_ptr<Window> OpenNullWindow(glm::ivec2 size);
 
 // True when the environment names a display a window could open on.

@@ -171,4 +171,8 @@ std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, std::strin
   return std::make_unique<SdlWindow>(window, context);
 }
 
+std::unique_ptr<Window> OpenPlatformWindow(const WindowSettings& settings, std::string& error) {
+  return OpenSdlWindow(settings, error);
+}
+
 }  // namespace engine

@@ -28,6 +28,28 @@ void CollectShown(engine::GameObject& object, nlohmann::ordered_json& panels, nl
   for (engine::GameObject* child : object.children()) CollectShown(*child, panels, texts);
 }
 
+std::optional<std::vector<ReplayToken>> ReadTokens(const ScriptedLaunchOptions& options, std::ostream& err) {
+  if (options.inputs && options.inputsFile) {
+    err << "cubeshift: give the inputs either inline or in a file, not both\n";
+    return std::nullopt;
+  }
+  std::optional<std::string> script = options.inputs;
+  if (options.inputsFile) {
+    std::string error;
+    script = engine::ReadFile(*options.inputsFile, &error);
+    if (!script) {
+      err << "cubeshift: cannot read the inputs file: " << error << "\n";
+      return std::nullopt;
+    }
+  }
+  std::string error;
+  std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(script.value_or(std::string()), error);
+  if (!tokens) err << "cubeshift: " << error << "\n";
+  return tokens;
+}
+
+}  // namespace
+
 nlohmann::ordered_json UiReport(const engine::World& world) {
   nlohmann::ordered_json panels = nlohmann::ordered_json::array();
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
@@ -50,28 +72,6 @@ nlohmann::ordered_json UiReport(const engine::World& world) {
     }
   return report;
 }
-
-std::optional<std::vector<ReplayToken>> ReadTokens(const ScriptedLaunchOptions& options, std::ostream& err) {
-  if (options.inputs && options.inputsFile) {
-    err << "cubeshift: give the inputs either inline or in a file, not both\n";
-    return std::nullopt;
-  }
-  std::optional<std::string> script = options.inputs;
-  if (options.inputsFile) {
-    std::string error;
-    script = engine::ReadFile(*options.inputsFile, &error);
-    if (!script) {
-      err << "cubeshift: cannot read the inputs file: " << error << "\n";
-      return std::nullopt;
-    }
-  }
-  std::string error;
-  std::optional<std::vector<ReplayToken>> tokens = ParseReplayTokens(script.value_or(std::string()), error);
-  if (!tokens) err << "cubeshift: " << error << "\n";
-  return tokens;
-}
-
-}  // namespace
 
 int RunScriptedLaunch(const ScriptedLaunchOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<std::vector<ReplayToken>> tokens = ReadTokens(options, err);

@@ -1,13 +1,19 @@
 #include "mechanics/BackgroundSolve.h"
 
+#include "platform/Threads.h"
+
 BackgroundSolve::BackgroundSolve(LevelRules level, uint32_t seed, SolverLimits limits)
     : level_(std::move(level)), limits_(limits) {
   limits_.cancel = &cancel_;
   limits_.progress = &progress_;
-  thread_ = std::thread([this, seed] {
+  auto solve = [this, seed] {
     result_ = SolveBoard(level_, board_rules::StartingBoard(level_, seed, limits_.dt), limits_);
     done_ = true;
-  });
+  };
+  if (engine::kBackgroundThreads)
+    thread_ = std::thread(solve);
+  else
+    solve();
 }
 
 BackgroundSolve::~BackgroundSolve() {

@@ -14,6 +14,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/Threads.h"
 #include "platform/World.h"
 #include "scenes/LevelSearch.h"
 #include "scenes/ModelParts.h"
@@ -105,7 +106,7 @@ void HintFinder::BuildMarks() {
 }
 
 void HintFinder::Update() {
-  if (search_.valid() && search_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Answer(search_.get());
+  if (search_.valid() && search_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) Answer(search_.get());
   const DataManager* data = DataManager::instance.get();
   const PlayState* state = PlayState::instance.get();
   if (!data || !state || !world().input.GetKeyDown(data->hintKey) || state->KeyLocked(data->hintKey)) return;
@@ -148,7 +149,7 @@ bool HintFinder::Ask() {
   asked_ = std::make_shared<Search>(std::move(*board));
   askedAt_ = changes_;
   askedTime_ = std::chrono::steady_clock::now();
-  search_ = std::async(std::launch::async, [asked = asked_] {
+  search_ = std::async(engine::kBackgroundThreads ? std::launch::async : std::launch::deferred, [asked = asked_] {
     SolverLimits limits = Limits();
     limits.cancel = &asked->cancel;
     return FindHint(asked->board.level, asked->board.state, limits);

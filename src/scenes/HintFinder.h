@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "mechanics/BoardHint.h"
@@ -39,6 +40,7 @@ class HintFinder : public engine::Component {
 
  private:
   struct Search {
+    explicit Search(BoardInPlay b) : board(std::move(b)) {}
     BoardInPlay board;
     std::atomic<bool> cancel{false};
   };

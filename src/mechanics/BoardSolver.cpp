@@ -9,9 +9,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <queue>
+#include <string_view>
 #include <thread>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,7 @@ constexpr float kPushLimitSeconds = 30.0f;
 constexpr int kJudgeFrames = 8;  // each batch passed is judged a frame after the one before
 constexpr float kResultLimitSeconds = 2.0f;
 constexpr size_t kJobsWorthSharing = 48;  // cubes to walk to and push, of a set of boards
+constexpr size_t kJobsPerThread = 32;     // of the cheapest boards taken at once when threads share them
 
 struct Direction {
   const char* name;
@@ -41,10 +43,10 @@ struct Cost {
 };
 
 // What tells boards apart: every cube's cell, kind, count and flags, the player's cursor and hold,
-// the flow's progress, and the random source when the level draws random cubes.
-std::string StateKey(const BoardState& s, bool withRandom) {
-  std::string key;
-  key.reserve(s.cubes.size() * 8 + 32);
+// the flow's progress, and the random source when the level draws random cubes. Written over `key`,
+// whose room is kept from one board to the next.
+void WriteStateKey(const BoardState& s, bool withRandom, std::string& key) {
+  key.clear();
   for (const CubeState& c : s.cubes) {
     if (!c.alive) {
       key.push_back('\xff');
@@ -65,11 +67,41 @@ std::string StateKey(const BoardState& s, bool withRandom) {
   add(s.tempCount);
   add(s.playerCanMove);
   if (withRandom) add(s.random.draws);
-  return key;
 }
+
+size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+// Boards kept for reuse once their pushes are played: a board is large, and taking fresh memory for
+// every board reached costs more than the push that reached it.
+class BoardPool {
+ public:
+  std::unique_ptr<BoardState> Copy(const BoardState& from) {
+    std::unique_ptr<BoardState> board;
+    {
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        board = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    if (!board) return std::make_unique<BoardState>(from);
+    *board = from;
+    return board;
+  }
+  void Return(std::unique_ptr<BoardState> board) {
+    if (!board) return;
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(board));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<BoardState>> spare_;
+};
 
 struct Node {
   std::unique_ptr<BoardState> board;  // dropped once the node's pushes are played
+  std::string key;
   int32_t parent = -1;
   std::vector<std::string> tokens;  // from the parent's board to this one
   Cost cost;
@@ -77,22 +109,68 @@ struct Node {
   bool won = false;
 };
 
+// Where each board's node is, by its key: open addressing over the keys' hashes. Read by every
+// thread while pushes are played, written only between.
+class BoardIndex {
+ public:
+  // The node of that key, -1 for none.
+  int32_t Find(std::string_view key, size_t hash, const std::vector<Node>& nodes) const {
+    if (slots_.empty()) return -1;
+    for (size_t at = hash & Mask();; at = (at + 1) & Mask()) {
+      const Slot& slot = slots_[at];
+      if (slot.node < 0) return -1;
+      if (slot.hash == hash && nodes[static_cast<size_t>(slot.node)].key == key) return slot.node;
+    }
+  }
+  // For a key not in the index.
+  void Insert(size_t hash, int32_t node) {
+    if (2 * (size_ + 1) > slots_.size()) Grow();
+    Place({hash, node});
+    ++size_;
+  }
+  size_t size() const { return size_; }
+
+ private:
+  struct Slot {
+    size_t hash = 0;
+    int32_t node = -1;
+  };
+  size_t Mask() const { return slots_.size() - 1; }
+  void Place(Slot slot) {
+    size_t at = slot.hash & Mask();
+    while (slots_[at].node >= 0) at = (at + 1) & Mask();
+    slots_[at] = slot;
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<size_t>(1024, slots_.size() * 2));
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.node >= 0) Place(slot);
+  }
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+};
+
 // One push played from a board: where it leads, or nothing.
 struct Reached {
   bool played = false;  // a push was made at all
   std::unique_ptr<BoardState> board;  // none as well when the board is known at no higher cost
+  // With the board: its key, and the tokens from the board pushed from.
   std::string key;
+  size_t hash = 0;
   std::vector<std::string> tokens;
   bool won = false;
 };
 
 class Push {
  public:
-  Push(const LevelRules& level, float dt, bool withRandom) : level_(level), dt_(dt), withRandom_(withRandom) {}
+  Push(const LevelRules& level, float dt, bool withRandom, BoardPool& pool)
+      : level_(level), dt_(dt), withRandom_(withRandom), pool_(pool) {}
+
+  // Whether a board of that key is known at that cost or less.
+  using Known = std::function<bool(std::string_view key, size_t hash, Cost cost)>;
 
   using Pushes = std::array<Reached, kDirections.size()>;
-  // Whether a board of that key is known at that cost or less.
-  using Known = std::function<bool(const std::string& key, Cost cost)>;
 
   // Drop the cube held (unless it is the one), walk the cursor onto the cube and pick it up; then,
   // from there, each push and the wait for rest.
@@ -121,15 +199,15 @@ class Push {
   }
 
  private:
-  Reached PushFrom(const BoardState& picked, Cost cost, const std::vector<std::string>& tokens,
-                   const Direction& direction, const Known& known) const {
+  // From the board `walk` led to from a board of `cost`.
+  Reached PushFrom(const BoardState& picked, Cost cost, const std::vector<std::string>& walk, const Direction& direction,
+                   const Known& known) const {
     Reached reached;
-    reached.tokens = tokens;
-    // Played in the thread's own board: most pushes lead to boards known already.
+    // Played in the thread's own board and key: most pushes lead to boards known already.
     thread_local BoardState played;
+    thread_local std::string key;
     played = picked;
     BoardState& s = played;
-    reached.tokens.emplace_back(direction.name);
     board_rules::MoveToNext(s, level_, direction.d, nullptr);
     const bool started = board_rules::Pushing(s);
     reached.played = true;
@@ -143,27 +221,38 @@ class Push {
       }
       Frame(s, level_, dt_, nullptr);
     }
-    if (!WaitForRest(s, reached.tokens)) return reached;
+    const std::optional<int> waited = WaitForRest(s);
+    if (!waited) return reached;
     const BoardState::Result outcome = Outcome(s);
     if (outcome == BoardState::Result::Lost) return reached;
     reached.won = outcome == BoardState::Result::Won;
-    reached.key = reached.won ? std::string("won") : StateKey(s, withRandom_);
-    if (known(reached.key, {s.stepCount, cost.tokens + static_cast<int32_t>(reached.tokens.size())})) return reached;
-    reached.board = std::make_unique<BoardState>(s);
+    if (reached.won)
+      key = "won";
+    else
+      WriteStateKey(s, withRandom_, key);
+    reached.hash = HashOf(key);
+    const auto tokens = static_cast<int32_t>(walk.size()) + (*waited > 0 ? 2 : 1);
+    if (known(key, reached.hash, {s.stepCount, cost.tokens + tokens})) return reached;
+    reached.key = key;
+    reached.tokens.reserve(static_cast<size_t>(tokens));
+    reached.tokens = walk;
+    reached.tokens.emplace_back(direction.name);
+    if (*waited > 0) reached.tokens.push_back(WaitToken(*waited, dt_));
+    reached.board = pool_.Copy(s);
     return reached;
   }
 
  public:
-  // Frames (played as a wait token) until nothing moves and no effect is still to land.
-  bool WaitForRest(BoardState& s, std::vector<std::string>& tokens) const {
+  // The frames played until nothing moves and no effect is still to land; none when that takes too
+  // long.
+  std::optional<int> WaitForRest(BoardState& s) const {
     int frames = 0;
     const int limit = static_cast<int>(kRestLimitSeconds / dt_);
     while (!board_rules::AtRest(s)) {
-      if (++frames > limit) return false;
+      if (++frames > limit) return std::nullopt;
       Frame(s, level_, dt_, nullptr);
     }
-    if (frames > 0) tokens.push_back(WaitToken(frames, dt_));
-    return true;
+    return frames;
   }
 
  private:
@@ -200,6 +289,7 @@ class Push {
   const LevelRules& level_;
   float dt_;
   bool withRandom_;
+  BoardPool& pool_;
 };
 
 // Threads kept for the whole search once it needs them, each running the same work alongside the
@@ -262,31 +352,39 @@ class Workers {
 class Search {
  public:
   Search(const LevelRules& level, const SolverLimits& limits)
-      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom) {}
+      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom, pool_) {}
 
   SolverResult Run(const BoardState& start) {
     SolverResult result;
     const Clock::time_point begun = Clock::now();
     BoardState root = start;
+    const std::optional<int> waited = push_.WaitForRest(root);
+    if (!waited) return result;
     std::vector<std::string> opening;
-    if (!push_.WaitForRest(root, opening)) return result;
-    AddNode(std::make_unique<BoardState>(root), StateKey(root, level_.hasMoveRandom), -1, opening, {0, static_cast<int32_t>(opening.size())}, 0, false);
+    if (*waited > 0) opening.push_back(WaitToken(*waited, limits_.dt));
+    std::string key;
+    WriteStateKey(root, level_.hasMoveRandom, key);
+    const size_t hash = HashOf(key);
+    AddNode(std::make_unique<BoardState>(root), std::move(key), hash, -1, std::move(opening),
+            {0, static_cast<int32_t>(*waited > 0)}, 0, false);
     const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                : std::max(1u, std::thread::hardware_concurrency());
-    const size_t batchSize = threads == 1 ? 1 : threads * 8;
+    // One thread plays the cheapest board alone; threads share the pushes of the cheapest few.
+    const size_t jobsPerBatch = threads == 1 ? 1 : threads * kJobsPerThread;
     Workers workers(threads - 1);
     while (!queue_.empty()) {
       if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
         result.timedOut = true;
         break;
       }
-      if (limits_.maxStates > 0 && static_cast<int64_t>(seen_.size()) >= limits_.maxStates) {
+      if (limits_.maxStates > 0 && static_cast<int64_t>(index_.size()) >= limits_.maxStates) {
         result.statesCapped = true;
         break;
       }
       // The cheapest boards; a win among them stands once every cheaper board is played.
       std::vector<int32_t> batch;
-      while (!queue_.empty() && batch.size() < batchSize) {
+      size_t jobs = 0;
+      while (!queue_.empty() && jobs < jobsPerBatch) {
         const auto [cost, id] = queue_.top();
         Node& node = nodes_[static_cast<size_t>(id)];
         if (node.cost != cost || !node.board) {
@@ -296,6 +394,7 @@ class Search {
         if (node.won) break;
         queue_.pop();
         batch.push_back(id);
+        jobs += CubesToPush(node).size();
       }
       if (batch.empty()) {
         const int32_t id = queue_.top().second;
@@ -305,7 +404,7 @@ class Search {
       }
       Expand(batch, workers);
     }
-    result.statesSearched = static_cast<int64_t>(seen_.size());
+    result.statesSearched = static_cast<int64_t>(index_.size());
     result.pushesPlayed = pushesPlayed_;
     result.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
     return result;
@@ -320,35 +419,46 @@ class Search {
     Push::Pushes pushes;
   };
 
-  void AddNode(std::unique_ptr<BoardState> board, std::string key, int32_t parent, std::vector<std::string> tokens,
-               Cost cost, int32_t pushes, bool won) {
-    auto [found, fresh] = seen_.try_emplace(std::move(key), static_cast<int32_t>(nodes_.size()));
-    if (!fresh) {
-      Node& known = nodes_[static_cast<size_t>(found->second)];
-      if (!(cost < known.cost)) return;
-      known = {std::move(board), parent, std::move(tokens), cost, pushes, won};
-      queue_.emplace(cost, found->second);
+  void AddNode(std::unique_ptr<BoardState> board, std::string key, size_t hash, int32_t parent,
+               std::vector<std::string> tokens, Cost cost, int32_t pushes, bool won) {
+    const int32_t found = index_.Find(key, hash, nodes_);
+    if (found >= 0) {
+      Node& known = nodes_[static_cast<size_t>(found)];
+      if (!(cost < known.cost)) {
+        pool_.Return(std::move(board));
+        return;
+      }
+      pool_.Return(std::move(known.board));
+      known = {std::move(board), std::move(known.key), parent, std::move(tokens), cost, pushes, won};
+      queue_.emplace(cost, found);
       return;
     }
-    queue_.emplace(cost, static_cast<int32_t>(nodes_.size()));
-    nodes_.push_back({std::move(board), parent, std::move(tokens), cost, pushes, won});
+    const auto id = static_cast<int32_t>(nodes_.size());
+    index_.Insert(hash, id);
+    queue_.emplace(cost, id);
+    nodes_.push_back({std::move(board), std::move(key), parent, std::move(tokens), cost, pushes, won});
+  }
+
+  // The cubes of a node's board to walk to and push: every movable one, unless its line is as long as
+  // a line may be.
+  FixedList<int8_t, BoardState::kMaxCubes> CubesToPush(const Node& node) const {
+    FixedList<int8_t, BoardState::kMaxCubes> cubes;
+    if (node.pushes >= limits_.maxPushes) return cubes;
+    for (size_t i = 0; i < node.board->cubes.size(); ++i) {
+      const CubeState& c = node.board->cubes[i];
+      if (c.alive && c.canMove) cubes.push_back(static_cast<int8_t>(i));
+    }
+    return cubes;
   }
 
   void Expand(const std::vector<int32_t>& batch, Workers& workers) {
     std::vector<Job> jobs;
-    for (int32_t id : batch) {
-      const Node& node = nodes_[static_cast<size_t>(id)];
-      if (node.pushes >= limits_.maxPushes) continue;
-      for (size_t i = 0; i < node.board->cubes.size(); ++i) {
-        const CubeState& c = node.board->cubes[i];
-        if (!c.alive || !c.canMove) continue;
-        jobs.push_back({id, static_cast<int>(i), {}});
-      }
-    }
+    for (int32_t id : batch)
+      for (int8_t cube : CubesToPush(nodes_[static_cast<size_t>(id)])) jobs.push_back({id, cube, {}});
     // The set of boards is only read while the pushes are played.
-    const Push::Known known = [this](const std::string& key, Cost cost) {
-      const auto found = seen_.find(key);
-      return found != seen_.end() && !(cost < nodes_[static_cast<size_t>(found->second)].cost);
+    const Push::Known known = [this](std::string_view key, size_t hash, Cost cost) {
+      const int32_t found = index_.Find(key, hash, nodes_);
+      return found >= 0 && !(cost < nodes_[static_cast<size_t>(found)].cost);
     };
     std::atomic<size_t> next{0};
     const std::function<void()> work = [&] {
@@ -364,7 +474,7 @@ class Search {
     else
       workers.Run(work);
     // Played boards are done with, unless a cheaper line to one of them comes up below.
-    for (int32_t id : batch) nodes_[static_cast<size_t>(id)].board.reset();
+    for (int32_t id : batch) pool_.Return(std::move(nodes_[static_cast<size_t>(id)].board));
     // The boards are taken in the order a single thread would reach them.
     for (Job& job : jobs)
       for (Reached& reached : job.pushes) {
@@ -372,8 +482,9 @@ class Search {
         if (!reached.board) continue;
         const Node& from = nodes_[static_cast<size_t>(job.node)];
         const Cost cost{reached.board->stepCount, from.cost.tokens + static_cast<int32_t>(reached.tokens.size())};
-        AddNode(std::move(reached.board), std::move(reached.key), job.node, std::move(reached.tokens), cost,
-                from.pushes + 1, reached.won);
+        const int32_t pushes = from.pushes + 1;
+        AddNode(std::move(reached.board), std::move(reached.key), reached.hash, job.node, std::move(reached.tokens), cost,
+                pushes, reached.won);
       }
   }
 
@@ -388,9 +499,10 @@ class Search {
 
   const LevelRules& level_;
   const SolverLimits& limits_;
+  BoardPool pool_;  // before the pushes that take boards from it
   Push push_;
   std::vector<Node> nodes_;
-  std::unordered_map<std::string, int32_t> seen_;
+  BoardIndex index_;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
   int64_t pushesPlayed_ = 0;
 };

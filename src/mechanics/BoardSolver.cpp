@@ -26,7 +26,7 @@ constexpr float kPushLimitSeconds = 30.0f;
 constexpr int kJudgeFrames = 8;  // each batch passed is judged a frame after the one before
 constexpr float kResultLimitSeconds = 2.0f;
 constexpr size_t kJobsWorthSharing = 48;  // cubes to walk to and push, of a set of boards
-constexpr size_t kJobsPerThread = 32;     // of the cheapest boards taken at once when threads share them
+constexpr size_t kJobsPerThread = 96;     // of the cheapest boards taken at once when threads share them
 
 struct Direction {
   const char* name;
@@ -176,25 +176,17 @@ class Push {
   // from there, each push and the wait for rest.
   Pushes Play(const BoardState& from, Cost cost, int cube, const Known& known) const {
     Pushes pushes;
-    BoardState picked = from;
-    std::vector<std::string> tokens;
-    if (picked.selected != cube) {
-      if (picked.selected >= 0) Select(picked, tokens);
-      const glm::ivec3 target = picked.cubes[static_cast<size_t>(cube)].cell.vec();
-      const glm::ivec3 cursor = picked.cursor.vec();
-      for (int axis = 0; axis < 3; ++axis) {
-        const int delta = target[axis] - cursor[axis];
-        const Direction& step = kDirections[static_cast<size_t>(axis * 2 + (delta < 0))];
-        for (int k = 0; k < std::abs(delta); ++k) {
-          board_rules::MoveToNext(picked, level_, step.d, nullptr);
-          Frame(picked, level_, dt_, nullptr);
-          tokens.emplace_back(step.name);
-        }
-      }
-      Select(picked, tokens);
+    std::vector<std::string> walk;
+    // Walked in the thread's own board; a cube held already is pushed from the board as it is.
+    thread_local BoardState walked;
+    const BoardState* picked = &from;
+    if (from.selected != cube) {
+      walked = from;
+      WalkToAndPick(walked, cube, walk);
+      if (walked.selected != cube) return pushes;  // the cube could not be picked up
+      picked = &walked;
     }
-    if (picked.selected != cube) return pushes;  // the cube could not be picked up
-    for (size_t d = 0; d < kDirections.size(); ++d) pushes[d] = PushFrom(picked, cost, tokens, kDirections[d], known);
+    for (size_t d = 0; d < kDirections.size(); ++d) pushes[d] = PushFrom(*picked, cost, walk, kDirections[d], known);
     return pushes;
   }
 
@@ -256,6 +248,22 @@ class Push {
   }
 
  private:
+  void WalkToAndPick(BoardState& s, int cube, std::vector<std::string>& tokens) const {
+    if (s.selected >= 0) Select(s, tokens);
+    const glm::ivec3 target = s.cubes[static_cast<size_t>(cube)].cell.vec();
+    const glm::ivec3 cursor = s.cursor.vec();
+    for (int axis = 0; axis < 3; ++axis) {
+      const int delta = target[axis] - cursor[axis];
+      const Direction& step = kDirections[static_cast<size_t>(axis * 2 + (delta < 0))];
+      for (int k = 0; k < std::abs(delta); ++k) {
+        board_rules::MoveToNext(s, level_, step.d, nullptr);
+        Frame(s, level_, dt_, nullptr);
+        tokens.emplace_back(step.name);
+      }
+    }
+    Select(s, tokens);
+  }
+
   void Select(BoardState& s, std::vector<std::string>& tokens) const {
     board_rules::SelectCube(s, level_, nullptr);
     Frame(s, level_, dt_, nullptr);

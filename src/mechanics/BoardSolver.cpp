@@ -46,16 +46,18 @@ struct Cost {
 // the flow's progress, and the random source when the level draws random cubes. Written over `key`,
 // whose room is kept from one board to the next.
 void WriteStateKey(const BoardState& s, bool withRandom, std::string& key) {
-  key.clear();
+  constexpr size_t kCubeBytes = 7;  // a cube that left play writes them all 0xff, which no cube in play can
+  key.resize(s.cubes.size() * kCubeBytes);
+  char* at = key.data();
   for (const CubeState& c : s.cubes) {
     if (!c.alive) {
-      key.push_back('\xff');
+      at = std::fill_n(at, kCubeBytes, '\xff');
       continue;
     }
-    const char bytes[] = {c.cell.x, c.cell.y, c.cell.z, static_cast<char>(c.kind), static_cast<char>(c.origin),
-                          static_cast<char>(c.hasLabel ? c.label : -1),
-                          static_cast<char>(c.isEvent | c.isAnimation << 1 | c.canMove << 2)};
-    key.append(bytes, sizeof bytes);
+    const char bytes[kCubeBytes] = {c.cell.x, c.cell.y, c.cell.z, static_cast<char>(c.kind), static_cast<char>(c.origin),
+                                    static_cast<char>(c.hasLabel ? c.label : -1),
+                                    static_cast<char>(c.isEvent | c.isAnimation << 1 | c.canMove << 2)};
+    at = std::copy_n(bytes, kCubeBytes, at);
   }
   const auto add = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
   add(s.cursor);

@@ -178,9 +178,10 @@ class Push {
   // from there, each push and the wait for rest.
   Pushes Play(const BoardState& from, Cost cost, int cube, const Known& known) const {
     Pushes pushes;
-    std::vector<std::string> walk;
-    // Walked in the thread's own board; a cube held already is pushed from the board as it is.
+    // Walked in the thread's own board and tokens; a cube held already is pushed from the board as it is.
     thread_local BoardState walked;
+    thread_local std::vector<std::string> walk;
+    walk.clear();
     const BoardState* picked = &from;
     if (from.selected != cube) {
       walked = from;
@@ -382,6 +383,7 @@ class Search {
     // One thread plays the cheapest board alone; threads share the pushes of the cheapest few.
     const size_t jobsPerBatch = threads == 1 ? 1 : threads * kJobsPerThread;
     Workers workers(threads - 1);
+    std::vector<int32_t> batch;
     while (!queue_.empty()) {
       if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
         result.timedOut = true;
@@ -392,7 +394,7 @@ class Search {
         break;
       }
       // The cheapest boards; a win among them stands once every cheaper board is played.
-      std::vector<int32_t> batch;
+      batch.clear();
       size_t jobs = 0;
       while (!queue_.empty() && jobs < jobsPerBatch) {
         const auto [cost, id] = queue_.top();
@@ -462,7 +464,8 @@ class Search {
   }
 
   void Expand(const std::vector<int32_t>& batch, Workers& workers) {
-    std::vector<Job> jobs;
+    std::vector<Job>& jobs = jobs_;
+    jobs.clear();
     for (int32_t id : batch)
       for (int8_t cube : CubesToPush(nodes_[static_cast<size_t>(id)])) jobs.push_back({id, cube, {}});
     // The set of boards is only read while the pushes are played.
@@ -471,7 +474,7 @@ class Search {
       return found >= 0 && !(cost < nodes_[static_cast<size_t>(found)].cost);
     };
     std::atomic<size_t> next{0};
-    const std::function<void()> work = [&] {
+    const auto work = [&] {
       for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
         Job& job = jobs[k];
         const Node& node = nodes_[static_cast<size_t>(job.node)];
@@ -482,7 +485,7 @@ class Search {
     if (jobs.size() < kJobsWorthSharing)
       work();
     else
-      workers.Run(work);
+      workers.Run(std::function<void()>(work));
     // Played boards are done with, unless a cheaper line to one of them comes up below.
     for (int32_t id : batch) pool_.Return(std::move(nodes_[static_cast<size_t>(id)].board));
     // The boards are taken in the order a single thread would reach them.
@@ -512,6 +515,7 @@ class Search {
   BoardPool pool_;  // before the pushes that take boards from it
   Push push_;
   std::vector<Node> nodes_;
+  std::vector<Job> jobs_;  // of the boards being played, kept for their room
   BoardIndex index_;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
   int64_t pushesPlayed_ = 0;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,7 +58,8 @@ void WriteStateKey(const BoardState& s, bool withRandom, std::string& key) {
     const char bytes[kCubeBytes] = {c.cell.x, c.cell.y, c.cell.z, static_cast<char>(c.kind), static_cast<char>(c.origin),
                                     static_cast<char>(c.hasLabel ? c.label : -1),
                                     static_cast<char>(c.isEvent | c.isAnimation << 1 | c.canMove << 2)};
-    at = std::copy_n(bytes, kCubeBytes, at);
+    std::memcpy(at, bytes, kCubeBytes);
+    at += kCubeBytes;
   }
   const auto add = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
   add(s.cursor);

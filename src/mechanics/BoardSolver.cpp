@@ -321,19 +321,22 @@ class Workers {
     for (std::thread& t : threads_) t.join();
   }
 
-  // Runs `work` on every thread and on the caller; returns when all have finished it.
+  // Runs `work` on the caller and on every thread that wakes before the caller is through it; returns
+  // when all that took it up are through. The work shares itself out, so a thread that wakes late
+  // (on a busy machine, often) would find none left: the caller does not wait for it.
   void Run(const std::function<void()>& work) {
     while (threads_.size() < helpers_) threads_.emplace_back([this] { Serve(); });
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
       ++generation_;
-      busy_ = threads_.size();
+      open_ = true;
     }
     wake_.notify_all();
     work();
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    open_ = false;
+    done_.wait(lock, [this] { return inside_ == 0; });
   }
 
  private:
@@ -344,11 +347,13 @@ class Workers {
       wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
       if (stopping_) return;
       seen = generation_;
+      if (!open_) continue;
+      ++inside_;
       const std::function<void()>* work = work_;
       lock.unlock();
       (*work)();
       lock.lock();
-      if (--busy_ == 0) done_.notify_one();
+      if (--inside_ == 0) done_.notify_one();
     }
   }
 
@@ -358,7 +363,8 @@ class Workers {
   std::condition_variable wake_, done_;
   const std::function<void()>* work_ = nullptr;
   uint64_t generation_ = 0;
-  size_t busy_ = 0;
+  bool open_ = false;  // the caller is still at the work
+  size_t inside_ = 0;  // threads at the work
   bool stopping_ = false;
 };
 

@@ -163,10 +163,10 @@ int main(int argc, char** argv) {
                  "LeftTrigger RightTrigger DpadUp DpadDown DpadLeft DpadRight LeftStickUp ... LeftStickRight "
                  "RightStickUp ... RightStickRight), edit:ACTION (the level editor's: new:N, open:N, openmine:N, "
                  "openfile:PATH, cursor:X:Y:Z, move:+x ... move:-z, kind:NAME, nextkind, previouskind, place, "
-                 "place:NAME, remove, turn, limit:N, group:NAME, batch:I:GROUP, unbatch:I:GROUP, resize:N, "
+                 "place:NAME, remove, turn, limit:N, limit:+N, limit:-N, nextbatch, nextcountdown, group:NAME, batch:I:GROUP, unbatch:I:GROUP, resize:N, "
                  "random:EVERY:KIND+KIND, countdown:S, "
                  "targets:SECONDS:STEPS, title:LANGUAGE:TEXT, sentence:LANGUAGE:TEXT with _ for spaces, undo, "
-                 "redo, test, save)");
+                 "redo, test, save, check (waits for the solver's answer, which sets the star targets), cancel)");
   app.add_option("--inputs-file", scripted.inputsFile, "Play from launch with the tokens of this file");
   app.add_flag("--ui-json", scripted.uiJson, "After the inputs, print what the interface shows as JSON");
   WindowedOptions window;

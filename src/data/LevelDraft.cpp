@@ -365,6 +365,35 @@ std::optional<std::string> LevelDraft::RemoveFromBatch(size_t batch, const std::
   return std::nullopt;
 }
 
+std::optional<std::string> LevelDraft::MoveToNextBatch(glm::ivec3 cell) {
+  const std::optional<size_t> top = TopAt(cell);
+  if (!top) return fmt::format("{} holds no cube", CellText(cell));
+  const std::string group = state_.cubes[*top].group;
+  std::vector<Batch>& batches = state_.batches;
+  auto names = [&group](const Batch& batch) {
+    return std::find(batch.groups.begin(), batch.groups.end(), group) != batch.groups.end();
+  };
+  const auto last = std::find_if(batches.rbegin(), batches.rend(), names);
+  Record();
+  if (last == batches.rend()) {
+    if (batches.empty()) batches.emplace_back();
+    batches.front().groups.push_back(group);
+    return std::nullopt;
+  }
+  size_t next = static_cast<size_t>(batches.rend() - last);  // the batch after its last
+  Batch& from = batches[next - 1];
+  std::erase(from.groups, group);
+  if (from.groups.empty() && from.events.empty()) {
+    batches.erase(batches.begin() + static_cast<std::ptrdiff_t>(next - 1));
+    // Alone in the last batch: out of the batches.
+    if (next - 1 == batches.size()) return std::nullopt;
+    --next;
+  }
+  if (next == batches.size()) batches.emplace_back();
+  batches[next].groups.push_back(group);
+  return std::nullopt;
+}
+
 std::optional<std::string> LevelDraft::SetCountdown(int32_t seconds) {
   if (seconds < 0 || seconds > kMostCountdown) return fmt::format("a countdown is 0 (none) to {} seconds", kMostCountdown);
   if (seconds == state_.countdown) return fmt::format("the countdown is already {} seconds", seconds);

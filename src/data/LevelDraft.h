@@ -80,6 +80,10 @@ class LevelDraft {
   std::optional<std::string> AddToBatch(size_t batch, const std::string& group);
   // Takes `group` out of batch `batch`; a batch left empty goes.
   std::optional<std::string> RemoveFromBatch(size_t batch, const std::string& group);
+  // Moves the group of the cube on top in the cell on through the batches, as one edit: a group in
+  // no batch joins the first; from its last batch it goes to the next, or to a new one after the
+  // last unless it stands there alone, in which case it leaves the batches. A batch left empty goes.
+  std::optional<std::string> MoveToNextBatch(glm::ivec3 cell);
   // Seconds to win in; 0 for no countdown.
   std::optional<std::string> SetCountdown(int32_t seconds);
   std::optional<std::string> SetRandomCubes(RandomCubes random);

@@ -397,6 +397,10 @@ class Search {
         result.timedOut = true;
         break;
       }
+      if (limits_.cancel && limits_.cancel->load()) {
+        result.cancelled = true;
+        break;
+      }
       if (limits_.maxStates > 0 && static_cast<int64_t>(index_.size()) >= limits_.maxStates) {
         result.statesCapped = true;
         break;
@@ -423,6 +427,10 @@ class Search {
         break;
       }
       Expand(batch, workers);
+      if (limits_.progress) {
+        limits_.progress->statesSearched = static_cast<int64_t>(index_.size());
+        limits_.progress->pushesDeep = nodes_[static_cast<size_t>(batch.back())].pushes;
+      }
     }
     result.statesSearched = static_cast<int64_t>(index_.size());
     result.pushesPlayed = pushesPlayed_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -6,12 +7,20 @@
 
 #include "mechanics/BoardRules.h"
 
+// How far a running search has come, for a screen to show while it runs on another thread.
+struct SolverProgress {
+  std::atomic<int64_t> statesSearched{0};
+  std::atomic<int32_t> pushesDeep{0};  // pushes of the boards searched last
+};
+
 struct SolverLimits {
   int32_t maxPushes = 40;  // pushes along any one line of play
   double timeLimitSeconds = 60.0;
   int64_t maxStates = 0;   // distinct boards to reach at most; 0 for no cap
   int32_t threads = 0;     // 0 for one per core
   float dt = 1.0f / 60.0f; // the frame time the tokens are played at
+  const std::atomic<bool>* cancel = nullptr;  // set from another thread to stop between rounds
+  SolverProgress* progress = nullptr;         // written once a round when given
 };
 
 struct SolverResult {
@@ -22,6 +31,7 @@ struct SolverResult {
   double seconds = 0.0;
   bool timedOut = false;
   bool statesCapped = false;
+  bool cancelled = false;
 };
 
 // Finds the winning script with the fewest counted steps, ties broken by fewest tokens, over board

@@ -26,6 +26,8 @@ SearchResult SearchLevel(const std::string& levelText, const SearchLimits& limit
   solver.maxPushes = limits.maxPushes;
   solver.timeLimitSeconds = limits.timeLimitSeconds;
   solver.threads = limits.threads;
+  solver.cancel = limits.cancel;
+  solver.progress = limits.progress;
   result.stateCap = limits.maxStates.value_or(std::max<int64_t>(1, kSearchMemoryBytes / kBytesPerState));
   solver.maxStates = result.stateCap;
   solver.dt = replay.dt;

@@ -14,6 +14,8 @@ struct SearchLimits {
   // Boards reached at most. Every board reached is kept by its key, and the ones still to be searched
   // whole, so by default as many as fit in kSearchMemoryBytes were every one of them kept whole.
   std::optional<int64_t> maxStates;
+  const std::atomic<bool>* cancel = nullptr;  // as SolverLimits takes them
+  SolverProgress* progress = nullptr;
 };
 
 // What the boards kept by a search may take by default; with the game itself the process stays

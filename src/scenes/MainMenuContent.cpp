@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <string>
 
 #include "data/Enums.h"
@@ -34,72 +35,123 @@ void BuildExitWindow(UiBuilder& ui, MenuController& menu) {
   menu.ExitConfirm = ui.Button("ExitConfirm", window, "exit.confirm", {220, -170}, {420, 100});
 }
 
+// Takes the place `at` (and the size, when given) from the middle of its parent on a portrait screen.
+template <class W>
+W* Tall(W* widget, glm::vec2 at, std::optional<glm::vec2> size = std::nullopt) {
+  UiBuilder::Portrait(widget->gameObject(), {0.5f, 0.5f}, at);
+  if (size) widget->gameObject().template GetComponent<engine::RectTransform>()->portrait->size = *size;
+  return widget;
+}
+
 // The editor over the main menu: the cursor's layer of the stage on the left, the palette of the
-// seventeen kinds on the right, the actions below, what the last one did at the foot.
+// seventeen kinds on the right, the actions below, what the last one did at the foot. On a portrait
+// screen the window stands up: the layer on top, the palette under it in three columns, then the
+// actions in two rows, so that nothing shrinks to a band.
 void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
   GameObject& window = ui.Window("EditorWindow", menu.mainSceneGroup_NoBloom->gameObject(), {0, 0}, {1840, 1040}, false);
+  UiBuilder::Portrait(window, {0.5f, 0.5f}, {0, 0});
+  window.GetComponent<engine::RectTransform>()->portrait->size = {1040, 1840};
   menu.EditorWindow = &window;
   auto* editor = window.AddComponent<LevelEditor>();
   editor->window = &window;
-  ui.Ink(ui.Label("editorTitle", window, "editor.title", {0, 460}, {900, 80}, 48));
-  editor->stageText = ui.Ink(ui.Label("editorStage", window, "", {-500, 390}, {760, 60}, 34));
-  editor->gridCentre = {-500, 40};
+  Tall(ui.Ink(ui.Label("editorTitle", window, "editor.title", {0, 460}, {900, 80}, 48)), {0, 860});
+  editor->stageText = Tall(ui.Ink(ui.Label("editorStage", window, "", {-500, 390}, {760, 60}, 34)), {0, 790});
+  // The cells are placed within the layer's square, which moves as one.
+  GameObject& grid = ui.Placed("editorGrid", window, {-500, 40}, {600, 600});
+  UiBuilder::Portrait(grid, {0.5f, 0.5f}, {0, 420});
+  editor->gridCentre = {0, 0};
   editor->gridSide = 600.0f;
   engine::Handle<LevelEditor> owner(editor);
   for (int32_t i = 0; i < kMaxStageSize * kMaxStageSize; ++i) {
     engine::Image* cell = ui.Picture("editorCell:" + std::to_string(i % kMaxStageSize) + ":" +
                                          std::to_string(i / kMaxStageSize),
-                                     window, "", {0, 0}, {50, 50});
+                                     grid, "", {0, 0}, {50, 50});
     cell->raycastTarget = true;
     cell->gameObject().AddComponent<EditorCell>()->editor = owner;
     editor->cellPictures.emplace_back(cell);
   }
   for (int32_t i = 0; i < kMaxStageSize * kMaxStageSize; ++i)
-    editor->cellLabels.emplace_back(ui.Ink(ui.Label("editorCellLabel", window, "", {0, 0}, {50, 50}, 24)));
+    editor->cellLabels.emplace_back(ui.Ink(ui.Label("editorCellLabel", grid, "", {0, 0}, {50, 50}, 24)));
   // Coral, apart from the menus' focus ring, which may rest on another cell or button.
-  engine::Image* cursor = ui.Picture("editorCursor", window, "Sprites/UI/FocusRing", {0, 0}, {60, 60});
+  engine::Image* cursor = ui.Picture("editorCursor", grid, "Sprites/UI/FocusRing", {0, 0}, {60, 60});
   cursor->colour = {1.0f, 0.42f, 0.35f, 1.0f};
   editor->cursorMark = &cursor->gameObject();
-  editor->kindPicture = ui.Picture("editorKindPicture", window, KindPicture(CubeType::Gold), {-780, -300}, {90, 90});
-  editor->kindText = ui.Ink(ui.Label("editorKind", window, "", {-440, -300}, {560, 70}, 34));
+  editor->kindPicture =
+      Tall(ui.Picture("editorKindPicture", window, KindPicture(CubeType::Gold), {-780, -316}, {76, 76}), {-330, 60});
+  editor->kindText = Tall(ui.Ink(ui.Label("editorKind", window, "", {-440, -316}, {560, 70}, 34)), {40, 60});
   engine::Handle<LevelEditor> self(editor);
   auto command = [self](std::string action) {
     return [self, action] {
       if (self) self->Command(action);
     };
   };
-  for (int32_t k = 0; k < static_cast<int32_t>(EnumNames<CubeType>::names.size()); ++k) {
+  // Slot k of the palette, two columns beside the layer or three narrower ones under it, the picture
+  // left of the name; the check's Cancel takes the slot after the kinds.
+  auto slot = [](int32_t k) { return glm::vec2{270.0f + 360.0f * static_cast<float>(k % 2), 380.0f - 68.0f * static_cast<float>(k / 2)}; };
+  auto tallSlot = [](int32_t k) { return glm::vec2{-300.0f + 330.0f * static_cast<float>(k % 3), -20.0f - 76.0f * static_cast<float>(k / 3)}; };
+  constexpr glm::vec2 kTallKindSize{250, 68};
+  const auto kinds = static_cast<int32_t>(EnumNames<CubeType>::names.size());
+  for (int32_t k = 0; k < kinds; ++k) {
     const std::string kind(ToString(static_cast<CubeType>(k)));
-    const glm::vec2 at{270.0f + 360.0f * static_cast<float>(k % 2), 380.0f - 76.0f * static_cast<float>(k / 2)};
-    engine::Button* button = ui.Button("editorKind:" + kind, window, "cube." + kind, at, {300, 68});
+    engine::Button* button =
+        Tall(ui.Button("editorKind:" + kind, window, "cube." + kind, slot(k), {300, 60}), tallSlot(k), kTallKindSize);
     if (auto* label = button->gameObject().children().empty() ? nullptr
-                                                              : button->gameObject().children().front()->GetComponent<engine::Text>())
+                                                              : button->gameObject().children().front()->GetComponent<engine::Text>()) {
       label->fontSize = 28;
-    ui.Picture("editorKindIcon:" + kind, button->gameObject(), KindPicture(static_cast<CubeType>(k)), {-185, 0}, {60, 60});
+      // Clear of the narrower button's rounded ends, as the builder keeps it on the wide one.
+      Tall(label, {0, 3.4f}, kTallKindSize - glm::vec2(56, 20));
+    }
+    Tall(ui.Picture("editorKindIcon:" + kind, button->gameObject(), KindPicture(static_cast<CubeType>(k)), {-185, 0}, {60, 60}),
+         {-160, 0});
     button->onClick.AddListener(command("kind:" + kind));
   }
-  constexpr std::array<std::pair<const char*, const char*>, 7> kActions{{{"place", "editor.place"},
+  constexpr std::array<std::pair<const char*, const char*>, 8> kActions{{{"place", "editor.place"},
                                                                        {"remove", "editor.remove"},
                                                                        {"turn", "editor.turn"},
                                                                        {"undo", "editor.undo"},
                                                                        {"redo", "editor.redo"},
                                                                        {"test", "editor.test"},
+                                                                       {"check", "editor.check"},
                                                                        {"save", "editor.save"}}};
-  for (size_t i = 0; i < kActions.size(); ++i)
-    ui.Button(std::string("editor:") + kActions[i].first, window, kActions[i].second,
-              {-810.0f + 210.0f * static_cast<float>(i), -400.0f}, {195, 80})
+  for (size_t i = 0; i < kActions.size(); ++i) {
+    const auto column = static_cast<float>(i % 4);
+    const auto row = static_cast<float>(i / 4);
+    Tall(ui.Button(std::string("editor:") + kActions[i].first, window, kActions[i].second,
+                   {-795.0f + 195.0f * static_cast<float>(i), -400.0f}, {180, 80}),
+         {-375.0f + 250.0f * column, -560.0f - 96.0f * row}, glm::vec2{230, 84})
         ->onClick.AddListener(command(kActions[i].first));
-  ui.Button("editorBackButton", window, "editor.back", {770, -400}, {210, 80})->onClick.AddListener([&menu] {
-    menu.CloseEditor();
-  });
-  editor->statusText = ui.Ink(ui.Label("editorStatus", window, "", {0, -480}, {1700, 60}, 30));
+  }
+  engine::Button* cancel =
+      Tall(ui.Button("editor:cancel", window, "editor.cancel", slot(kinds), {300, 60}), tallSlot(kinds), kTallKindSize);
+  cancel->onClick.AddListener(command("cancel"));
+  cancel->gameObject().SetActive(false);
+  editor->cancelButton = &cancel->gameObject();
+  // What the cube under the cursor and the level carry, under the palette; in portrait beside Back.
+  constexpr std::array<std::pair<const char*, const char*>, 4> kProperties{{{"nextbatch", "editor.nextBatch"},
+                                                                          {"limit:-1", "editor.fewerMoves"},
+                                                                          {"limit:+1", "editor.moreMoves"},
+                                                                          {"nextcountdown", "editor.nextCountdown"}}};
+  for (size_t i = 0; i < kProperties.size(); ++i) {
+    engine::Button* button = Tall(ui.Button(std::string("editor:") + kProperties[i].first, window, kProperties[i].second,
+                                            {150.0f + 188.0f * static_cast<float>(i), -318.0f}, {186, 60}),
+                                  {-392.0f + 196.0f * static_cast<float>(i), -760.0f}, glm::vec2{186, 84});
+    button->onClick.AddListener(command(kProperties[i].first));
+    for (engine::GameObject* child : button->gameObject().children())
+      if (auto* label = child->GetComponent<engine::Text>()) label->fontSize = 26;
+  }
+  Tall(ui.Button("editorBackButton", window, "editor.back", {785, -400}, {200, 80}), {392, -760}, glm::vec2{186, 84})
+      ->onClick.AddListener([&menu] { menu.CloseEditor(); });
+  editor->propertiesText =
+      Tall(ui.Ink(ui.Label("editorProperties", window, "", {450, -240}, {720, 70}, 25)), {0, -478}, glm::vec2{1000, 76});
+  editor->statusText = Tall(ui.Ink(ui.Label("editorStatus", window, "", {0, -480}, {1700, 60}, 30)), {0, -860}, glm::vec2{1000, 100});
 }
 
 }  // namespace
 
 void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   GameObject& panel = menu.mainSceneGroup->gameObject();
-  UiBuilder::FitInside(ui.Plated(ui.Label("Title", panel, "title", {0, 380}, {760, 150}, 96))->gameObject());
+  engine::Text* title = ui.Plated(ui.Label("Title", panel, "title", {0, 380}, {760, 150}, 96));
+  UiBuilder::FitInside(title->gameObject());
   menu.startgameTMP = Entry(ui, panel, "startgameTMP", "menu.start", menu.startPos, MenuController::SelectionMode::StartGame);
   menu.optionsTMP = Entry(ui, panel, "optionsTMP", "menu.options", menu.optPos, MenuController::SelectionMode::Options);
   menu.questionnaireTMP =
@@ -113,4 +165,5 @@ void BuildMainMenu(UiBuilder& ui, MenuController& menu) {
   menu.versionText = UiBuilder::Anchor(ui.Plated(ui.Label("versionText", panel, "", {}, {220, 50}, 28)), {1, 0}, {-180, 40});
   BuildExitWindow(ui, menu);
   BuildEditorWindow(ui, menu);
+  menu.EditorWindow->GetComponent<LevelEditor>()->menuTitle = &title->gameObject();
 }

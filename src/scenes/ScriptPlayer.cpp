@@ -91,7 +91,8 @@ void ScriptPlayer::ResetProcessState(uint32_t seed, bool trace) {
 void ScriptPlayer::Frame() { world_.Frame(dt_); }
 
 // An editor action needs the editor on the screen; one it refuses is no fault of the script (a
-// level that cannot be saved says why on the status line), so the script goes on.
+// level that cannot be saved says why on the status line), so the script goes on. A check is waited
+// for before the next token, so a script plays alike however fast the machine searches.
 bool ScriptPlayer::Edit(const std::string& action, std::string& error) {
   LevelEditor* editor = LevelEditor::instance.get();
   if (!editor || !editor->IsOpen()) {
@@ -100,6 +101,7 @@ bool ScriptPlayer::Edit(const std::string& action, std::string& error) {
   }
   if (std::optional<std::string> fault = editor->Command(action))
     engine::Log::Warning(fmt::format("edit:{}: {}", action, *fault));
+  editor->FinishCheck();
   Frame();
   return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -14,9 +16,11 @@
 #include "data/LevelReader.h"
 #include "data/LevelWriter.h"
 #include "data/OwnLevels.h"
+#include "mechanics/BoardRules.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 #include "ui/MenuController.h"
 
@@ -25,6 +29,7 @@ engine::Handle<LevelEditor> LevelEditor::instance;
 namespace {
 
 constexpr int32_t kKinds = static_cast<int32_t>(EnumNames<CubeType>::names.size());
+constexpr int32_t kLongestCycledCountdown = 300;
 
 std::vector<std::string_view> Split(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -68,6 +73,52 @@ std::optional<glm::ivec3> Step(std::string_view name) {
 
 std::string KindName(CubeType kind) { return engine::Localization::Get("cube." + std::string(ToString(kind))); }
 
+// What the cube under the cursor carries, then what the level asks, on two lines.
+std::string Properties(const LevelDraft& draft, glm::ivec3 cursor) {
+  using engine::Localization;
+  std::vector<std::string> here;
+  if (const LevelDraft::Cube* cube = draft.TopCubeAt(cursor)) {
+    here.push_back(KindName(cube->kind));
+    if (cube->kind == CubeType::Portal) here.push_back(Localization::Format("editor.pair", {std::to_string(cube->portalIndex / 2 + 1)}));
+    if (cube->kind == CubeType::LimitGoldM) here.push_back(Localization::Format("editor.moves", {std::to_string(cube->limit)}));
+    here.push_back(Localization::Format("editor.group", {cube->group}));
+  } else {
+    here.push_back(Localization::Get("editor.emptyCell"));
+  }
+  std::vector<std::string> batches;
+  for (size_t b = 0; b < draft.batches().size(); ++b)
+    batches.push_back(fmt::format("{}. {}", b + 1, fmt::join(draft.batches()[b].groups, ", ")));
+  std::vector<std::string> level{Localization::Format(
+      "editor.batches", {batches.empty() ? Localization::Get("editor.none") : fmt::format("{}", fmt::join(batches, " → "))})};
+  if (draft.countdown() > 0) level.push_back(Localization::Format("editor.countdown", {std::to_string(draft.countdown())}));
+  if (const LevelDraft::RandomCubes& random = draft.randomCubes(); random.everyMoves > 0) {
+    std::vector<std::string> kinds;
+    for (size_t k = 0; k < random.kinds.size(); ++k)
+      if (random.kinds[k]) kinds.push_back(Localization::Get("cube." + std::string(ToString(static_cast<RandomCubeType>(k)))));
+    level.push_back(Localization::Format("editor.random", {std::to_string(random.everyMoves), fmt::format("{}", fmt::join(kinds, ", "))}));
+  }
+  return fmt::format("{}\n{}", fmt::join(here, " · "), fmt::join(level, " · "));
+}
+
+// Seconds the winning script takes to play: its waits, and a frame for every other token.
+double PlayingSeconds(const std::vector<std::string>& tokens, float dt) {
+  double seconds = 0.0;
+  for (const std::string& token : tokens)
+    if (std::optional<float> wait = token.starts_with("wait:") ? Float(std::string_view(token).substr(5)) : std::nullopt)
+      seconds += *wait;
+    else
+      seconds += dt;
+  return seconds;
+}
+
+// The targets a found win sets: its steps for the third star, and for the second the time a player
+// who sees the way still needs to think and turn the camera, three times the script's own plus ten
+// seconds, rounded up to five.
+StarTargets TargetsFrom(const SolverResult& found, float dt) {
+  const double seconds = PlayingSeconds(*found.tokens, dt) * 3.0 + 10.0;
+  return {static_cast<float>(std::ceil(seconds / 5.0) * 5.0), static_cast<float>(found.steps)};
+}
+
 }  // namespace
 
 std::string KindPicture(CubeType kind) { return "Sprites/Cubes/" + std::string(ToString(kind)); }
@@ -77,10 +128,12 @@ void LevelEditor::Awake() { instance = this; }
 void LevelEditor::Open(LevelDraft draft) {
   // The window starts hidden, so the component may not have woken yet.
   instance = this;
+  check_.reset();
   draft_ = std::move(draft);
   cursor_ = glm::ivec3(0);
   savedAs_.reset();
   if (window) window->SetActive(true);
+  if (menuTitle) menuTitle->SetActive(false);
   Show(std::nullopt, engine::Localization::Get("editor.keys"));
 }
 
@@ -96,11 +149,14 @@ std::optional<std::string> LevelEditor::OpenCopy(std::optional<std::string> text
 void LevelEditor::Reopen() {
   instance = this;
   if (window) window->SetActive(true);
+  if (menuTitle) menuTitle->SetActive(false);
   Redraw();
 }
 
 void LevelEditor::Close() {
+  check_.reset();
   if (window) window->SetActive(false);
+  if (menuTitle) menuTitle->SetActive(true);
 }
 
 bool LevelEditor::IsOpen() const { return window && window->activeInHierarchy(); }
@@ -110,6 +166,10 @@ bool LevelEditor::IsOpen() const { return window && window->activeInHierarchy();
 // cycles the kind, R turns, + and - change a limited cube's moves, Z and Y undo and redo.
 void LevelEditor::Update() {
   if (!IsOpen()) return;
+  if (check_) {
+    if (check_->Done()) FinishCheck();
+    else ShowCheckProgress();
+  }
   const engine::Input& input = world().input;
   static constexpr std::pair<engine::KeyCode, std::string_view> kKeys[] = {
       {engine::KeyCode::U, "move:+y"},   {engine::KeyCode::O, "move:-y"},      {engine::KeyCode::J, "move:-x"},
@@ -129,10 +189,11 @@ void LevelEditor::Update() {
     if (input.GetPadDown(button)) Command(command);
   // + and - change the moves of a limited cube under the cursor.
   if (const LevelDraft::Cube* cube = draft_.TopCubeAt(cursor_); cube && cube->kind == CubeType::LimitGoldM)
-    for (const auto& [key, step] : {std::pair{engine::KeyCode::Equals, 1}, std::pair{engine::KeyCode::KeypadPlus, 1},
-                                    std::pair{engine::KeyCode::Minus, -1}, std::pair{engine::KeyCode::KeypadMinus, -1}})
+    for (const auto& [key, step] :
+         {std::pair{engine::KeyCode::Equals, "limit:+1"}, std::pair{engine::KeyCode::KeypadPlus, "limit:+1"},
+          std::pair{engine::KeyCode::Minus, "limit:-1"}, std::pair{engine::KeyCode::KeypadMinus, "limit:-1"}})
       if (input.GetKeyDown(key)) {
-        Command(fmt::format("limit:{}", cube->limit + step));
+        Command(step);
         break;
       }
   if (input.GetKeyDown(engine::KeyCode::Tab))
@@ -211,9 +272,19 @@ std::optional<std::string> LevelEditor::Run(std::string_view command) {
   } else if (verb == "turn") {
     Show(fault = draft_.Turn(cursor_), engine::Localization::Get("editor.turn"));
   } else if (verb == "limit") {
-    const std::optional<int32_t> moves = Int(arg(1));
+    // "+N" and "-N" change the moves the cube has.
+    const bool relative = arg(1).starts_with('+') || arg(1).starts_with('-');
+    std::optional<int32_t> moves = Int(arg(1).starts_with('+') ? arg(1).substr(1) : arg(1));
+    const LevelDraft::Cube* cube = draft_.TopCubeAt(cursor_);
+    if (moves && relative) moves = *moves + (cube ? cube->limit : 0);
     fault = moves ? draft_.SetLimit(cursor_, *moves) : std::optional<std::string>("a limit is a number of moves");
-    Show(fault, std::string(arg(1)));
+    Show(fault, moves ? engine::Localization::Format("editor.moves", {std::to_string(*moves)}) : "");
+  } else if (verb == "nextbatch") {
+    Show(fault = draft_.MoveToNextBatch(cursor_), engine::Localization::Get("editor.nextBatch"));
+  } else if (verb == "nextcountdown") {
+    // Half a minute more each time, back to none after five minutes.
+    const int32_t seconds = draft_.countdown() >= kLongestCycledCountdown ? 0 : (draft_.countdown() / 30 + 1) * 30;
+    Show(fault = draft_.SetCountdown(seconds), engine::Localization::Format("editor.countdown", {std::to_string(seconds)}));
   } else if (verb == "group") {
     Show(fault = draft_.SetGroup(cursor_, Spaced(arg(1))), Spaced(arg(1)));
   } else if (verb == "batch") {
@@ -286,11 +357,75 @@ std::optional<std::string> LevelEditor::Run(std::string_view command) {
       if (auto why = MenuController::instance->TestEditorLevel(WriteLevelFile(draft_.ToLevel()))) faults.push_back(*why);
     if (!faults.empty()) fault = fmt::format("{}", fmt::join(faults, "; "));
     Show(fault, engine::Localization::Get("editor.test"));
+  } else if (verb == "check") {
+    fault = StartCheck();
+    if (fault) Show(fault, "");
+  } else if (verb == "cancel") {
+    if (!check_) fault = "no check is running";
+    else check_->Cancel();
+    Show(fault, engine::Localization::Get("editor.checkCancelling"));
   } else {
     fault = fmt::format("there is no editor action \"{}\"", verb);
     Show(fault, "");
   }
   return fault;
+}
+
+std::optional<std::string> LevelEditor::StartCheck() {
+  if (check_) return "a check is already running";
+  if (std::vector<std::string> faults = draft_.SaveFaults(); !faults.empty())
+    return fmt::format("{}", fmt::join(faults, "; "));
+  const DataFile level = draft_.ToLevel();
+  std::string error;
+  std::optional<LevelRules> rules = LevelRules::Read(level, error);
+  if (!rules) return error;
+  SolverLimits limits;
+  limits.maxPushes = checkPushes;
+  limits.timeLimitSeconds = checkSeconds;
+  limits.maxStates = checkStates;
+  // Half the cores, so that the frames and the rest of the machine keep theirs.
+  limits.threads = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency() / 2));
+  limits.dt = engine::Time::kDefaultStep;
+  checkedLevel_ = WriteLevelFile(level);
+  // The seed a level is replayed with, so that random cubes fall as in a replay of the answer.
+  check_ = std::make_unique<BackgroundSolve>(std::move(*rules), 1u, limits);
+  ShowCheckProgress();
+  return std::nullopt;
+}
+
+void LevelEditor::ShowCheckProgress() {
+  if (cancelButton) cancelButton->SetActive(true);
+  const SolverProgress& progress = check_->progress();
+  Show(std::nullopt, engine::Localization::Format("editor.checking", {std::to_string(progress.statesSearched.load()),
+                                                                      std::to_string(progress.pushesDeep.load())}));
+}
+
+void LevelEditor::FinishCheck() {
+  if (!check_) return;
+  const SolverResult found = check_->Wait();
+  const SolverLimits limits = check_->limits();
+  check_.reset();
+  if (cancelButton) cancelButton->SetActive(false);
+  std::optional<std::string> fault;
+  std::string done;
+  if (found.cancelled) {
+    fault = engine::Localization::Get("editor.checkCancelled");
+  } else if (!found.tokens) {
+    // Only a search that ran out of pushes has shown there is none; one stopped early has not.
+    fault = found.timedOut || found.statesCapped
+                ? engine::Localization::Format("editor.checkStopped", {std::to_string(limits.maxPushes),
+                                                                         std::to_string(found.statesSearched)})
+                : engine::Localization::Format("editor.noSolution", {std::to_string(limits.maxPushes)});
+  } else if (WriteLevelFile(draft_.ToLevel()) != checkedLevel_) {
+    fault = engine::Localization::Get("editor.checkOutdated");
+  } else {
+    const StarTargets targets = TargetsFrom(found, limits.dt);
+    fault = draft_.SetTargets(targets);
+    done = engine::Localization::Format("editor.solved", {std::to_string(found.steps), fmt::format("{}", targets.time)});
+  }
+  if (fault) engine::Log::Info(fmt::format("Editor: check: {}", *fault));
+  Show(fault, done);
+  Redraw();
 }
 
 void LevelEditor::Show(const std::optional<std::string>& fault, std::string done) {
@@ -333,6 +468,7 @@ void EditorCell::OnFocus() {
 void LevelEditor::Redraw() {
   if (kindText) kindText->text = engine::Localization::Format("editor.kind", {KindName(kind_)});
   if (kindPicture) kindPicture->sprite = KindPicture(kind_);
+  if (propertiesText) propertiesText->text = Properties(draft_, cursor_);
   const int32_t n = draft_.stageSize();
   if (stageText) stageText->text = fmt::format("y = {}   ({}, {}, {})", cursor_.y, cursor_.x, cursor_.y, cursor_.z);
   const float step = gridSide / static_cast<float>(n);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "data/LevelDraft.h"
+#include "mechanics/BackgroundSolve.h"
 #include "platform/Object.h"
 #include "platform/PointerHandler.h"
 #include "platform/Widgets.h"
@@ -23,6 +25,8 @@ class LevelEditor : public engine::Component {
   static inline std::optional<std::optional<std::string>> openAtLaunch;
 
   engine::Handle<engine::GameObject> window;
+  // Hidden while the editor is open: on a screen squarer than the window it would stand out above it.
+  engine::Handle<engine::GameObject> menuTitle;
   engine::Handle<engine::Text> stageText;   // which layer is shown, and the cursor's cell
   // The cursor's layer seen from above, far row on top: kMaxStageSize² cells, the first n² in use.
   std::vector<engine::Handle<engine::Image>> cellPictures;
@@ -33,6 +37,14 @@ class LevelEditor : public engine::Component {
   engine::Handle<engine::Text> kindText;    // the kind placed next
   engine::Handle<engine::Image> kindPicture;
   engine::Handle<engine::Text> statusText;  // what the last action did, or why it did nothing
+  // The cube under the cursor (kind, portal pair, moves, group), then the level's batches, countdown
+  // and random cubes.
+  engine::Handle<engine::Text> propertiesText;
+  engine::Handle<engine::GameObject> cancelButton;  // shown while a check runs
+  // The check's search: pushes along one line of play, how long at most, boards kept at most.
+  int32_t checkPushes = 40;
+  double checkSeconds = 120.0;
+  int64_t checkStates = 300000;
 
   void Awake() override;
   void Update() override;
@@ -50,10 +62,14 @@ class LevelEditor : public engine::Component {
   // One editor action, as the scripted token "edit:COMMAND" names it: "new:N", "cursor:X:Y:Z",
   // "move:+x" (and -x, +y, -y, +z, -z), "kind:NAME", "nextkind", "previouskind", "place",
   // "place:NAME", "remove", "turn", "limit:N", "group:NAME", "batch:I:GROUP", "unbatch:I:GROUP",
-  // "resize:N", "random:EVERY:KIND+KIND" (RandomCubeType names), "countdown:S",
+  // "resize:N", "limit:+N" and "limit:-N" (more or fewer moves), "nextbatch" (the group under the
+  // cursor on to the next batch), "nextcountdown" (30 s more, none after 300),
+  // "random:EVERY:KIND+KIND" (RandomCubeType names), "countdown:S",
   // "targets:SECONDS:STEPS", "title:LANGUAGE:TEXT" and "sentence:LANGUAGE:TEXT" ("_" for a space),
   // "open:N" (a copy of shipped level N), "openmine:N" (a copy of own level N), "openfile:PATH",
-  // "undo", "redo", "save", "test" (play it, then back here). Returns why it did nothing, or none; the status line says the same.
+  // "undo", "redo", "save", "test" (play it, then back here), "check" (the solver looks for the fewest
+  // pushes in the background and sets the star targets from its answer) and "cancel" (stops it).
+  // Returns why it did nothing, or none; the status line says the same.
   std::optional<std::string> Command(std::string_view command);
 
   // A cell of the shown layer chosen with the pointer or the focus: the cursor goes there, and a
@@ -62,6 +78,11 @@ class LevelEditor : public engine::Component {
   void ClickAt(glm::ivec2 xz, bool place);
   // The cell under the cursor, where the focus starts.
   engine::GameObject* CursorCell() const;
+
+  // A check is searching; the frame loop runs on meanwhile.
+  bool Checking() const { return check_ != nullptr; }
+  // Waits for the running check to end and shows its answer (a script waits so, frame for frame alike).
+  void FinishCheck();
 
   const LevelDraft& draft() const { return draft_; }
   glm::ivec3 cursor() const { return cursor_; }
@@ -73,6 +94,11 @@ class LevelEditor : public engine::Component {
   std::optional<std::string> Run(std::string_view command);
   void Show(const std::optional<std::string>& fault, std::string done);
   void Redraw();
+  std::optional<std::string> StartCheck();
+  void ShowCheckProgress();
+
+  std::unique_ptr<BackgroundSolve> check_;
+  std::string checkedLevel_;  // the level file the running check searches
 
   LevelDraft draft_;
   glm::ivec3 cursor_{0};

@@ -161,6 +161,40 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_EQ(contents[1]->cubeInfoList.size(), 1u);
                    EXPECT_FALSE(contents[1]->cubeInfoList[0].isHitbox);
                  }},
+        EditCase{"AGroupInNoBatchJoinsTheFirst", GoldAndGoal, [](LevelDraft& d) { return d.MoveToNextBatch({0, 0, 0}); },
+                 [](const LevelDraft& d) {
+                   ASSERT_EQ(d.batches().size(), 1u);
+                   EXPECT_EQ(d.batches()[0].groups, (std::vector<std::string>{"Goal", "Gold"}));
+                 }},
+        EditCase{"AGroupSharingTheLastBatchMovesToANewOne",
+                 [] {
+                   LevelDraft d = GoldAndGoal();
+                   d.AddToBatch(0, "Gold");
+                   return d;
+                 },
+                 [](LevelDraft& d) { return d.MoveToNextBatch({0, 0, 0}); },
+                 [](const LevelDraft& d) {
+                   ASSERT_EQ(d.batches().size(), 2u);
+                   EXPECT_EQ(d.batches()[0].groups, std::vector<std::string>{"Goal"});
+                   EXPECT_EQ(d.batches()[1].groups, std::vector<std::string>{"Gold"});
+                 }},
+        EditCase{"AGroupAloneInABatchJoinsTheNext",
+                 [] {
+                   LevelDraft d = GoldAndGoal();
+                   d.Place({0, 2, 2}, CubeType::FinishingPoint);
+                   d.SetGroup({0, 2, 2}, "Later");
+                   d.RemoveFromBatch(0, "Later");
+                   d.AddToBatch(1, "Later");
+                   return d;
+                 },
+                 [](LevelDraft& d) { return d.MoveToNextBatch({2, 2, 2}); },
+                 [](const LevelDraft& d) {
+                   ASSERT_EQ(d.batches().size(), 1u);
+                   EXPECT_EQ(d.batches()[0].groups, (std::vector<std::string>{"Later", "Goal"}));
+                 }},
+        EditCase{"AGroupAloneInTheLastBatchLeavesTheBatches", GoldAndGoal,
+                 [](LevelDraft& d) { return d.MoveToNextBatch({2, 2, 2}); },
+                 [](const LevelDraft& d) { EXPECT_TRUE(d.batches().empty()); }},
         EditCase{"SetACountdown", GoldAndGoal, [](LevelDraft& d) { return d.SetCountdown(40); },
                  [](const LevelDraft& d) {
                    const DataFile level = d.ToLevel();
@@ -221,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](LevelDraft& d) { return d.Place({0, 0, 0}, CubeType::Soil); }, "(0, 0, 0) already holds a Gold"},
         RefusedCase{"RemoveFromAnEmptyCell", GoldAndGoal, [](LevelDraft& d) { return d.Remove({1, 1, 1}); },
                     "(1, 1, 1) holds no cube"},
+        RefusedCase{"MoveTheGroupOfAnEmptyCellToTheNextBatch", GoldAndGoal,
+                    [](LevelDraft& d) { return d.MoveToNextBatch({1, 1, 1}); }, "(1, 1, 1) holds no cube"},
         RefusedCase{"LimitACubeThatIsNotLimited", GoldAndGoal, [](LevelDraft& d) { return d.SetLimit({0, 0, 0}, 4); },
                     "(0, 0, 0) holds no limited gold cube"},
         RefusedCase{"AGroupNameThatCannotBeStored", GoldAndGoal,

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameCommand.h"
+#include "NamedCases.h"
 #include "data/LevelDraft.h"
 #include "data/LevelReader.h"
 #include "data/LevelWriter.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+using named_cases::PrintTo;
 using nlohmann::json;
 
 // The game binary from launch, in the test's own data and configuration folders; the output of
@@ -29,9 +31,9 @@ class LevelEditorLaunchTest : public TempFolders {
   }
 };
 
-// A gold cube and a finishing point two cells along x: one push wins.
+// A gold cube and a finishing point two cells along x: one push wins, and the check sets the targets.
 constexpr const char* kBuild =
-    "click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 edit:place:FinishingPoint edit:targets:60:1 "
+    "click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 edit:place:FinishingPoint edit:check "
     "edit:title:en:First_push edit:sentence:en:Push_the_gold_cube_onto_the_point. edit:save";
 
 TEST_F(LevelEditorLaunchTest, ALevelBuiltInTheEditorIsSavedFoundOnTheLevelMapAndWon) {
@@ -131,6 +133,81 @@ TEST_F(LevelEditorLaunchTest, ALevelThatCannotBeSavedSaysWhyAndWritesNothing) {
             "Cannot save: the level has no gold cube to move; the steps the third star asks for are not set");
   EXPECT_FALSE(std::filesystem::exists(dataDir() / "MyLevels" / "1.json"));
 }
+
+struct PropertiesCase {
+  const char* name;
+  const char* edits;  // after a new stage of 4
+  const char* properties;
+};
+
+class LevelEditorPropertiesTest : public LevelEditorLaunchTest, public ::testing::WithParamInterface<PropertiesCase> {};
+
+TEST_P(LevelEditorPropertiesTest, ThePropertiesShowTheCubeUnderTheCursorAndWhatTheLevelAsks) {
+  const PropertiesCase& c = GetParam();
+  const CommandOutcome run =
+      Run(std::string("--headless --ui-json --inputs 'click:createTMP edit:new:4 ") + c.edits + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(TextOf(Report(run.out), "editorProperties"), c.properties);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, LevelEditorPropertiesTest,
+    ::testing::Values(
+        PropertiesCase{"Empty", "", "Empty cell\nBatches: none"},
+        PropertiesCase{"SecondPortalPair",
+                       "edit:place:Portal edit:cursor:1:0:0 edit:place:Portal edit:cursor:2:0:0 edit:place:Portal "
+                       "edit:cursor:3:0:0 edit:place:Portal",
+                       "Portal · pair 2 · group Portal\nBatches: none"},
+        PropertiesCase{"LimitedCubeInItsGroup", "edit:place:LimitGoldM edit:limit:5 edit:group:Slow",
+                       "Limited gold cube · 5 moves · group Slow\nBatches: none"},
+        PropertiesCase{"BatchesCountdownAndRandomCubes",
+                       "edit:cursor:3:0:3 edit:place:FinishingPoint edit:cursor:2:0:2 edit:place:WoodNew "
+                       "edit:batch:2:WoodNew edit:countdown:45 edit:random:3:Soil+Grimy",
+                       "Wood crate · group WoodNew\nBatches: 1. Goal → 2. WoodNew · countdown 45 s · a random cube "
+                       "every 3 moves: Soil, Grime"},
+        PropertiesCase{"MovesChangedByTheButtons",
+                       "edit:place:LimitGoldM click:editor:limit:+1 click:editor:limit:+1 click:editor:limit:-1",
+                       "Limited gold cube · 4 moves · group LimitGoldM\nBatches: none"},
+        PropertiesCase{"CountdownCycledByItsButton", "click:editor:nextcountdown click:editor:nextcountdown",
+                       "Empty cell\nBatches: none · countdown 60 s"},
+        PropertiesCase{"GroupMovedOnThroughTheBatchesByItsButton",
+                       "edit:cursor:3:0:3 edit:place:FinishingPoint edit:cursor:0:0:0 edit:place:Gold "
+                       "click:editor:nextbatch click:editor:nextbatch",
+                       "Gold cube · group Gold\nBatches: 1. Goal → 2. Gold"}),
+    named_cases::ByName());
+
+struct CheckCase {
+  const char* name;
+  const char* edits;  // after a new stage of 3
+  const char* status;
+};
+
+class LevelEditorCheckTest : public LevelEditorLaunchTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(LevelEditorCheckTest, CheckSaysWhatTheSolverFoundOrWhyItDidNotSearch) {
+  const CheckCase& c = GetParam();
+  const CommandOutcome run =
+      Run(std::string("--headless --ui-json --inputs 'click:createTMP edit:new:3 ") + c.edits + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(TextOf(Report(run.out), "editorStatus"), c.status);
+  EXPECT_EQ(TextOf(Report(run.out), "editor:cancelLabel"), "(not shown)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelEditorCheckTest,
+    ::testing::Values(
+        CheckCase{"OnePushAway", "edit:place:Gold edit:cursor:2:0:0 edit:place:FinishingPoint edit:check",
+                  "Fewest pushes: 1 · stars for at most 15 s and 1 steps"},
+        // A lone cube only ever stops against a wall, never in the middle.
+        CheckCase{"PointInTheMiddle", "edit:place:Gold edit:cursor:1:1:1 edit:place:FinishingPoint edit:check",
+                  "No solution within 40 pushes"},
+        CheckCase{"NoGoldCube", "edit:place:FinishingPoint edit:check", "the level has no gold cube to move"},
+        CheckCase{"NothingToCancel", "edit:cancel", "no check is running"},
+        // The targets the check set are one edit: undone, the level lacks them again.
+        CheckCase{"TargetsUndone",
+                  "edit:place:Gold edit:cursor:2:0:0 edit:place:FinishingPoint edit:check edit:undo edit:save",
+                  "Cannot save: the steps the third star asks for are not set"}),
+    named_cases::ByName());
 
 TEST_F(LevelEditorLaunchTest, AnEditorActionWithoutTheEditorIsABadScript) {
   const CommandOutcome run = Run("--headless --inputs 'edit:place'");

@@ -89,6 +89,14 @@ std::vector<Flow> Flows() {
              win + " wait:2.5 click:nextLevelButton wait:3",
          "EndPanel"}}},
       {"Demo", "Demo", {{"exit window", "wait:1 click:exitgameTMP wait:2", "ExitWindow"}}},
+      // A level made in the editor: labelled cells, twin portals, a limited cube, the check's answer.
+      {"Editor",
+       "Release",
+       {{"level editor",
+         "wait:1 click:createTMP wait:2 edit:new:4 edit:place:Gold edit:cursor:3:0:0 edit:place:FinishingPoint "
+         "edit:cursor:1:0:2 edit:place:Portal edit:cursor:3:0:3 edit:place:Portal edit:cursor:0:0:3 "
+         "edit:place:LimitGoldM edit:cursor:2:0:1 edit:place:Fire edit:check wait:0.5",
+         "EditorWindow"}}},
   };
 }
 

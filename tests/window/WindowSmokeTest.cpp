@@ -92,6 +92,27 @@ TEST_F(WindowSmokeTest, OpensALevelThroughTheMenusPushesAndSavesTheLastFrame) {
   EXPECT_GT(Colours(*picture, 160, 60, 480, 300).size(), 200u) << "the stage area shows too few colours";
 }
 
+// The editor in a window: a small level built and checked, its layer drawn with the cubes' pictures
+// on the left and the palette's on the right.
+TEST_F(WindowSmokeTest, TheEditorDrawsALevelBuiltAndCheckedInIt) {
+  const fs::path shot = rootDir() / "editor.png";
+  const std::string inputs =
+      "wait:1 click:createTMP wait:2 edit:new:4 edit:place:Gold edit:cursor:3:0:0 edit:place:FinishingPoint "
+      "edit:cursor:1:0:2 edit:place:Portal edit:cursor:3:0:3 edit:place:Portal edit:cursor:0:0:3 "
+      "edit:place:LimitGoldM edit:check";
+  ASSERT_EQ(Run("--screenshot " + shot.string() + " --frames 20 --size 1280x720 --inputs \"" + inputs + "\"",
+                Display().name()),
+            0)
+      << Output();
+  std::string error;
+  const std::optional<engine::Picture> picture = engine::LoadPicture(shot, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width, 1280);
+  EXPECT_EQ(picture->height, 720);
+  EXPECT_GT(Colours(*picture, 180, 160, 500, 480).size(), 200u) << "the layer shows too few colours";
+  EXPECT_GT(Colours(*picture, 680, 100, 1080, 450).size(), 200u) << "the palette shows too few colours";
+}
+
 // The terminal stays quiet through the menus and a level won: the game's own lines go to the log
 // file of the run, every one of them.
 TEST_F(WindowSmokeTest, PlayingALevelThroughPrintsAtMostTheSoundDeviceLineAndLogsTheRestToTheDataFolder) {

@@ -15,7 +15,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "scenes/BoardSearch.h"
+#include "scenes/LevelSearch.h"
 
 namespace {
 

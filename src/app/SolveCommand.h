@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "scenes/BoardSearch.h"
+#include "scenes/LevelSearch.h"
 
 struct SolveOptions {
   std::string levelFile;

@@ -18,7 +18,7 @@
 #include "mechanics/InputPlayer.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
-#include "scenes/BoardSearch.h"
+#include "scenes/LevelSearch.h"
 #include "scenes/ScriptTokens.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "scenes/BoardSearch.h"
+#include "scenes/LevelSearch.h"
 
 struct ValidateOptions {
   std::optional<std::string> levelFolder;  // the release levels when not given

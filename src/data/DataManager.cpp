@@ -214,7 +214,14 @@ bool DataManager::CreateArrayData() {
   return true;
 }
 
-void DataManager::CopyArrayData() { cubeTypeArrayCopy = cubeTypeArray; }
+void DataManager::CopyArrayData() { cubeTypeArrayCopy() = cubeTypeArray; }
+
+void DataManager::KeepLiveGridIn(OccupancyGrid* home) {
+  OccupancyGrid* to = home ? home : &storedLiveGrid_;
+  if (to == liveGrid_) return;
+  *to = *liveGrid_;
+  liveGrid_ = to;
+}
 
 std::shared_ptr<BatchData> DataManager::GetBatchDataByIndex(int32_t batchIndex) const {
   if (batchIndex == -1) return batchFlow.startBatch;
@@ -265,11 +272,12 @@ std::array<int32_t, 30> DataManager::VectorToInt(const std::array<glm::vec3, 10>
 
 void DataManager::ListAllTestData() const {
   engine::Log::Info("Showing Test Data");
-  const int32_t n = cubeTypeArrayCopy.Extent();
+  const OccupancyGrid& live = cubeTypeArrayCopy();
+  const int32_t n = live.Extent();
   for (int32_t x = 0; x < n; ++x)
     for (int32_t y = 0; y < n; ++y)
       for (int32_t z = 0; z < n; ++z)
-        if (std::optional<CubeType> kind = cubeTypeArrayCopy.Get({x, y, z}))
+        if (std::optional<CubeType> kind = live.Get({x, y, z}))
           engine::Log::Info(fmt::format("Pos: {} {} {} {}", x, y, z, ToString(*kind)));
 }
 

@@ -52,7 +52,14 @@ class DataManager : public engine::Component {
   std::vector<int32_t> portalArray = std::vector<int32_t>(10, 0);
   std::array<glm::vec3, 10> portalPosition{};
   OccupancyGrid cubeTypeArray;      // the level's starting occupancy
-  OccupancyGrid cubeTypeArrayCopy;  // the live occupancy that play reads and writes
+  // The live occupancy that play reads and writes. While a play scene is in play it is kept in that
+  // scene's board value (KeepLiveGridIn), so the value and the store read one grid; otherwise here.
+  OccupancyGrid& cubeTypeArrayCopy() { return *liveGrid_; }
+  const OccupancyGrid& cubeTypeArrayCopy() const { return *liveGrid_; }
+  // Moves the live grid, as it stands, into `home`, which keeps it from then on; null brings it
+  // back into the store. The holder moves it back before it goes.
+  void KeepLiveGridIn(OccupancyGrid* home);
+  bool KeepsLiveGridIn(const OccupancyGrid* home) const { return liveGrid_ == home; }
   DevelopmentMode developmentMode = DevelopmentMode::Release;
   // When set, the current level is read from this text instead of its level file (a level file
   // replayed from outside the game's assets).
@@ -241,6 +248,8 @@ class DataManager : public engine::Component {
   SaveFile::WriteResult SaveProgress();
 
   DataSave stored_;  // the save as this game last read or wrote it
+  OccupancyGrid storedLiveGrid_;
+  OccupancyGrid* liveGrid_ = &storedLiveGrid_;
   bool winNotSavedTold_ = false;
   std::vector<PlayerNotice> untoldNotices_;
   bool LoadCurrentLevel();

@@ -19,42 +19,19 @@ glm::ivec3 CellOf(glm::vec3 position) {
 static_assert(kMaxStageSize * kMaxStageSize * kMaxStageSize <= UINT16_MAX, "a cell's place must fit a Filled index");
 
 OccupancyGrid::OccupancyGrid(int32_t extent) {
-  if (extent < 0 || extent > kMaxStageSize) return;
-  extent_ = extent;
-  cells_.resize(static_cast<size_t>(extent) * extent * extent);
+  if (extent >= 0 && extent <= kMaxStageSize) extent_ = extent;
 }
 
 OccupancyGrid::OccupancyGrid(int32_t extent, const std::vector<Filled>& filled) : OccupancyGrid(extent) {
+  const size_t cells = static_cast<size_t>(extent_) * extent_ * extent_;
   for (const Filled& f : filled)
-    if (f.index < cells_.size()) cells_[f.index] = f.kind;
-}
-
-bool OccupancyGrid::Contains(glm::ivec3 cell) const {
-  auto inside = [this](int32_t c) { return c >= 0 && c < extent_; };
-  return inside(cell.x) && inside(cell.y) && inside(cell.z);
-}
-
-size_t OccupancyGrid::IndexOf(glm::ivec3 cell) const {
-  auto n = static_cast<size_t>(extent_);
-  return (static_cast<size_t>(cell.x) * n + static_cast<size_t>(cell.y)) * n + static_cast<size_t>(cell.z);
-}
-
-std::optional<CubeType> OccupancyGrid::Get(glm::ivec3 cell) const {
-  if (!Contains(cell)) return std::nullopt;
-  return cells_[IndexOf(cell)];
-}
-
-bool OccupancyGrid::Set(glm::ivec3 cell, std::optional<CubeType> kind) {
-  if (!Contains(cell)) return false;
-  cells_[IndexOf(cell)] = kind;
-  return true;
+    if (f.index < cells) cells_[f.index] = static_cast<uint8_t>(static_cast<int>(f.kind) + 1);
 }
 
 std::vector<OccupancyGrid::Filled> OccupancyGrid::FilledCells() const {
   std::vector<Filled> filled;
-  const std::optional<CubeType>* const first = cells_.data();
-  const std::optional<CubeType>* const end = first + cells_.size();
-  for (const std::optional<CubeType>* cell = first; cell != end; ++cell)
-    if (cell->has_value()) filled.push_back({static_cast<uint16_t>(cell - first), **cell});
+  const size_t cells = static_cast<size_t>(extent_) * extent_ * extent_;
+  for (size_t i = 0; i < cells; ++i)
+    if (cells_[i] != 0) filled.push_back({static_cast<uint16_t>(i), static_cast<CubeType>(cells_[i] - 1)});
   return filled;
 }

@@ -16,7 +16,7 @@
 #include "data/OccupancyGrid.h"
 #include "mechanics/Cube.h"
 #include "events/PortalDetector.h"
-#include "mechanics/Board.h"
+#include "mechanics/StageBuilder.h"
 #include "mechanics/CubeController.h"
 #include "mechanics/PlayState.h"
 #include "platform/Animator.h"
@@ -150,7 +150,7 @@ void EventManager::OnStartCubeEvent() {
   for (int32_t x = 0; x < size; ++x)
     for (int32_t y = 0; y < size; ++y)
       for (int32_t z = 0; z < size; ++z) {
-        if (!DataManager::instance->cubeTypeArrayCopy.Get({x, y, z})) continue;
+        if (!DataManager::instance->cubeTypeArrayCopy().Get({x, y, z})) continue;
         Cube* cube = GetCubeByPosition(glm::vec3(x, y, z));
         if (!cube) continue;
         switch (cube->cubeType) {
@@ -182,15 +182,15 @@ void EventManager::ChangeCubeType(Cube& targetCube, CubeType changeType, bool is
   const std::string group = targetCube.cubeData.CubeGroupName;
   targetCube.CreateCubeData(position, group, LabelNumber(targetCube), targetCube.cubeData.cubeDirection);
 
-  if (!isMoving && DataManager::instance) DataManager::instance->cubeTypeArrayCopy.Set(CellOf(position), changeType);
+  if (!isMoving && DataManager::instance) DataManager::instance->cubeTypeArrayCopy().Set(CellOf(position), changeType);
 
   if (oldKind == CubeType::Blockwood || oldKind == CubeType::Grimy) {
     PlayState* state = PlayState::instance.get();
     const auto selected = state ? state->nowSelectCubeGroup : nullptr;
     if (changeType == CubeType::WoodNew && selected && group == selected->groupName)
       state->WoodCubes.emplace_back(&targetCube);
-    if (Board::instance)
-      Board::instance->CubeSpin(&targetCube.gameObject(), static_cast<CubeDirection>(targetCube.cubeData.cubeDirection));
+    if (StageBuilder::instance)
+      StageBuilder::instance->CubeSpin(&targetCube.gameObject(), static_cast<CubeDirection>(targetCube.cubeData.cubeDirection));
   }
 
   PlayKindChangeEffect(targetCube, changeType);

@@ -1336,7 +1336,7 @@ void TakeSavedPlay(BoardState& s, const SavedPlay& play) {
   s.tempCount = play.tempCount;
   s.timer = static_cast<float>(play.timerMilliseconds / 1000.0);
   s.isProceeding = true;
-  s.grid.fill(0);
+  s.grid = OccupancyGrid(s.extent);
   for (const std::vector<int32_t>& filled : play.grid)
     if (filled.size() == 4) s.SetKind({filled[0], filled[1], filled[2]}, static_cast<CubeType>(filled[3]));
   s.stepCount = play.stepCount;
@@ -1369,6 +1369,7 @@ void TakeSavedPlay(BoardState& s, const SavedPlay& play) {
 BoardState StartingBoard(const LevelRules& level, uint32_t seed, float dt) {
   BoardState s;
   s.extent = level.extent;
+  s.grid = OccupancyGrid(level.extent);
   s.random = {seed, 0};
   s.portalOccupant.fill(-1);
   for (const CubeData& r : level.records) {

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "data/Enums.h"
+#include "data/OccupancyGrid.h"
 
 // A list of at most N plain values held in place: copying it copies the used part only, and it
 // never allocates, so a board copied for every state a search visits stays cheap.
@@ -180,10 +181,10 @@ struct RandomState {
 // the random source. No engine object is in it; the rules that change it are in BoardRules.h.
 struct BoardState {
   static constexpr size_t kMaxCubes = kMaxBoardCubes;
-  static constexpr size_t kMaxCells = 1000;  // of the largest stage
+  static constexpr size_t kMaxCells = OccupancyGrid::kMaxCells;  // of the largest stage
 
   int32_t extent = 0;
-  std::array<uint8_t, kMaxCells> grid{};  // kind + 1 per cell, 0 empty; [x][y][z], z fastest
+  OccupancyGrid grid;  // the live grid, of the stage's extent
   FixedList<CubeState, kMaxCubes> cubes;
 
   // The player.
@@ -250,15 +251,8 @@ struct BoardState {
   int32_t tempCount = 0;
   RandomState random;
 
-  std::optional<CubeType> KindAt(glm::ivec3 c) const {
-    if (!Contains(c)) return std::nullopt;
-    const uint8_t v = grid[Index(c)];
-    if (v == 0) return std::nullopt;
-    return static_cast<CubeType>(v - 1);
-  }
-  void SetKind(glm::ivec3 c, std::optional<CubeType> kind) {
-    if (Contains(c)) grid[Index(c)] = kind ? static_cast<uint8_t>(static_cast<int>(*kind) + 1) : 0;
-  }
+  std::optional<CubeType> KindAt(glm::ivec3 c) const { return grid.Get(c); }
+  void SetKind(glm::ivec3 c, std::optional<CubeType> kind) { grid.Set(c, kind); }
   bool Contains(glm::ivec3 c) const {
     return c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < extent && c.y < extent && c.z < extent;
   }

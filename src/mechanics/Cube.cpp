@@ -7,7 +7,7 @@
 
 #include "data/DataManager.h"
 #include "data/OccupancyGrid.h"
-#include "mechanics/Board.h"
+#include "mechanics/StageBuilder.h"
 #include "mechanics/CubeParts.h"
 #include "mechanics/PlayState.h"
 #include "platform/Animator.h"
@@ -179,7 +179,7 @@ void Cube::RefreshPriority() {
 
 void Cube::DestroyArrayData() {
   if (DataManager::instance)
-    DataManager::instance->cubeTypeArrayCopy.Set(CellOf(gameObject().position()), std::nullopt);
+    DataManager::instance->cubeTypeArrayCopy().Set(CellOf(gameObject().position()), std::nullopt);
   if (PlayState::instance) PlayState::instance->cubeRemoved.Invoke(cubeType);
 }
 
@@ -191,7 +191,7 @@ void Cube::ShowUiAnimation() {
 
 void Cube::DestroyAllMesh() {
   // Without the board's fragment container nobody would clear the pieces away.
-  Board* board = Board::instance.get();
+  StageBuilder* board = StageBuilder::instance.get();
   engine::GameObject* fragments = board ? board->Fragments() : nullptr;
   if (!prototypeMoveCube || !fragments) return;
   auto fracture = [board, fragments](engine::GameObject& part) {

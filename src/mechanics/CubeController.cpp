@@ -7,11 +7,11 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "mechanics/Board.h"
+#include "mechanics/StageBuilder.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeRules.h"
 #include "mechanics/GoldCubeIconChanger.h"
-#include "mechanics/LiveBoard.h"
+#include "mechanics/LiveSceneQuery.h"
 #include "mechanics/MoveVectors.h"
 #include "mechanics/PathPrediction.h"
 #include "mechanics/PlayState.h"
@@ -227,7 +227,7 @@ void CubeController::SelectCube() {
   state.WoodCubes.clear();
   state.WaterCubes.clear();
   state.nowSelectCubeGroup = DataManager::instance ? DataManager::instance->GetCubeGroupByCube(candidate->cubeData) : nullptr;
-  engine::GameObject* cubeParent = Board::instance ? Board::instance->CubeGroups() : nullptr;
+  engine::GameObject* cubeParent = StageBuilder::instance ? StageBuilder::instance->CubeGroups() : nullptr;
   if (state.nowSelectCubeGroup && cubeParent)
     for (engine::GameObject* group : cubeParent->children()) {
       if (group->name != state.nowSelectCubeGroup->groupName) continue;
@@ -351,7 +351,7 @@ void CubeController::MoveToNext(int32_t x, int32_t y, int32_t z) {
 // Path prediction and the move engine
 
 void CubeController::MovementPredict(Cube& cube, int32_t x, int32_t y, int32_t z) {
-  const LiveBoard board = LiveBoard::Current();
+  const LiveSceneQuery board = LiveSceneQuery::Current();
   PathPrediction(board, State().WaterCubes, gameObject().position()).MovementPredict(cube, glm::ivec3(x, y, z));
 }
 
@@ -361,11 +361,11 @@ bool CubeController::ContainPortal(const std::vector<CubeType>& cubeTypes) {
   return PathPrediction::ContainPortal(cubeTypes);
 }
 
-bool CubeController::OutOfRange(Vec3 vec) { return PathPrediction::OutOfRange(LiveBoard::Current(), vec); }
+bool CubeController::OutOfRange(Vec3 vec) { return PathPrediction::OutOfRange(LiveSceneQuery::Current(), vec); }
 
-bool CubeController::IsEmpty(Vec3 vec) { return PathPrediction::IsEmpty(LiveBoard::Current(), vec); }
+bool CubeController::IsEmpty(Vec3 vec) { return PathPrediction::IsEmpty(LiveSceneQuery::Current(), vec); }
 
-CubeType CubeController::GetCubeType(Vec3 vec) { return PathPrediction::GetCubeType(LiveBoard::Current(), vec); }
+CubeType CubeController::GetCubeType(Vec3 vec) { return PathPrediction::GetCubeType(LiveSceneQuery::Current(), vec); }
 
 void CubeController::AdjustPortalPath(Cube& cube) { PathPrediction::AdjustPortalPath(cube); }
 

@@ -10,7 +10,7 @@
 #include "data/OccupancyGrid.h"
 #include "mechanics/Cube.h"
 #include "mechanics/CubeRules.h"
-#include "mechanics/LiveBoard.h"
+#include "mechanics/LiveSceneQuery.h"
 #include "mechanics/MoveVectors.h"
 #include "mechanics/PathPrediction.h"
 #include "mechanics/PlayState.h"
@@ -82,7 +82,7 @@ engine::GameObject& MoveStepper::Cursor() const { return owner_->gameObject(); }
 Cube* MoveStepper::Selected() const { return selected_ ? selected_() : nullptr; }
 
 void MoveStepper::StartPush(Cube& selected, glm::ivec3 d) {
-  const LiveBoard board = LiveBoard::Current();
+  const LiveSceneQuery board = LiveSceneQuery::Current();
   PathPrediction prediction(board, State().WaterCubes, Cursor().position());
   State().PlayerCanMove = false;
   moveDoneSum = 0;
@@ -493,5 +493,5 @@ PlayState& MoveStepper::State() { return *PlayState::instance; }
 CubeRules* MoveStepper::Events() { return CubeRules::instance.get(); }
 
 OccupancyGrid* MoveStepper::Grid() {
-  return DataManager::instance ? &DataManager::instance->cubeTypeArrayCopy : nullptr;
+  return DataManager::instance ? &DataManager::instance->cubeTypeArrayCopy() : nullptr;
 }

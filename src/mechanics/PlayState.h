@@ -7,6 +7,7 @@
 
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
+#include "mechanics/BoardState.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Signal.h"
@@ -29,6 +30,11 @@ class PlayState : public engine::Component {
  public:
   static engine::Handle<PlayState> instance;
 
+  // The scene's board as a value. Its field groups come into it from the live components one at a
+  // time; so far it holds the live grid (the level store's cubeTypeArrayCopy) and the step count
+  // and push flags below, which name its fields. Its other fields are not kept.
+  BoardState board;
+
   int32_t MAX_NUM = 0;  // the stage's edge
   bool forceMouseLock = false;
   bool forceKeyboardLock = false;
@@ -36,11 +42,11 @@ class PlayState : public engine::Component {
   std::shared_ptr<CubeGroup> nowSelectCubeGroup;
   std::vector<engine::Handle<Cube>> WoodCubes;
   std::vector<engine::Handle<Cube>> WaterCubes;
-  bool PlayerCanMove = true;
-  bool staticPredict = false;
-  bool dynamicPredict = false;
+  bool& PlayerCanMove = board.playerCanMove;
+  bool& staticPredict = board.staticPredict;
+  bool& dynamicPredict = board.dynamicPredict;
   engine::Vec3 PlayerPosition{0.0f};
-  int32_t stepCount = 0;
+  int32_t& stepCount = board.stepCount;
   bool IsHoldCube = false;
   bool isMoving = false;
   bool isGamePause = false;
@@ -53,7 +59,9 @@ class PlayState : public engine::Component {
   engine::Signal<> playStarted;            // the level, or its restart, is ready for the player
   engine::Signal<PlayAction> acted;        // an input of the player took effect
 
+  // Takes the live grid into the board, and gives it back to the level store when it goes.
   void Awake() override;
+  void OnDestroy() override;
 
   // While the tutorial holds the keyboard, only the one key it allows controls the game.
   bool KeyLocked(engine::KeyCode key) const { return forceKeyboardLock && allowKeycode != key; }

@@ -13,7 +13,7 @@
 #include "platform/ShownWhilePlaying.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "scenes/BoardLayers.h"
+#include "scenes/CollisionLayers.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ModelParts.h"
 

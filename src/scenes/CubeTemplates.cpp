@@ -14,7 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/World.h"
 #include "presentation/MaskShaderOrder.h"
-#include "scenes/BoardLayers.h"
+#include "scenes/CollisionLayers.h"
 #include "scenes/CubeTemplateParts.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ModelParts.h"

@@ -17,7 +17,7 @@
 #include "platform/World.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
-#include "scenes/BoardObjects.h"
+#include "scenes/PlaySceneObjects.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
@@ -159,7 +159,7 @@ void BuildPlayScene(engine::World& world) {
   world.CreateObject("PlayState")->AddComponent<PlayState>();
   world.CreateObject("EventManager")->AddComponent<EventManager>();
   auto* tasks = world.CreateObject("TaskManager")->AddComponent<TaskManager>();
-  BoardObjects board = BuildBoardObjects(world);
+  PlaySceneObjects board = BuildPlaySceneObjects(world);
   GameObject& canvas = *world.CreateObject("PlayCanvas");
   auto& controller = *board.player->GetComponent<CubeController>();
   // Beneath the controls, so its glow rings the control it sits on and the key the control shows.

@@ -24,7 +24,7 @@ std::string Describe(const CubeData& record) {
 
 void ObjectManager::Awake() {
   instance = this;
-  Board::instance = engine::Handle<Board>(this, *this);
+  StageBuilder::instance = engine::Handle<StageBuilder>(this, *this);
 }
 
 bool ObjectManager::InitGame() {

@@ -3,14 +3,14 @@
 
 #include "data/Enums.h"
 #include "data/LevelRecords.h"
-#include "mechanics/Board.h"
+#include "mechanics/StageBuilder.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "scenes/GameTemplates.h"
 
 // Builds the board of the current level from the level store, shows and hides it, and clears away
 // the fragments of broken cubes. The latest one created is the instance.
-class ObjectManager : public engine::Component, public Board {
+class ObjectManager : public engine::Component, public StageBuilder {
  public:
   static engine::Handle<ObjectManager> instance;
 

@@ -8,7 +8,7 @@
 #include "data/LevelWriter.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 #include "scenes/ReplaySandbox.h"
 #include "scenes/ReplaySession.h"
 #include "scenes/ScriptPlayer.h"
@@ -74,7 +74,7 @@ std::optional<PlayableLevel> ReadPlayableLevel(const std::string& levelFile, std
 // The board as it stands, with the flow and portals of the level it was played from and where
 // play stood in them.
 bool SaveBoard(const DataFile& level, const std::string& file, std::ostream& err) {
-  const std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
+  const std::optional<SceneSnapshot> board = SceneSnapshot::Capture();
   if (!board) {
     err << "cubeshift replay: there is no board to save\n";
     return false;

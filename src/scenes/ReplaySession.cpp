@@ -7,7 +7,7 @@
 
 #include "data/DataManager.h"
 #include "data/LevelReader.h"
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 #include "scenes/ObjectManager.h"
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
@@ -69,7 +69,7 @@ nlohmann::ordered_json GridReport() {
   nlohmann::ordered_json cells = nlohmann::ordered_json::array();
   const DataManager* data = DataManager::instance.get();
   if (!data) return cells;
-  const OccupancyGrid& grid = data->cubeTypeArrayCopy;
+  const OccupancyGrid& grid = data->cubeTypeArrayCopy();
   const int32_t n = grid.Extent();
   for (int32_t x = 0; x < n; ++x)
     for (int32_t y = 0; y < n; ++y)
@@ -117,7 +117,7 @@ bool ReplaySession::TakeSavedPlay() {
   // built is not judged meanwhile.
   if (TaskManager::instance) TaskManager::instance->isProceeding = false;
   Frame();
-  std::optional<BoardSnapshot> board = BoardSnapshot::Capture();
+  std::optional<SceneSnapshot> board = SceneSnapshot::Capture();
   if (!board || !board->TakeSavedPlay(*read.file->savedPlay) || !board->Restore(true)) {
     engine::Log::Error("The saved play does not fit the level's board");
     return false;

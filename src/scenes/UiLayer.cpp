@@ -13,7 +13,7 @@
 #include "scenes/MenuContent.h"
 #include "scenes/UiBuilder.h"
 #include "ui/MenuController.h"
-#include "ui/NoticeBoard.h"
+#include "ui/NoticeWindow.h"
 #include "ui/MenuFocus.h"
 #include "ui/ScenesManager.h"
 
@@ -178,25 +178,25 @@ void BuildDialogue(engine::World& world, UiBuilder& ui, const UiRoots& roots, Gu
 
 // A root of its own over every other, the fade included: a notice is read whatever the screen is
 // doing. Low on the screen, below the result pop-up and the menus' entries.
-NoticeBoard& BuildNotices(engine::World& world, UiBuilder& ui) {
+NoticeWindow& BuildNotices(engine::World& world, UiBuilder& ui) {
   GameObject& root = *world.CreateObject("NoticeCanvas");
   auto* canvas = root.AddComponent<engine::Canvas>();
   canvas->sortingOrder = 20;
   canvas->bloom = false;
-  auto* board = root.AddComponent<NoticeBoard>();
+  auto* window = root.AddComponent<NoticeWindow>();
   GameObject& panel = ui.Window("noticePanel", root, {0, -428}, {1720, 210}, false, "Sprites/UI/Panel");
-  board->noticePanel = &panel;
+  window->noticePanel = &panel;
   engine::Text* text = UiBuilder::Ink(ui.Label("noticeText", panel, "", {-120, 0}, {1400, 180}, 36));
-  board->noticeText = text->gameObject().AddComponent<engine::LocalizedText>();
-  board->noticeOkButton = ui.Button("noticeOkButton", panel, "notice.ok", {710, 0}, {180, 84});
-  return *board;
+  window->noticeText = text->gameObject().AddComponent<engine::LocalizedText>();
+  window->noticeOkButton = ui.Button("noticeOkButton", panel, "notice.ok", {710, 0}, {180, 84});
+  return *window;
 }
 
 }  // namespace
 
 // The ring around the focused widget lies over every menu and under the fade.
 void BuildFocus(engine::World& world, UiBuilder& ui, const UiRoots& roots, const ScenesManager& scenes,
-                NoticeBoard& notices) {
+                NoticeWindow& notices) {
   GameObject* menu = world.Find("MenuController");
   if (!menu) return;
   auto* focus = menu->AddComponent<MenuFocus>();
@@ -215,7 +215,7 @@ void BuildUiLayer(engine::World& world) {
   MenuController& menu = BuildMenus(world, ui, roots);
   speech.shownWith = menu.IngameUI;
   BuildDialogue(world, ui, roots, speech);
-  NoticeBoard& notices = BuildNotices(world, ui);
+  NoticeWindow& notices = BuildNotices(world, ui);
   BuildFocus(world, ui, roots, *scenes, notices);
   BuildFade(ui, *scenes, roots);
 }

@@ -30,7 +30,7 @@ void UndoHistory::Update() {
 bool UndoHistory::Undo() {
   const TaskManager* tasks = TaskManager::instance.get();
   if (history_.empty() || !PlayState::instance || PlayState::instance->staticPredict || (tasks && tasks->isGameEnd) || !SameBoard()) return false;
-  BoardSnapshot snapshot = std::move(history_.back());
+  SceneSnapshot snapshot = std::move(history_.back());
   history_.pop_back();
   pending_.reset();
   if (!snapshot.Restore(false)) return false;
@@ -40,7 +40,7 @@ bool UndoHistory::Undo() {
 
 void UndoHistory::PushStarting() {
   if (!SameBoard()) history_.clear();
-  pending_ = BoardSnapshot::Capture();
+  pending_ = SceneSnapshot::Capture();
   board_ = ObjectManager::instance ? ObjectManager::instance->CubeParent : nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "platform/Object.h"
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 
 // Takes back counted pushes, one per call, any number in a row: the board goes back to just before
 // the push while the level clock and any countdown run on. Lives beside the player's controller,
@@ -27,7 +27,7 @@ class UndoHistory : public engine::Component {
   void KeepCountedPush();
   bool SameBoard() const;
 
-  std::deque<BoardSnapshot> history_;
-  std::optional<BoardSnapshot> pending_;  // taken as the push under way started
+  std::deque<SceneSnapshot> history_;
+  std::optional<SceneSnapshot> pending_;  // taken as the push under way started
   engine::Handle<engine::GameObject> board_;  // the cube container the snapshots belong to
 };

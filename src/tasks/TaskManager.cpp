@@ -13,7 +13,7 @@
 #include "dialogue/DialogueManager.h"
 #include "events/EventManager.h"
 #include "mechanics/Cube.h"
-#include "mechanics/Board.h"
+#include "mechanics/StageBuilder.h"
 #include "mechanics/ControlButtons.h"
 #include "mechanics/PlayState.h"
 #include "platform/Localization.h"
@@ -64,8 +64,8 @@ std::vector<glm::ivec3> CellsHeldByCubes(const PlayState& play) {
     const std::vector<glm::ivec3> held = cube.HeldCells(moving);
     cells.insert(cells.end(), held.begin(), held.end());
   };
-  if (Board::instance)
-    for (engine::GameObject* holder : {Board::instance->CubeGroups(), Board::instance->CubesMadeInPlay()})
+  if (StageBuilder::instance)
+    for (engine::GameObject* holder : {StageBuilder::instance->CubeGroups(), StageBuilder::instance->CubesMadeInPlay()})
       if (holder)
         for (const Cube* cube : holder->GetComponentsInChildren<Cube>(true)) hold(*cube, false);
   if (play.staticPredict)
@@ -162,7 +162,7 @@ void TaskManager::InitTaskWithoutDialogue() {
 // A level that cannot be read or built is not started: playing on would use the previous level's records.
 bool TaskManager::LoadLevel() {
   DataManager* data = DataManager::instance.get();
-  Board* objects = Board::instance.get();
+  StageBuilder* objects = StageBuilder::instance.get();
   if (!data || !objects || !data->LoadLevelFile() || !objects->InitGame()) {
     engine::Log::Error(fmt::format("Level {} is not started", data ? data->currentLevel : 0));
     return false;
@@ -207,7 +207,7 @@ void TaskManager::StartTask() {
 
   data->CreateArrayData();
   data->CopyArrayData();
-  if (Board::instance) Board::instance->StartGame();
+  if (StageBuilder::instance) StageBuilder::instance->StartGame();
   if (ui.IngameUI) ui.IngameUI->SetActive(true);
   SetText(ui.ingameLevelText, fmt::format("Lv: {}", data->currentLevel));
 
@@ -241,7 +241,7 @@ engine::Routine TaskManager::EndLevel(bool isWin) {
   co_await engine::Seconds(0.5f);
   proceedingBatch = nullptr;
   isProceeding = false;
-  if (Board::instance) Board::instance->HideAllObjects();
+  if (StageBuilder::instance) StageBuilder::instance->HideAllObjects();
   if (isWin && DataManager::instance) DataManager::instance->UpdateUserData(Timer, Play().stepCount);
   if (LevelMenus::instance) LevelMenus::instance->LevelEnd(isWin);
   PlaySound(isWin ? "levelSuccess" : "levelFailed");
@@ -516,7 +516,7 @@ void TaskManager::RandomCube() {
     const int y = engine::Random::Range(0, n);
     const int z = engine::Random::Range(0, n);
     const glm::ivec3 candidate(x, y, z);
-    if (!data->cubeTypeArrayCopy.Get(candidate) && candidate != player &&
+    if (!data->cubeTypeArrayCopy().Get(candidate) && candidate != player &&
         std::find(held.begin(), held.end(), candidate) == held.end())
       cell = candidate;
   }
@@ -541,9 +541,9 @@ void TaskManager::RandomCube() {
   }
   cube->portal_index = -1;
   cube->LoadFromCubePrototype(*definition, -1, false);
-  if (engine::GameObject* container = Board::instance ? Board::instance->CubesMadeInPlay() : nullptr)
+  if (engine::GameObject* container = StageBuilder::instance ? StageBuilder::instance->CubesMadeInPlay() : nullptr)
     copy->SetParent(container);
-  data->cubeTypeArrayCopy.Set(*cell, *kind);
+  data->cubeTypeArrayCopy().Set(*cell, *kind);
 }
 
 void TaskManager::TimerStart() {

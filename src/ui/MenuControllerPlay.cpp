@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "mechanics/Board.h"
+#include "mechanics/StageBuilder.h"
 #include "mechanics/PlayState.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -152,7 +152,7 @@ void MenuController::PauseGame() {
   MoveVolumes(0.0f);
   ui::SetActive(LevelPauseUi, true);
   ui::SetActive(LevelPauseUi_Bloom, true);
-  if (Board::instance) Board::instance->HideAllObjects();
+  if (StageBuilder::instance) StageBuilder::instance->HideAllObjects();
   if (PlayState::instance) PlayState::instance->isGamePause = true;
   if (PlaySceneButtonManager* manager = playSceneButtonManager.get())
     manager->SetButtonsActive(false);
@@ -168,7 +168,7 @@ void MenuController::PauseCancel() {
   MoveVolumes(4.0f);
   ui::SetActive(LevelPauseUi, false);
   ui::SetActive(LevelPauseUi_Bloom, false);
-  if (Board::instance) Board::instance->ShowAllObjects();
+  if (StageBuilder::instance) StageBuilder::instance->ShowAllObjects();
   if (PlayState::instance) PlayState::instance->isGamePause = false;
   if (ScenesManager::instance && ScenesManager::instance->GetSceneName() == "PlayScene") {
     ShowIngameUIAndButtons();

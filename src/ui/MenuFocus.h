@@ -8,7 +8,7 @@
 
 #include "platform/FocusNavigation.h"
 #include "platform/Object.h"
-#include "ui/NoticeBoard.h"
+#include "ui/NoticeWindow.h"
 
 class MenuController;
 
@@ -47,7 +47,7 @@ class MenuFocus : public engine::Component {
  public:
   engine::Handle<engine::GameObject> ring;  // a root's direct child, placed over the focus
   engine::Handle<engine::GameObject> pointerEvents;  // the object of the UI event system
-  engine::Handle<NoticeBoard> notices;  // over every screen: while it shows, the keys are its own
+  engine::Handle<NoticeWindow> notices;  // over every screen: while it shows, the keys are its own
 
   void Update() override;
   void LateUpdate() override;

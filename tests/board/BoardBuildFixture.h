@@ -18,7 +18,7 @@
 #include "platform/World.h"
 #include "progress/TempFolders.h"
 #include "platform/Widgets.h"
-#include "scenes/BoardObjects.h"
+#include "scenes/PlaySceneObjects.h"
 
 namespace board_test {
 
@@ -68,7 +68,7 @@ class BoardBuildFixture : public TempFolders {
     TempFolders::SetUp();
     world.CreateObject("PlayState")->AddComponent<PlayState>();
     data = world.CreateObject("DataManager")->AddComponent<DataManager>();
-    board = BuildBoardObjects(world);
+    board = BuildPlaySceneObjects(world);
     objects = board.objectManager->GetComponent<ObjectManager>();
   }
 
@@ -100,7 +100,7 @@ class BoardBuildFixture : public TempFolders {
 
   engine::World world;
   DataManager* data = nullptr;
-  BoardObjects board;
+  PlaySceneObjects board;
   ObjectManager* objects = nullptr;
 };
 

@@ -358,7 +358,7 @@ TEST_F(BoardBuild, RemovingACubeFreesItsCellInTheLiveGrid) {
   Cube* gold = CubesOf("g").at(0);
   gold->gameObject().SetPosition({1.7f, 0.2f, 2.9f});  // mid-move: the cell is the truncated position
   gold->DestroyArrayData();
-  EXPECT_EQ(data->cubeTypeArrayCopy.Get({1, 0, 2}), std::nullopt);
-  EXPECT_EQ(data->cubeTypeArrayCopy.Get({2, 2, 2}), CubeType::Soil);
+  EXPECT_EQ(data->cubeTypeArrayCopy().Get({1, 0, 2}), std::nullopt);
+  EXPECT_EQ(data->cubeTypeArrayCopy().Get({2, 2, 2}), CubeType::Soil);
   EXPECT_EQ(data->cubeTypeArray.Get({1, 0, 2}), CubeType::Gold);
 }

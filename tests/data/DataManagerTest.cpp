@@ -134,7 +134,7 @@ TEST_F(DataManagerTest, FileToDataManagerTakesTheFileIn) {
   ASSERT_TRUE(Load(1));
   manager->CreateArrayData();
   manager->CopyArrayData();
-  const OccupancyGrid live = manager->cubeTypeArrayCopy;
+  const OccupancyGrid live = manager->cubeTypeArrayCopy();
 
   LevelReadResult read = ReadLevelFile(Level(5));
   ASSERT_TRUE(read.file);
@@ -149,7 +149,7 @@ TEST_F(DataManagerTest, FileToDataManagerTakesTheFileIn) {
   EXPECT_NE(manager->batchFlow.startBatch, file.batchFlow.startBatch);
   EXPECT_EQ(manager->batchFlow.midBatch, file.batchFlow.midBatch);
   EXPECT_EQ(manager->cubeTypeArray, OccupancyGrid(5));  // empty, of the new extent
-  EXPECT_EQ(manager->cubeTypeArrayCopy, live);          // still the previous level's
+  EXPECT_EQ(manager->cubeTypeArrayCopy(), live);          // still the previous level's
 }
 
 TEST_F(DataManagerTest, GridsHoldTheCubesOfEveryGroup) {
@@ -168,9 +168,35 @@ TEST_F(DataManagerTest, GridsHoldTheCubesOfEveryGroup) {
   EXPECT_EQ(grid, expected);
 
   manager->CopyArrayData();
-  manager->cubeTypeArrayCopy.Set({0, 0, 0}, std::nullopt);
-  manager->cubeTypeArrayCopy.Set({2, 2, 2}, CubeType::Wood);
+  manager->cubeTypeArrayCopy().Set({0, 0, 0}, std::nullopt);
+  manager->cubeTypeArrayCopy().Set({2, 2, 2}, CubeType::Wood);
   EXPECT_EQ(manager->cubeTypeArray, expected);
+}
+
+// The play scene's board value keeps the live grid while it is there; the grid goes into it, and
+// back into the store, as it stands.
+TEST_F(DataManagerTest, LiveGridMovesIntoItsHolderAndBackAsItStands) {
+  WriteResource("Levels(Release)/1", Level(4, R"({"PosX": 1, "cubeType": 4})"));
+  ASSERT_TRUE(Load(1));
+  ASSERT_TRUE(manager->CreateArrayData());
+  manager->CopyArrayData();
+
+  OccupancyGrid holder;
+  manager->KeepLiveGridIn(&holder);
+  EXPECT_TRUE(manager->KeepsLiveGridIn(&holder));
+  EXPECT_EQ(holder, manager->cubeTypeArray) << "the grid came in as it stood";
+  manager->cubeTypeArrayCopy().Set({2, 2, 2}, CubeType::Wood);
+  EXPECT_EQ(holder.Get({2, 2, 2}), CubeType::Wood) << "play writes into the holder";
+  holder.Set({3, 3, 3}, CubeType::Gold);
+  EXPECT_EQ(manager->cubeTypeArrayCopy().Get({3, 3, 3}), CubeType::Gold) << "the store reads the holder";
+
+  const OccupancyGrid held = holder;
+  manager->KeepLiveGridIn(nullptr);
+  EXPECT_FALSE(manager->KeepsLiveGridIn(&holder));
+  holder = OccupancyGrid(4);
+  EXPECT_EQ(manager->cubeTypeArrayCopy(), held) << "the grid went back as it stood";
+  manager->CopyArrayData();
+  EXPECT_EQ(manager->cubeTypeArrayCopy(), manager->cubeTypeArray);
 }
 
 TEST_F(DataManagerTest, CreateArrayDataRefusesACubeOutsideTheStage) {
@@ -230,10 +256,10 @@ TEST(DataManagerPortals, IntToVectorAndBack) {
 }
 
 TEST_F(DataManagerTest, ListAllTestDataLogsTheLiveGrid) {
-  manager->cubeTypeArrayCopy = OccupancyGrid(3);
-  manager->cubeTypeArrayCopy.Set({2, 0, 1}, CubeType::Obastacle);
-  manager->cubeTypeArrayCopy.Set({0, 1, 2}, CubeType::LimitGoldM);
-  manager->cubeTypeArrayCopy.Set({0, 1, 0}, CubeType::Gold);
+  manager->cubeTypeArrayCopy() = OccupancyGrid(3);
+  manager->cubeTypeArrayCopy().Set({2, 0, 1}, CubeType::Obastacle);
+  manager->cubeTypeArrayCopy().Set({0, 1, 2}, CubeType::LimitGoldM);
+  manager->cubeTypeArrayCopy().Set({0, 1, 0}, CubeType::Gold);
   Log::Clear();
   manager->ListAllTestData();
   std::vector<std::string> lines;
@@ -275,7 +301,7 @@ TEST_P(DataManagerFailedLoad, LogsAnErrorAndChangesNothing) {
   const auto middle = m.batchFlow.midBatch;
   const auto portals = m.portalPosition;
   const auto portalArray = m.portalArray;
-  const OccupancyGrid grid = m.cubeTypeArray, live = m.cubeTypeArrayCopy;
+  const OccupancyGrid grid = m.cubeTypeArray, live = m.cubeTypeArrayCopy();
   const int errors = ErrorCount();
 
   EXPECT_FALSE(Load(c.level));
@@ -291,7 +317,7 @@ TEST_P(DataManagerFailedLoad, LogsAnErrorAndChangesNothing) {
   EXPECT_EQ(m.portalPosition, portals);
   EXPECT_EQ(m.portalArray, portalArray);
   EXPECT_EQ(m.cubeTypeArray, grid);
-  EXPECT_EQ(m.cubeTypeArrayCopy, live);
+  EXPECT_EQ(m.cubeTypeArrayCopy(), live);
 }
 
 namespace {

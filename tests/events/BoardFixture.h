@@ -97,7 +97,7 @@ class BoardFixture : public ::testing::Test {
     return cubes;
   }
 
-  std::optional<CubeType> Grid(glm::ivec3 cell) const { return data->cubeTypeArrayCopy.Get(cell); }
+  std::optional<CubeType> Grid(glm::ivec3 cell) const { return data->cubeTypeArrayCopy().Get(cell); }
 
   void Frames(int count) { world.Frames(count); }
 };

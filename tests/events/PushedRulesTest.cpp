@@ -42,7 +42,7 @@ TEST_F(PushedRulesTest, AGoldCubeLitOnItsWayBurnsItsNeighbourAfterItStops) {
   EXPECT_EQ(b.Grid({2, 1, 0}), std::nullopt);
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_TRUE(PlayState::instance->PlayerCanMove);
-  EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy), std::vector<std::string>{});
+  EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy()), std::vector<std::string>{});
 }
 
 TEST_F(PushedRulesTest, ACubeSlidingThroughABeamIsDestroyedAndThePushEnds) {
@@ -59,7 +59,7 @@ TEST_F(PushedRulesTest, ACubeSlidingThroughABeamIsDestroyedAndThePushEnds) {
   ASSERT_TRUE(b.RunUntilSettled());
   EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_FALSE(PlayState::instance->staticPredict);
-  EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy), std::vector<std::string>{});
+  EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 constexpr vec3 kX(1, 0, 0);
 
-std::vector<std::string> Faults(const PlayBoard& b) { return BoardFaults(b.world, b.data->cubeTypeArrayCopy); }
+std::vector<std::string> Faults(const PlayBoard& b) { return BoardFaults(b.world, b.data->cubeTypeArrayCopy()); }
 
 }  // namespace
 
@@ -256,7 +256,7 @@ TEST_F(MoveEngineTest, CubeWaitsInFrontOfATakenFinishingPoint) {
       PlayState::instance->WoodCubes = {mover};
     mover->movePrediction = {kX, kX, kX};
     mover->eventTypes = {Gold, Gold, Gold};
-    b.data->cubeTypeArrayCopy.Set({0, 0, 0}, std::nullopt);
+    b.data->cubeTypeArrayCopy().Set({0, 0, 0}, std::nullopt);
     PlayState::instance->staticPredict = true;
     PlayState::instance->PlayerCanMove = false;
     Log::Clear();

@@ -26,7 +26,7 @@
 #include "platform/FollowCamera.h"
 #include "presentation/CameraPosition.h"
 #include "presentation/ParticleManager.h"
-#include "scenes/BoardObjects.h"
+#include "scenes/PlaySceneObjects.h"
 #include "tasks/TaskManager.h"
 
 // What each direction key does for each side the camera looks from: right, left, up, down.
@@ -66,7 +66,7 @@ class PlayBoard {
     events = world.CreateObject("EventManager")->AddComponent<EventManager>();
     tasks = world.CreateObject("TaskManager")->AddComponent<TaskManager>();
     world.CreateObject("ParticleManager")->AddComponent<ParticleManager>()->AssignEffectTemplates();
-    board = BuildBoardObjects(world);
+    board = BuildPlaySceneObjects(world);
     objects = board.objectManager->GetComponent<ObjectManager>();
     controller = board.player->GetComponent<CubeController>();
     loaded = data->FileToDataManager(Level(stageSize, cubes)) && objects->InitGame() && data->CreateArrayData();
@@ -120,7 +120,7 @@ class PlayBoard {
     return all;
   }
 
-  std::optional<CubeType> Grid(glm::ivec3 cell) const { return data->cubeTypeArrayCopy.Get(cell); }
+  std::optional<CubeType> Grid(glm::ivec3 cell) const { return data->cubeTypeArrayCopy().Get(cell); }
 
   // Steps the cursor onto the cell and lets the hover tracking see it.
   void PutCursor(glm::ivec3 cell) {
@@ -205,7 +205,7 @@ class PlayBoard {
   DataManager* data = nullptr;
   EventManager* events = nullptr;
   TaskManager* tasks = nullptr;
-  BoardObjects board;
+  PlaySceneObjects board;
   ObjectManager* objects = nullptr;
   CubeController* controller = nullptr;
   AudioManager* sound = nullptr;

@@ -34,7 +34,7 @@ class PushPlayTest : public TempFolders {
     ASSERT_TRUE(PlayState::instance->staticPredict);
     ASSERT_TRUE(b.RunUntilSettled());
     EXPECT_TRUE(PlayState::instance->PlayerCanMove);
-    EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy), std::vector<std::string>{});
+    EXPECT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy()), std::vector<std::string>{});
   }
 };
 

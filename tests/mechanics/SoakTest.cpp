@@ -65,7 +65,7 @@ TEST_P(SoakTest, RandomPushesKeepTheGridTrue) {
     b.Pick(cell);
     b.controller->MoveToNext(d.x, d.y, d.z);
     ASSERT_TRUE(b.RunUntilSettled(30.0f));
-    ASSERT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy), std::vector<std::string>{});
+    ASSERT_EQ(BoardFaults(b.world, b.data->cubeTypeArrayCopy()), std::vector<std::string>{});
   }
 }
 

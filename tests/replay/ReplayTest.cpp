@@ -17,7 +17,7 @@
 
 #include "NamedCases.h"
 #include "progress/TempFolders.h"
-#include "scenes/BoardSearch.h"
+#include "scenes/LevelSearch.h"
 #include "scenes/Replay.h"
 
 namespace {

@@ -11,10 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "../NamedCases.h"
+#include "data/DataManager.h"
 #include "data/LevelReader.h"
 #include "dialogue/DialogueManager.h"
 #include "mechanics/InputPlayer.h"
 #include "mechanics/BoardRules.h"
+#include "mechanics/PlayState.h"
 #include "platform/Random.h"
 #include "progress/TempFolders.h"
 #include "scenes/Replay.h"
@@ -24,7 +26,8 @@
 
 // The rules over a board value play every shipped solution, and a fixed script on every test level,
 // to the same board as the whole game does: the same cubes with the same kinds, counts and flags in
-// the same cells, the same grid, steps and result.
+// the same cells, the same grid, steps and result; and the play scene's own board value holds the
+// same grid, steps and push flags as the rules' value.
 
 namespace {
 
@@ -81,6 +84,15 @@ std::vector<PlayInput> Inputs(const std::string& script) {
   return inputs;
 }
 
+json GridReport(const BoardState& s) {
+  json grid = json::array();
+  for (int x = 0; x < s.grid.Extent(); ++x)
+    for (int y = 0; y < s.grid.Extent(); ++y)
+      for (int z = 0; z < s.grid.Extent(); ++z)
+        if (std::optional<CubeType> kind = s.KindAt({x, y, z})) grid.push_back({{"pos", {x, y, z}}, {"type", ToString(*kind)}});
+  return grid;
+}
+
 // The board as the replay report shows it.
 json Report(const LevelRules& level, const BoardState& s) {
   json report;
@@ -102,13 +114,20 @@ json Report(const LevelRules& level, const BoardState& s) {
                     {"isEvent", c->isEvent},
                     {"label", c->hasLabel ? std::to_string(c->label) : ""}});
   report["cubes"] = list;
-  json grid = json::array();
-  for (int x = 0; x < s.extent; ++x)
-    for (int y = 0; y < s.extent; ++y)
-      for (int z = 0; z < s.extent; ++z)
-        if (std::optional<CubeType> kind = s.KindAt({x, y, z})) grid.push_back({{"pos", {x, y, z}}, {"type", ToString(*kind)}});
-  report["grid"] = grid;
+  report["grid"] = GridReport(s);
   return report;
+}
+
+// The field groups the play scene's board value holds so far. Once the level has ended (as `rules`
+// tells) the player's leave to move is left out: the game lets a push under way end after the
+// level's end took that leave, and gives it back, where the rules end the push first.
+json SceneBoardPart(const BoardState& s, const BoardState& rules) {
+  json part = {{"grid", GridReport(s)},
+               {"stepCount", s.stepCount},
+               {"staticPredict", s.staticPredict},
+               {"dynamicPredict", s.dynamicPredict}};
+  if (!rules.isGameEnd) part["playerCanMove"] = s.playerCanMove;
+  return part;
 }
 
 // The fields of the game's report that the board value holds, positions as cells.
@@ -144,6 +163,12 @@ LevelRules::Guide LiveGuide() {
   return guide;
 }
 
+// The grid play reads and writes is the one the play scene's board value holds.
+bool SceneBoardHoldsTheLiveGrid() {
+  return PlayState::instance && DataManager::instance &&
+         DataManager::instance->KeepsLiveGridIn(&PlayState::instance->board.grid);
+}
+
 using named_cases::PrintTo;
 
 class BoardRulesPlay : public TempFolders, public ::testing::WithParamInterface<Play> {};
@@ -164,6 +189,7 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
   ReplaySession::ResetProcessState(options);
   ReplaySession live(options, text);
   ASSERT_TRUE(live.StartLevel());
+  ASSERT_TRUE(SceneBoardHoldsTheLiveGrid());
   level->guide = LiveGuide();
   InputPlayer board(*level, board_rules::StartingBoard(*level, options.seed), options.dt);
   ASSERT_EQ(board.state().random.draws, LiveRandom(options.seed).draws) << "the random source at the start";
@@ -177,10 +203,17 @@ TEST_P(BoardRulesPlay, EndsEveryInputOnTheSameBoardAsTheGame) {
     board.Apply(inputs[i]);
     ASSERT_EQ(Report(*level, board.state()).dump(1), Kept(live.Report()).dump(1))
         << "after input " << i + 1 << " of: " << play.script;
+    ASSERT_EQ(SceneBoardPart(PlayState::instance->board, board.state()).dump(1),
+              SceneBoardPart(board.state(), board.state()).dump(1))
+        << "the scene's board value, after input " << i + 1 << " of: " << play.script;
   }
   live.Settle();
   board.Settle();
   EXPECT_EQ(Report(*level, board.state()).dump(1), Kept(live.Report()).dump(1)) << "at rest";
+  EXPECT_TRUE(SceneBoardHoldsTheLiveGrid()) << "at rest";
+  EXPECT_EQ(SceneBoardPart(PlayState::instance->board, board.state()).dump(1),
+            SceneBoardPart(board.state(), board.state()).dump(1))
+      << "the scene's board value at rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPlay, BoardRulesPlay, ::testing::ValuesIn(Plays()), named_cases::ByName());

@@ -14,7 +14,7 @@
 #include "mechanics/InputPlayer.h"
 #include "mechanics/BoardSolver.h"
 #include "progress/TempFolders.h"
-#include "scenes/BoardSearch.h"
+#include "scenes/LevelSearch.h"
 #include "scenes/Replay.h"
 
 namespace {

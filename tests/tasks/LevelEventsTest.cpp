@@ -170,7 +170,7 @@ TEST_F(LevelEventsTest, RandomCubesAppearAfterEveryThirdCountedMove) {
     const glm::ivec3 cell = CellOf(cube->gameObject().position());
     EXPECT_EQ(cube->cubeType, CubeType::Soil);
     EXPECT_EQ(cube->portal_index, -1);
-    EXPECT_EQ(data->cubeTypeArrayCopy.Get(cell), CubeType::Soil);
+    EXPECT_EQ(data->cubeTypeArrayCopy().Get(cell), CubeType::Soil);
     EXPECT_NE(cell, glm::ivec3(0, 0, 0)) << "neither the gold cube's nor the player's cell";
   }
 }
@@ -200,7 +200,7 @@ TEST_F(LevelEventsTest, AFullBoardCannotRespawn) {
   world().Frame();
   EXPECT_TRUE(Log::Contains("cannot respawn"));
   EXPECT_TRUE(RandomCubes().empty());
-  EXPECT_EQ(data->cubeTypeArrayCopy.Get({0, 0, 0}), std::nullopt) << "the player's cell stays free";
+  EXPECT_EQ(data->cubeTypeArrayCopy().Get({0, 0, 0}), std::nullopt) << "the player's cell stays free";
 }
 
 TEST_F(LevelEventsTest, AMoveRandomEventWithoutKindsPlacesNothing) {

@@ -53,7 +53,7 @@ TEST_F(LevelStartTest, LoadingPassesThroughTheDialogueStepAndStartsInTheNextFram
   EXPECT_EQ(menu->maxStepText->text, "★★★ ≤ 5") << "the steps the third star asks for";
   EXPECT_TRUE(PlayState::instance->PlayerCanMove);
   EXPECT_TRUE(board->At({2, 1, 1}, CubeType::Soil)) << "the level's own board";
-  EXPECT_EQ(data->cubeTypeArrayCopy.Get({2, 1, 1}), CubeType::Soil);
+  EXPECT_EQ(data->cubeTypeArrayCopy().Get({2, 1, 1}), CubeType::Soil);
 }
 
 TEST_F(LevelStartTest, ALevelThatCannotBeReadIsNotStarted) {

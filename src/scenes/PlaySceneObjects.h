@@ -5,8 +5,8 @@ namespace engine {
 class World;
 }
 
-// The play scene's board: what the level is built into.
-struct BoardObjects {
+// The play scene's objects: what the level is built into.
+struct PlaySceneObjects {
   engine::Handle<engine::GameObject> stage;          // "Stage": StageSettings, with its "Outline"
   engine::Handle<engine::GameObject> wall;           // "Wall": holder of the six walls
   engine::Handle<engine::GameObject> cubeFragment;   // "CubeFragment"
@@ -17,4 +17,4 @@ struct BoardObjects {
 
 // Creates the board's objects, wired to each other, in the world; the level is built into them later
 // (ObjectManager::InitGame). Registers the game's templates first.
-BoardObjects BuildBoardObjects(engine::World& world);
+PlaySceneObjects BuildPlaySceneObjects(engine::World& world);

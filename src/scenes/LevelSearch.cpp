@@ -1,4 +1,4 @@
-#include "scenes/BoardSearch.h"
+#include "scenes/LevelSearch.h"
 
 #include <algorithm>
 

@@ -6,14 +6,14 @@
 
 namespace {
 
-using NoticeBoardTest = MenuWorld;
+using NoticeWindowTest = MenuWorld;
 
 std::string NoticeShown(const engine::World& world) {
   const engine::GameObject* text = world.Find("noticeText");
   return text && text->activeInHierarchy() ? text->GetComponent<engine::Text>()->text : "(none)";
 }
 
-TEST_F(NoticeBoardTest, NoticesFollowOneAnotherUntilPressedAndARepeatIsNotShownAgain) {
+TEST_F(NoticeWindowTest, NoticesFollowOneAnotherUntilPressedAndARepeatIsNotShownAgain) {
   Launch();
   EXPECT_EQ(NoticeShown(world), "(none)");
   const PlayerNotice full{PlayerNotice::Kind::WinNotSavedNoRoom, {"/games/data"}};
@@ -32,7 +32,7 @@ TEST_F(NoticeBoardTest, NoticesFollowOneAnotherUntilPressedAndARepeatIsNotShownA
   EXPECT_EQ(NoticeShown(world), "这次过关无法保存：存放这个文件夹的磁盘已满：\n/games/data");
 }
 
-TEST_F(NoticeBoardTest, EveryKindOfNoticeHasItsTextInEveryLanguage) {
+TEST_F(NoticeWindowTest, EveryKindOfNoticeHasItsTextInEveryLanguage) {
   Launch();
   for (const char* language : {"en", "Tchinese", "Schinese"}) {
     engine::Localization::SetLanguage(language);
@@ -48,7 +48,7 @@ TEST_F(NoticeBoardTest, EveryKindOfNoticeHasItsTextInEveryLanguage) {
   }
 }
 
-TEST_F(NoticeBoardTest, FoldersInTheHomeFolderAreShownShort) {
+TEST_F(NoticeWindowTest, FoldersInTheHomeFolderAreShownShort) {
   const char* home = std::getenv("HOME");
   ASSERT_TRUE(home);
   Launch();

@@ -1,4 +1,4 @@
-#include "ui/NoticeBoard.h"
+#include "ui/NoticeWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,33 +33,33 @@ std::string HomeShortened(std::string text) {
 
 }  // namespace
 
-void NoticeBoard::Awake() {
+void NoticeWindow::Awake() {
   NoticeListener::instance = engine::Handle<NoticeListener>(this, *this);
   gameObject().persistent = true;
   if (DataManager::instance)
     for (const PlayerNotice& notice : DataManager::instance->TakeUntoldNotices()) Tell(notice);
 }
 
-void NoticeBoard::Start() {
-  engine::Handle<NoticeBoard> self(this);
+void NoticeWindow::Start() {
+  engine::Handle<NoticeWindow> self(this);
   if (noticeOkButton) noticeOkButton->onClick.AddListener([self] {
       if (self) self->Dismiss();
     });
   ShowFirst();
 }
 
-void NoticeBoard::Tell(const PlayerNotice& notice) {
+void NoticeWindow::Tell(const PlayerNotice& notice) {
   if (std::find(notices_.begin(), notices_.end(), notice) != notices_.end()) return;
   notices_.push_back(notice);
   if (notices_.size() == 1) ShowFirst();
 }
 
-void NoticeBoard::Dismiss() {
+void NoticeWindow::Dismiss() {
   if (!notices_.empty()) notices_.pop_front();
   ShowFirst();
 }
 
-void NoticeBoard::ShowFirst() {
+void NoticeWindow::ShowFirst() {
   if (noticePanel) noticePanel->SetActive(!notices_.empty());
   if (notices_.empty() || !noticeText) return;
   noticeText->key = KeyOf(notices_.front().kind);

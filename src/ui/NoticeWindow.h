@@ -9,7 +9,7 @@
 // Tells the player, over every screen, what went wrong below the menus: one notice at a time, in
 // the current language, until its button is pressed; the next one follows. A notice equal to one
 // shown or waiting is not repeated.
-class NoticeBoard : public engine::Component, public NoticeListener {
+class NoticeWindow : public engine::Component, public NoticeListener {
  public:
   engine::Handle<engine::GameObject> noticePanel;
   engine::Handle<engine::LocalizedText> noticeText;

@@ -4,12 +4,12 @@
 class CubeRules;
 class OccupancyGrid;
 
-// The board of the level being played: the live grid, the scene's edge and the rules' cell queries.
-class LiveBoard final : public BoardQuery {
+// Cell queries over the level being played: the live grid, the scene's edge and the rules' cell queries.
+class LiveSceneQuery final : public BoardQuery {
  public:
-  LiveBoard(const OccupancyGrid* grid, int32_t extent, CubeRules* rules) : grid_(grid), extent_(extent), rules_(rules) {}
+  LiveSceneQuery(const OccupancyGrid* grid, int32_t extent, CubeRules* rules) : grid_(grid), extent_(extent), rules_(rules) {}
   // The scene's: the level store's live grid, the play state's edge and the recorded rules.
-  static LiveBoard Current();
+  static LiveSceneQuery Current();
 
   int32_t Extent() const override { return extent_; }
   std::optional<CubeType> KindAt(glm::ivec3 cell) const override;

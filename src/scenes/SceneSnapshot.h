@@ -23,7 +23,7 @@ class Cube;
 // its old look again, remakes cubes that were destroyed and removes cubes made since.
 // The rules' fire, water and dissolving effects still to land are carried and started again with the
 // time they had left; other timed effects under way (motions, punches) are stopped.
-class BoardSnapshot {
+class SceneSnapshot {
  public:
   struct CubeState {
     engine::Handle<Cube> object;  // the cube it was taken from; a restore that remakes it points here anew
@@ -62,7 +62,7 @@ class BoardSnapshot {
   };
 
   // What the scene shows now; none without a board (no level store, board or controller).
-  static std::optional<BoardSnapshot> Capture();
+  static std::optional<SceneSnapshot> Capture();
 
   // Puts the state back. The level clock stays as it runs unless `withClock`.
   // False when there is no board to put it into.
@@ -100,8 +100,7 @@ class BoardSnapshot {
 
   std::vector<CubeState> cubes_;
   TaskState tasks_;
-  int32_t gridExtent_ = 0;
-  std::vector<OccupancyGrid::Filled> filledCells_;  // of the live grid: boards are kept at every push
+  OccupancyGrid grid_;  // the live grid, as the board value holds it
   int32_t stepCount_ = 0;
   bool playerCanMove = true;
   glm::vec3 cursor_{0.0f};

@@ -2,10 +2,11 @@
 #include "data/Enums.h"
 #include "platform/Object.h"
 
-// The play scene's board as play reaches it; the scene's board builder records itself here.
-class Board {
+// The builder and holder of the play scene's stage objects, as play reaches it; the scene's builder
+// (ObjectManager) records itself here.
+class StageBuilder {
  public:
-  static inline engine::Handle<Board> instance;
+  static inline engine::Handle<StageBuilder> instance;
 
   // False, with an error logged, when the stage or a cube cannot be built.
   virtual bool InitGame() = 0;
@@ -23,5 +24,5 @@ class Board {
   virtual engine::GameObject* Fragments() const = 0;
 
  protected:
-  ~Board() = default;
+  ~StageBuilder() = default;
 };

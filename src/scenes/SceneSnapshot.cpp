@@ -1,4 +1,4 @@
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,15 +75,15 @@ int32_t LabelCount(const std::string& label, int32_t otherwise) {
 
 }  // namespace
 
-std::optional<BoardSnapshot> BoardSnapshot::Capture() {
+std::optional<SceneSnapshot> SceneSnapshot::Capture() {
   DataManager* data = DataManager::instance.get();
   ObjectManager* objects = ObjectManager::instance.get();
   TaskManager* tasks = TaskManager::instance.get();
   CubeController* controller = Controller();
   if (!data || !objects || !tasks || !controller || !PlayState::instance) return std::nullopt;
 
-  std::optional<BoardSnapshot> taken(std::in_place);
-  BoardSnapshot& s = *taken;
+  std::optional<SceneSnapshot> taken(std::in_place);
+  SceneSnapshot& s = *taken;
   const std::vector<std::pair<Cube*, bool>> cubes = BoardCubes(*objects);
   std::vector<std::pair<const Cube*, int32_t>> index;  // by cube, for the few look-ups below
   index.reserve(cubes.size());
@@ -123,8 +123,7 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
   s.tasks_.timer = tasks->Timer;
   ForEachCondition(data->batchFlow, [&](CubeDataInfo& info) { s.tasks_.targets.push_back(indexOf(info.targetObject.get())); });
 
-  s.gridExtent_ = data->cubeTypeArrayCopy.Extent();
-  s.filledCells_ = data->cubeTypeArrayCopy.FilledCells();
+  s.grid_ = data->cubeTypeArrayCopy();
   s.stepCount_ = PlayState::instance->stepCount;
   s.playerCanMove = PlayState::instance->PlayerCanMove;
   s.cursor_ = controller->gameObject().position();
@@ -145,7 +144,7 @@ std::optional<BoardSnapshot> BoardSnapshot::Capture() {
   return taken;
 }
 
-bool BoardSnapshot::Restore(bool withClock) {
+bool SceneSnapshot::Restore(bool withClock) {
   DataManager* data = DataManager::instance.get();
   ObjectManager* objects = ObjectManager::instance.get();
   TaskManager* tasks = TaskManager::instance.get();
@@ -169,7 +168,7 @@ bool BoardSnapshot::Restore(bool withClock) {
       if (auto* detector = cube->portalCollider->GetComponent<PortalDetector>()) detector->collideObject.reset();
   objects->world().physics.ForgetContacts();
 
-  data->cubeTypeArrayCopy = OccupancyGrid(gridExtent_, filledCells_);
+  data->cubeTypeArrayCopy() = grid_;
   PlayState::instance->stepCount = stepCount_;
   PlayState::instance->PlayerCanMove = playerCanMove;
   PlayState::instance->staticPredict = false;
@@ -182,13 +181,13 @@ bool BoardSnapshot::Restore(bool withClock) {
   return true;
 }
 
-Cube* BoardSnapshot::LiveCube(CubeState& state) const {
+Cube* SceneSnapshot::LiveCube(CubeState& state) const {
   if (state.object) return state.object.get();
   state.object = RemakeCube(state);
   return state.object.get();
 }
 
-Cube* BoardSnapshot::RemakeCube(CubeState& state) const {
+Cube* SceneSnapshot::RemakeCube(CubeState& state) const {
   ObjectManager& objects = *ObjectManager::instance;
   engine::World& world = objects.world();
   const engine::Template* source = engine::Resources::LoadTemplate(objects.cubeTemplate);
@@ -213,7 +212,7 @@ Cube* BoardSnapshot::RemakeCube(CubeState& state) const {
   return cube;
 }
 
-void BoardSnapshot::PutBack(CubeState& state, Cube& cube) const {
+void SceneSnapshot::PutBack(CubeState& state, Cube& cube) const {
   engine::World& world = cube.world();
   world.tweens.StopAll(cube.gameObject());
   if (cube.cubeType != state.cubeType || cube.portal_index != state.portalIndex) {
@@ -243,12 +242,12 @@ void BoardSnapshot::PutBack(CubeState& state, Cube& cube) const {
   cube.ShowCount(state.labelShown);
 }
 
-Cube* BoardSnapshot::CubeOf(int32_t index) const {
+Cube* SceneSnapshot::CubeOf(int32_t index) const {
   return index >= 0 && static_cast<size_t>(index) < cubes_.size() ? cubes_[static_cast<size_t>(index)].object.get()
                                                                    : nullptr;
 }
 
-void BoardSnapshot::RestoreTasks(bool withClock) const {
+void SceneSnapshot::RestoreTasks(bool withClock) const {
   TaskManager& tasks = *TaskManager::instance;
   if (!tasks_.isGameEnd) tasks.StopRoutine("StopTask");
   tasks.proceedingBatch = tasks_.proceedingBatch;
@@ -268,7 +267,7 @@ void BoardSnapshot::RestoreTasks(bool withClock) const {
   });
 }
 
-void BoardSnapshot::RestoreController() const {
+void SceneSnapshot::RestoreController() const {
   CubeController& controller = *Controller();
   engine::World& world = controller.world();
   world.tweens.StopAll(controller.gameObject());
@@ -291,7 +290,7 @@ void BoardSnapshot::RestoreController() const {
     if (Cube* water = CubeOf(i)) PlayState::instance->WaterCubes.emplace_back(water);
 }
 
-void BoardSnapshot::RestoreEffects() const {
+void SceneSnapshot::RestoreEffects() const {
   if (!EventManager::instance) return;
   for (const EffectState& state : effects_) {
     EventManager::PendingEffect effect;
@@ -302,7 +301,7 @@ void BoardSnapshot::RestoreEffects() const {
   }
 }
 
-DataFile BoardSnapshot::ToLevel(const DataFile& level) const {
+DataFile SceneSnapshot::ToLevel(const DataFile& level) const {
   DataFile out = level;
   out.cubeGroupList.clear();
   std::vector<std::pair<size_t, size_t>> places;  // per cube: its group in `out` and its place there
@@ -338,7 +337,7 @@ DataFile BoardSnapshot::ToLevel(const DataFile& level) const {
   return out;
 }
 
-SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) const {
+SavedPlay SceneSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) const {
   auto inFile = [&](int32_t index) { return index >= 0 ? placeInFile[static_cast<size_t>(index)] : -1; };
   SavedPlay play;
   play.stepCount = stepCount_;
@@ -358,11 +357,11 @@ SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) co
     if (cubes_[i].isEvent) play.eventCubes.push_back(placeInFile[i]);
   std::sort(play.eventCubes.begin(), play.eventCubes.end());
   for (int32_t target : tasks_.targets) play.targets.push_back(inFile(target));
-  const OccupancyGrid grid(gridExtent_, filledCells_);
-  for (int32_t x = 0; x < gridExtent_; ++x)
-    for (int32_t y = 0; y < gridExtent_; ++y)
-      for (int32_t z = 0; z < gridExtent_; ++z)
-        if (std::optional<CubeType> kind = grid.Get({x, y, z}))
+  const int32_t extent = grid_.Extent();
+  for (int32_t x = 0; x < extent; ++x)
+    for (int32_t y = 0; y < extent; ++y)
+      for (int32_t z = 0; z < extent; ++z)
+        if (std::optional<CubeType> kind = grid_.Get({x, y, z}))
           play.grid.push_back({x, y, z, static_cast<int32_t>(*kind)});
   if (random_) {
     std::ostringstream state;
@@ -372,7 +371,7 @@ SavedPlay BoardSnapshot::SavedPlayOf(const std::vector<int32_t>& placeInFile) co
   return play;
 }
 
-bool BoardSnapshot::TakeSavedPlay(const SavedPlay& play) {
+bool SceneSnapshot::TakeSavedPlay(const SavedPlay& play) {
   DataManager* data = DataManager::instance.get();
   if (!data) return false;
   BatchFlow& flow = data->batchFlow;
@@ -394,10 +393,9 @@ bool BoardSnapshot::TakeSavedPlay(const SavedPlay& play) {
   tasks_.isProceeding = true;
   tasks_.targets.clear();
   for (int32_t target : play.targets) tasks_.targets.push_back(cube(target));
-  OccupancyGrid grid(gridExtent_);
+  grid_ = OccupancyGrid(grid_.Extent());
   for (const std::vector<int32_t>& filled : play.grid)
-    if (filled.size() == 4) grid.Set({filled[0], filled[1], filled[2]}, static_cast<CubeType>(filled[3]));
-  filledCells_ = grid.FilledCells();
+    if (filled.size() == 4) grid_.Set({filled[0], filled[1], filled[2]}, static_cast<CubeType>(filled[3]));
   stepCount_ = play.stepCount;
   if (play.cursor.size() == 3) cursor_ = glm::vec3(play.cursor[0], play.cursor[1], play.cursor[2]);
   selected_ = cube(play.selected);

@@ -1,4 +1,4 @@
-#include "scenes/BoardObjects.h"
+#include "scenes/PlaySceneObjects.h"
 
 #include "scenes/ObjectManager.h"
 #include "scenes/StageSettings.h"
@@ -10,7 +10,7 @@
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "presentation/CameraPosition.h"
-#include "scenes/BoardLayers.h"
+#include "scenes/CollisionLayers.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/ModelParts.h"
 #include "scenes/RunPlayback.h"
@@ -96,9 +96,9 @@ GameObject& BuildPlayer(engine::World& world, engine::FollowCamera& rig) {
 
 }  // namespace
 
-BoardObjects BuildBoardObjects(engine::World& world) {
+PlaySceneObjects BuildPlaySceneObjects(engine::World& world) {
   RegisterGameTemplates();
-  BoardObjects board;
+  PlaySceneObjects board;
 
   GameObject& stage = *world.CreateObject("Stage");
   GameObject& outline = BuildOutline(world, stage);

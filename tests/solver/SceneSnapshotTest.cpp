@@ -10,7 +10,7 @@
 #include "data/LevelChecks.h"
 #include "mechanics/PlayBoard.h"
 #include "progress/TempFolders.h"
-#include "scenes/BoardSnapshot.h"
+#include "scenes/SceneSnapshot.h"
 
 using glm::ivec3;
 using enum CubeType;
@@ -28,7 +28,7 @@ std::vector<std::string> Describe(const PlayBoard& b) {
     lines.push_back(fmt::format("cube {} {} {} {} label {} event {}", cell.x, cell.y, cell.z, ToString(cube->cubeType),
                                 label, cube->isEvent));
   }
-  const int n = b.data->cubeTypeArrayCopy.Extent();
+  const int n = b.data->cubeTypeArrayCopy().Extent();
   for (int x = 0; x < n; ++x)
     for (int y = 0; y < n; ++y)
       for (int z = 0; z < n; ++z)
@@ -45,7 +45,7 @@ struct SnapshotCase {
   ivec3 push;
 };
 
-class BoardSnapshotTest : public TempFolders, public ::testing::WithParamInterface<SnapshotCase> {
+class SceneSnapshotTest : public TempFolders, public ::testing::WithParamInterface<SnapshotCase> {
  protected:
   static void PushAndSettle(PlayBoard& b, ivec3 d) {
     b.controller->MoveToNext(d.x, d.y, d.z);
@@ -56,14 +56,14 @@ class BoardSnapshotTest : public TempFolders, public ::testing::WithParamInterfa
 
 // Put back after a push, the board is the one before it, and the same push plays out the same way
 // again: cubes destroyed come back, kinds changed change back, counts and reached flags return.
-TEST_P(BoardSnapshotTest, PutBackBoardPlaysThePushAgainAlike) {
+TEST_P(SceneSnapshotTest, PutBackBoardPlaysThePushAgainAlike) {
   const SnapshotCase& c = GetParam();
   PlayBoard b(4, c.cubes);
   ASSERT_TRUE(b.loaded);
   b.Pick(c.pick);
   ASSERT_TRUE(b.controller->nowSelectCube);
   const std::vector<std::string> before = Describe(b);
-  std::optional<BoardSnapshot> snapshot = BoardSnapshot::Capture();
+  std::optional<SceneSnapshot> snapshot = SceneSnapshot::Capture();
   ASSERT_TRUE(snapshot);
 
   PushAndSettle(b, c.push);
@@ -80,7 +80,7 @@ TEST_P(BoardSnapshotTest, PutBackBoardPlaysThePushAgainAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boards, BoardSnapshotTest,
+    Boards, SceneSnapshotTest,
     ::testing::Values(
         SnapshotCase{"OntoAFinishingPoint", {{Gold, {0, 0, 0}}, {FinishingPoint, {3, 0, 0}, "goal"}}, {0, 0, 0}, {1, 0, 0}},
         SnapshotCase{"ThroughFireBurningWood",
@@ -114,7 +114,7 @@ TEST_F(TempFolders, GrimePutBackOverATrapOrAPortalNeitherFiresNorWatches) {
     grime->originType = c.under;
     b.Pick({0, 0, 0});
     const std::vector<std::string> before = Describe(b);
-    std::optional<BoardSnapshot> snapshot = BoardSnapshot::Capture();
+    std::optional<SceneSnapshot> snapshot = SceneSnapshot::Capture();
     ASSERT_TRUE(snapshot);
 
     b.controller->MoveToNext(1, 0, 0);
@@ -138,7 +138,7 @@ TEST_F(TempFolders, SnapshotWritesTheBoardAsALevel) {
   b.Pick({0, 0, 0});
   b.controller->MoveToNext(0, 1, 0);
   ASSERT_TRUE(b.RunUntilSettled());
-  std::optional<BoardSnapshot> snapshot = BoardSnapshot::Capture();
+  std::optional<SceneSnapshot> snapshot = SceneSnapshot::Capture();
   ASSERT_TRUE(snapshot);
   const DataFile level = snapshot->ToLevel(PlayBoard::Level(4, cubes));
   EXPECT_EQ(LevelFaults(level), std::vector<std::string>{});

@@ -3,6 +3,11 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
+# make bench BESIDE=REVISION also prints REVISION's figures beside this tree's (scripts/bench-beside).
+BESIDE ?=
+BENCH_FILTER ?= .
+BENCH_ROUNDS ?= 3
+
 .PHONY: run build test bench fuzz deps clean web web-serve web-test
 
 WEB_PORT ?= 8080
@@ -30,6 +35,7 @@ bench: deps
 	cmake --build build-bench -j $(JOBS) --target cubeshift_bench cubeshift
 	./build-bench/bin/cubeshift_bench
 	bash scripts/window-figures build-bench/bin/cubeshift
+	$(if $(BESIDE),bash scripts/bench-beside $(BESIDE) '$(BENCH_FILTER)' $(BENCH_ROUNDS))
 
 # Each fuzz target runs FUZZ_SECONDS seconds; inputs that crash land in build-fuzz/findings.
 fuzz:

@@ -1529,9 +1529,10 @@ namespace {
     s.isProceeding = false;
   }
   // Slides: the first frame moves a cube nearly all the way, the last puts it there.
-  for (size_t k = 0; k < s.cubes.size() && s.sliding > 0; ++k) {
+  for (size_t k = 0, left = static_cast<size_t>(s.sliding); k < s.cubes.size() && left > 0; ++k) {
     CubeState& c = s.cubes[k];
     if (c.slideFrames == 0) continue;
+    --left;
     // A slide starts moving in the frame after the one it was made in.
     if (c.slideFresh) {
       c.slideFresh = false;

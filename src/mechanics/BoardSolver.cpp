@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <queue>
+#include <string_view>
 #include <thread>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -25,6 +27,7 @@ constexpr float kPushLimitSeconds = 30.0f;
 constexpr int kJudgeFrames = 8;  // each batch passed is judged a frame after the one before
 constexpr float kResultLimitSeconds = 2.0f;
 constexpr size_t kJobsWorthSharing = 48;  // cubes to walk to and push, of a set of boards
+constexpr size_t kJobsPerThread = 96;     // of the cheapest boards taken at once when threads share them
 
 struct Cost {
   int32_t steps = 0;
@@ -34,19 +37,21 @@ struct Cost {
 
 // What tells boards apart: every cube's cell, kind, count and flags, the player's cursor and hold
 // (unless `withPlayer` is false), the flow's progress, and the random source when the level draws
-// random cubes.
-std::string StateKey(const BoardState& s, bool withRandom, bool withPlayer = true) {
-  std::string key;
-  key.reserve(s.cubes.size() * 8 + 32);
+// random cubes. Written over `key`, whose room is kept from one board to the next.
+void WriteStateKey(const BoardState& s, bool withRandom, std::string& key, bool withPlayer = true) {
+  constexpr size_t kCubeBytes = 7;  // a cube that left play writes them all 0xff, which no cube in play can
+  key.resize(s.cubes.size() * kCubeBytes);
+  char* at = key.data();
   for (const CubeState& c : s.cubes) {
     if (!c.alive) {
-      key.push_back('\xff');
+      at = std::fill_n(at, kCubeBytes, '\xff');
       continue;
     }
-    const char bytes[] = {c.cell.x, c.cell.y, c.cell.z, static_cast<char>(c.kind), static_cast<char>(c.origin),
-                          static_cast<char>(c.hasLabel ? c.label : -1),
-                          static_cast<char>(c.isEvent | c.isAnimation << 1 | c.canMove << 2)};
-    key.append(bytes, sizeof bytes);
+    const char bytes[kCubeBytes] = {c.cell.x, c.cell.y, c.cell.z, static_cast<char>(c.kind), static_cast<char>(c.origin),
+                                    static_cast<char>(c.hasLabel ? c.label : -1),
+                                    static_cast<char>(c.isEvent | c.isAnimation << 1 | c.canMove << 2)};
+    std::memcpy(at, bytes, kCubeBytes);
+    at += kCubeBytes;
   }
   const auto add = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
   if (withPlayer) {
@@ -60,11 +65,41 @@ std::string StateKey(const BoardState& s, bool withRandom, bool withPlayer = tru
   add(s.tempCount);
   add(s.playerCanMove);
   if (withRandom) add(s.random.draws);
-  return key;
 }
+
+size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+// Boards kept for reuse once their pushes are played: a board is large, and taking fresh memory for
+// every board reached costs more than the push that reached it.
+class BoardPool {
+ public:
+  std::unique_ptr<BoardState> Copy(const BoardState& from) {
+    std::unique_ptr<BoardState> board;
+    {
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        board = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    if (!board) return std::make_unique<BoardState>(from);
+    *board = from;
+    return board;
+  }
+  void Return(std::unique_ptr<BoardState> board) {
+    if (!board) return;
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(board));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<BoardState>> spare_;
+};
 
 struct Node {
   std::unique_ptr<BoardState> board;  // dropped once the node's pushes are played
+  std::string key;
   int32_t parent = -1;
   std::vector<std::string> tokens;  // from the parent's board to this one
   Cost cost;
@@ -72,11 +107,55 @@ struct Node {
   bool won = false;
 };
 
+// Where each board's node is, by its key: open addressing over the keys' hashes. Read by every
+// thread while pushes are played, written only between.
+class BoardIndex {
+ public:
+  // The node of that key, -1 for none.
+  int32_t Find(std::string_view key, size_t hash, const std::vector<Node>& nodes) const {
+    if (slots_.empty()) return -1;
+    for (size_t at = hash & Mask();; at = (at + 1) & Mask()) {
+      const Slot& slot = slots_[at];
+      if (slot.node < 0) return -1;
+      if (slot.hash == hash && nodes[static_cast<size_t>(slot.node)].key == key) return slot.node;
+    }
+  }
+  // For a key not in the index.
+  void Insert(size_t hash, int32_t node) {
+    if (2 * (size_ + 1) > slots_.size()) Grow();
+    Place({hash, node});
+    ++size_;
+  }
+  size_t size() const { return size_; }
+
+ private:
+  struct Slot {
+    size_t hash = 0;
+    int32_t node = -1;
+  };
+  size_t Mask() const { return slots_.size() - 1; }
+  void Place(Slot slot) {
+    size_t at = slot.hash & Mask();
+    while (slots_[at].node >= 0) at = (at + 1) & Mask();
+    slots_[at] = slot;
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<size_t>(1024, slots_.size() * 2));
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.node >= 0) Place(slot);
+  }
+  std::vector<Slot> slots_;
+  size_t size_ = 0;
+};
+
 // One push played from a board: where it leads, or nothing.
 struct Reached {
   bool played = false;  // a push was made at all
   std::unique_ptr<BoardState> board;  // none as well when the board is known at no higher cost
+  // With the board: its key, and the tokens from the board pushed from.
   std::string key;
+  size_t hash = 0;
   std::vector<std::string> tokens;
   bool won = false;
   bool lost = false;
@@ -84,50 +163,47 @@ struct Reached {
 
 class Push {
  public:
-  // `withPlayer` false: boards that differ only in the player's cursor and hold are one board.
-  Push(const LevelRules& level, float dt, bool withRandom, bool withPlayer = true)
-      : level_(level), dt_(dt), withRandom_(withRandom), withPlayer_(withPlayer) {}
+  // What the pushes serve. A search for the cheapest win tells boards apart by the player's cursor
+  // and hold too, and needs no key of a board known already; a walk over every board reached counts
+  // boards that differ only in the cursor and hold as one, and links each push to the board it reached.
+  enum class Use { Solve, Explore };
+  Push(const LevelRules& level, float dt, bool withRandom, BoardPool& pool, Use use = Use::Solve)
+      : level_(level), dt_(dt), withRandom_(withRandom), pool_(pool), use_(use) {}
+
+  // Whether a board of that key is known at that cost or less.
+  using Known = std::function<bool(std::string_view key, size_t hash, Cost cost)>;
 
   using Pushes = std::array<Reached, kPushDirections.size()>;
-  // Whether a board of that key is known at that cost or less.
-  using Known = std::function<bool(const std::string& key, Cost cost)>;
 
   // Drop the cube held (unless it is the one), walk the cursor onto the cube and pick it up; then,
   // from there, each push and the wait for rest.
   Pushes Play(const BoardState& from, Cost cost, int cube, const Known& known) const {
     Pushes pushes;
-    BoardState picked = from;
-    std::vector<std::string> tokens;
-    if (picked.selected != cube) {
-      if (picked.selected >= 0) Select(picked, tokens);
-      const glm::ivec3 target = picked.cubes[static_cast<size_t>(cube)].cell.vec();
-      const glm::ivec3 cursor = picked.cursor.vec();
-      for (int axis = 0; axis < 3; ++axis) {
-        const int delta = target[axis] - cursor[axis];
-        const size_t step = static_cast<size_t>(axis * 2 + (delta < 0));
-        for (int k = 0; k < std::abs(delta); ++k) {
-          board_rules::MoveToNext(picked, level_, kPushDirections[step], nullptr);
-          Frame(picked, level_, dt_, nullptr);
-          tokens.emplace_back(kPushDirectionNames[step]);
-        }
-      }
-      Select(picked, tokens);
+    // Walked in the thread's own board and tokens; a cube held already is pushed from the board as it is.
+    thread_local BoardState walked;
+    thread_local std::vector<std::string> walk;
+    walk.clear();
+    const BoardState* picked = &from;
+    if (from.selected != cube) {
+      walked = from;
+      WalkToAndPick(walked, cube, walk);
+      if (walked.selected != cube) return pushes;  // the cube could not be picked up
+      picked = &walked;
     }
-    if (picked.selected != cube) return pushes;  // the cube could not be picked up
-    for (size_t d = 0; d < kPushDirections.size(); ++d) pushes[d] = PushFrom(picked, cost, tokens, d, known);
+    for (size_t d = 0; d < kPushDirections.size(); ++d) pushes[d] = PushFrom(*picked, cost, walk, d, known);
     return pushes;
   }
 
  private:
-  Reached PushFrom(const BoardState& picked, Cost cost, const std::vector<std::string>& tokens,
-                   size_t direction, const Known& known) const {
+  // From the board `walk` led to from a board of `cost`, the push along kPushDirections[direction].
+  Reached PushFrom(const BoardState& picked, Cost cost, const std::vector<std::string>& walk, size_t direction,
+                   const Known& known) const {
     Reached reached;
-    reached.tokens = tokens;
-    // Played in the thread's own board: most pushes lead to boards known already.
+    // Played in the thread's own board and key: most pushes lead to boards known already.
     thread_local BoardState played;
+    thread_local std::string key;
     played = picked;
     BoardState& s = played;
-    reached.tokens.emplace_back(kPushDirectionNames[direction]);
     board_rules::MoveToNext(s, level_, kPushDirections[direction], nullptr);
     const bool started = board_rules::Pushing(s);
     reached.played = true;
@@ -141,31 +217,60 @@ class Push {
       }
       Frame(s, level_, dt_, nullptr);
     }
-    if (!WaitForRest(s, reached.tokens)) return reached;
+    const std::optional<int> waited = WaitForRest(s);
+    if (!waited) return reached;
     const BoardState::Result outcome = Outcome(s);
     reached.lost = outcome == BoardState::Result::Lost;
     if (reached.lost) return reached;
     reached.won = outcome == BoardState::Result::Won;
-    reached.key = reached.won ? std::string("won") : StateKey(s, withRandom_, withPlayer_);
-    if (known(reached.key, {s.stepCount, cost.tokens + static_cast<int32_t>(reached.tokens.size())})) return reached;
-    reached.board = std::make_unique<BoardState>(s);
+    if (reached.won)
+      key = "won";
+    else
+      WriteStateKey(s, withRandom_, key, use_ == Use::Solve);
+    reached.hash = HashOf(key);
+    const auto tokens = static_cast<int32_t>(walk.size()) + (*waited > 0 ? 2 : 1);
+    const bool isKnown = known(key, reached.hash, {s.stepCount, cost.tokens + tokens});
+    if (isKnown && use_ == Use::Solve) return reached;
+    reached.key = key;
+    if (isKnown) return reached;
+    reached.tokens.reserve(static_cast<size_t>(tokens));
+    reached.tokens = walk;
+    reached.tokens.emplace_back(kPushDirectionNames[direction]);
+    if (*waited > 0) reached.tokens.push_back(WaitToken(*waited, dt_));
+    reached.board = pool_.Copy(s);
     return reached;
   }
 
  public:
-  // Frames (played as a wait token) until nothing moves and no effect is still to land.
-  bool WaitForRest(BoardState& s, std::vector<std::string>& tokens) const {
+  // The frames played until nothing moves and no effect is still to land; none when that takes too
+  // long.
+  std::optional<int> WaitForRest(BoardState& s) const {
     int frames = 0;
     const int limit = static_cast<int>(kRestLimitSeconds / dt_);
     while (!board_rules::AtRest(s)) {
-      if (++frames > limit) return false;
+      if (++frames > limit) return std::nullopt;
       Frame(s, level_, dt_, nullptr);
     }
-    if (frames > 0) tokens.push_back(WaitToken(frames, dt_));
-    return true;
+    return frames;
   }
 
  private:
+  void WalkToAndPick(BoardState& s, int cube, std::vector<std::string>& tokens) const {
+    if (s.selected >= 0) Select(s, tokens);
+    const glm::ivec3 target = s.cubes[static_cast<size_t>(cube)].cell.vec();
+    const glm::ivec3 cursor = s.cursor.vec();
+    for (int axis = 0; axis < 3; ++axis) {
+      const int delta = target[axis] - cursor[axis];
+      const size_t step = static_cast<size_t>(axis * 2 + (delta < 0));
+      for (int k = 0; k < std::abs(delta); ++k) {
+        board_rules::MoveToNext(s, level_, kPushDirections[step], nullptr);
+        Frame(s, level_, dt_, nullptr);
+        tokens.emplace_back(kPushDirectionNames[step]);
+      }
+    }
+    Select(s, tokens);
+  }
+
   void Select(BoardState& s, std::vector<std::string>& tokens) const {
     board_rules::SelectCube(s, level_, nullptr);
     Frame(s, level_, dt_, nullptr);
@@ -199,7 +304,8 @@ class Push {
   const LevelRules& level_;
   float dt_;
   bool withRandom_;
-  bool withPlayer_;
+  BoardPool& pool_;
+  Use use_;
 };
 
 // Threads kept for the whole search once it needs them, each running the same work alongside the
@@ -218,19 +324,22 @@ class Workers {
     for (std::thread& t : threads_) t.join();
   }
 
-  // Runs `work` on every thread and on the caller; returns when all have finished it.
+  // Runs `work` on the caller and on every thread that wakes before the caller is through it; returns
+  // when all that took it up are through. The work shares itself out, so a thread that wakes late
+  // (on a busy machine, often) would find none left: the caller does not wait for it.
   void Run(const std::function<void()>& work) {
     while (threads_.size() < helpers_) threads_.emplace_back([this] { Serve(); });
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
       ++generation_;
-      busy_ = threads_.size();
+      open_ = true;
     }
     wake_.notify_all();
     work();
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    open_ = false;
+    done_.wait(lock, [this] { return inside_ == 0; });
   }
 
  private:
@@ -241,11 +350,13 @@ class Workers {
       wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
       if (stopping_) return;
       seen = generation_;
+      if (!open_) continue;
+      ++inside_;
       const std::function<void()>* work = work_;
       lock.unlock();
       (*work)();
       lock.lock();
-      if (--busy_ == 0) done_.notify_one();
+      if (--inside_ == 0) done_.notify_one();
     }
   }
 
@@ -255,42 +366,48 @@ class Workers {
   std::condition_variable wake_, done_;
   const std::function<void()>* work_ = nullptr;
   uint64_t generation_ = 0;
-  size_t busy_ = 0;
+  bool open_ = false;  // the caller is still at the work
+  size_t inside_ = 0;  // threads at the work
   bool stopping_ = false;
 };
 
 class Search {
  public:
   Search(const LevelRules& level, const SolverLimits& limits)
-      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom) {}
+      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom, pool_) {}
 
   SolverResult Run(const BoardState& start) {
     SolverResult result;
     const Clock::time_point begun = Clock::now();
     BoardState root = start;
+    const std::optional<int> waited = push_.WaitForRest(root);
+    if (!waited) return result;
     std::vector<std::string> opening;
-    if (!push_.WaitForRest(root, opening)) return result;
-    AddNode(std::make_unique<BoardState>(root), StateKey(root, level_.hasMoveRandom), -1, opening, {0, static_cast<int32_t>(opening.size())}, 0, false);
+    if (*waited > 0) opening.push_back(WaitToken(*waited, limits_.dt));
+    std::string key;
+    WriteStateKey(root, level_.hasMoveRandom, key);
+    const size_t hash = HashOf(key);
+    AddNode(std::make_unique<BoardState>(root), std::move(key), hash, -1, std::move(opening),
+            {0, static_cast<int32_t>(*waited > 0)}, 0, false);
     const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                : std::max(1u, std::thread::hardware_concurrency());
-    const size_t batchSize = threads == 1 ? 1 : threads * 8;
+    // One thread plays the cheapest board alone; threads share the pushes of the cheapest few.
+    const size_t jobsPerBatch = threads == 1 ? 1 : threads * kJobsPerThread;
     Workers workers(threads - 1);
+    std::vector<int32_t> batch;
     while (!queue_.empty()) {
       if (limits_.cancel && limits_.cancel->load()) {
         result.cancelled = true;
         break;
       }
-      if (std::chrono::duration<double>(Clock::now() - begun).count() > limits_.timeLimitSeconds) {
-        result.timedOut = true;
-        break;
-      }
-      if (limits_.maxStates > 0 && static_cast<int64_t>(seen_.size()) >= limits_.maxStates) {
+      if (limits_.maxStates > 0 && static_cast<int64_t>(index_.size()) >= limits_.maxStates) {
         result.statesCapped = true;
         break;
       }
       // The cheapest boards; a win among them stands once every cheaper board is played.
-      std::vector<int32_t> batch;
-      while (!queue_.empty() && batch.size() < batchSize) {
+      batch.clear();
+      size_t jobs = 0;
+      while (!queue_.empty() && jobs < jobsPerBatch) {
         const auto [cost, id] = queue_.top();
         Node& node = nodes_[static_cast<size_t>(id)];
         if (node.cost != cost || !node.board) {
@@ -300,6 +417,7 @@ class Search {
         if (node.won) break;
         queue_.pop();
         batch.push_back(id);
+        jobs += CubesToPush(node).size();
       }
       if (batch.empty()) {
         const int32_t id = queue_.top().second;
@@ -309,11 +427,11 @@ class Search {
       }
       Expand(batch, workers);
       if (limits_.progress) {
-        limits_.progress->statesSearched = static_cast<int64_t>(seen_.size());
+        limits_.progress->statesSearched = static_cast<int64_t>(index_.size());
         limits_.progress->pushesDeep = nodes_[static_cast<size_t>(batch.back())].pushes;
       }
     }
-    result.statesSearched = static_cast<int64_t>(seen_.size());
+    result.statesSearched = static_cast<int64_t>(index_.size());
     result.pushesPlayed = pushesPlayed_;
     result.seconds = std::chrono::duration<double>(Clock::now() - begun).count();
     return result;
@@ -328,38 +446,50 @@ class Search {
     Push::Pushes pushes;
   };
 
-  void AddNode(std::unique_ptr<BoardState> board, std::string key, int32_t parent, std::vector<std::string> tokens,
-               Cost cost, int32_t pushes, bool won) {
-    auto [found, fresh] = seen_.try_emplace(std::move(key), static_cast<int32_t>(nodes_.size()));
-    if (!fresh) {
-      Node& known = nodes_[static_cast<size_t>(found->second)];
-      if (!(cost < known.cost)) return;
-      known = {std::move(board), parent, std::move(tokens), cost, pushes, won};
-      queue_.emplace(cost, found->second);
+  void AddNode(std::unique_ptr<BoardState> board, std::string key, size_t hash, int32_t parent,
+               std::vector<std::string> tokens, Cost cost, int32_t pushes, bool won) {
+    const int32_t found = index_.Find(key, hash, nodes_);
+    if (found >= 0) {
+      Node& known = nodes_[static_cast<size_t>(found)];
+      if (!(cost < known.cost)) {
+        pool_.Return(std::move(board));
+        return;
+      }
+      pool_.Return(std::move(known.board));
+      known = {std::move(board), std::move(known.key), parent, std::move(tokens), cost, pushes, won};
+      queue_.emplace(cost, found);
       return;
     }
-    queue_.emplace(cost, static_cast<int32_t>(nodes_.size()));
-    nodes_.push_back({std::move(board), parent, std::move(tokens), cost, pushes, won});
+    const auto id = static_cast<int32_t>(nodes_.size());
+    index_.Insert(hash, id);
+    queue_.emplace(cost, id);
+    nodes_.push_back({std::move(board), std::move(key), parent, std::move(tokens), cost, pushes, won});
+  }
+
+  // The cubes of a node's board to walk to and push: every movable one, unless its line is as long as
+  // a line may be.
+  FixedList<int8_t, BoardState::kMaxCubes> CubesToPush(const Node& node) const {
+    FixedList<int8_t, BoardState::kMaxCubes> cubes;
+    if (node.pushes >= limits_.maxPushes) return cubes;
+    for (size_t i = 0; i < node.board->cubes.size(); ++i) {
+      const CubeState& c = node.board->cubes[i];
+      if (c.alive && c.canMove) cubes.push_back(static_cast<int8_t>(i));
+    }
+    return cubes;
   }
 
   void Expand(const std::vector<int32_t>& batch, Workers& workers) {
-    std::vector<Job> jobs;
-    for (int32_t id : batch) {
-      const Node& node = nodes_[static_cast<size_t>(id)];
-      if (node.pushes >= limits_.maxPushes) continue;
-      for (size_t i = 0; i < node.board->cubes.size(); ++i) {
-        const CubeState& c = node.board->cubes[i];
-        if (!c.alive || !c.canMove) continue;
-        jobs.push_back({id, static_cast<int>(i), {}});
-      }
-    }
+    std::vector<Job>& jobs = jobs_;
+    jobs.clear();
+    for (int32_t id : batch)
+      for (int8_t cube : CubesToPush(nodes_[static_cast<size_t>(id)])) jobs.push_back({id, cube, {}});
     // The set of boards is only read while the pushes are played.
-    const Push::Known known = [this](const std::string& key, Cost cost) {
-      const auto found = seen_.find(key);
-      return found != seen_.end() && !(cost < nodes_[static_cast<size_t>(found->second)].cost);
+    const Push::Known known = [this](std::string_view key, size_t hash, Cost cost) {
+      const int32_t found = index_.Find(key, hash, nodes_);
+      return found >= 0 && !(cost < nodes_[static_cast<size_t>(found)].cost);
     };
     std::atomic<size_t> next{0};
-    const std::function<void()> work = [&] {
+    const auto work = [&] {
       for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
         Job& job = jobs[k];
         const Node& node = nodes_[static_cast<size_t>(job.node)];
@@ -370,9 +500,9 @@ class Search {
     if (jobs.size() < kJobsWorthSharing)
       work();
     else
-      workers.Run(work);
+      workers.Run(std::function<void()>(work));
     // Played boards are done with, unless a cheaper line to one of them comes up below.
-    for (int32_t id : batch) nodes_[static_cast<size_t>(id)].board.reset();
+    for (int32_t id : batch) pool_.Return(std::move(nodes_[static_cast<size_t>(id)].board));
     // The boards are taken in the order a single thread would reach them.
     for (Job& job : jobs)
       for (Reached& reached : job.pushes) {
@@ -380,8 +510,9 @@ class Search {
         if (!reached.board) continue;
         const Node& from = nodes_[static_cast<size_t>(job.node)];
         const Cost cost{reached.board->stepCount, from.cost.tokens + static_cast<int32_t>(reached.tokens.size())};
-        AddNode(std::move(reached.board), std::move(reached.key), job.node, std::move(reached.tokens), cost,
-                from.pushes + 1, reached.won);
+        const int32_t pushes = from.pushes + 1;
+        AddNode(std::move(reached.board), std::move(reached.key), reached.hash, job.node, std::move(reached.tokens), cost,
+                pushes, reached.won);
       }
   }
 
@@ -396,9 +527,11 @@ class Search {
 
   const LevelRules& level_;
   const SolverLimits& limits_;
+  BoardPool pool_;  // before the pushes that take boards from it
   Push push_;
   std::vector<Node> nodes_;
-  std::unordered_map<std::string, int32_t> seen_;
+  std::vector<Job> jobs_;  // of the boards being played, kept for their room
+  BoardIndex index_;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
   int64_t pushesPlayed_ = 0;
 };
@@ -410,15 +543,16 @@ class Search {
 class Exploration {
  public:
   Exploration(const LevelRules& level, const ExploreLimits& limits)
-      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom, false) {}
+      : level_(level), limits_(limits), push_(level, limits.dt, level.hasMoveRandom, pool_, Push::Use::Explore) {}
 
   BoardGraph Run(const BoardState& start) {
     const Clock::time_point begun = Clock::now();
     BoardState root = start;
-    std::vector<std::string> opening;
-    if (push_.WaitForRest(root, opening)) {
+    if (push_.WaitForRest(root)) {
       std::vector<int32_t> round;
-      Add(std::make_unique<BoardState>(root), StateKey(root, level_.hasMoveRandom, false), 0, -1, {}, round);
+      std::string key;
+      WriteStateKey(root, level_.hasMoveRandom, key, false);
+      Add(std::make_unique<BoardState>(root), key, 0, -1, {}, round);
       const size_t threads = limits_.threads > 0 ? static_cast<size_t>(limits_.threads)
                                                  : std::max(1u, std::thread::hardware_concurrency());
       Workers workers(threads - 1);
@@ -510,7 +644,7 @@ class Exploration {
         Job& job = jobs[k];
         const int phase = graph_.boards[static_cast<size_t>(job.board)].phase;
         job.pushes = push_.Play(*boards_[static_cast<size_t>(job.board)], {}, job.cube,
-                                [&](const std::string& key, Cost) { return known(key, phase); });
+                                [&](std::string_view key, size_t, Cost) { return known(std::string(key), phase); });
       }
     };
     if (jobs.size() < kJobsWorthSharing)
@@ -546,6 +680,7 @@ class Exploration {
 
   const LevelRules& level_;
   const ExploreLimits& limits_;
+  BoardPool pool_;  // before push_, which holds it
   Push push_;
   BoardGraph graph_;
   std::vector<std::unique_ptr<BoardState>> boards_;  // by board, while its round is under way

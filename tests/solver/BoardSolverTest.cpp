@@ -114,6 +114,29 @@ TEST(BoardSolver, FindsTheSameScriptOnOneThreadAsOnSeveral) {
   }
 }
 
+class SharedSearch : public ::testing::TestWithParam<int> {};
+
+// Threads take the cheapest boards a few dozen pushes at a time, so some are played before a cheaper
+// line to them is found: the search still ends as short and with as few tokens as on one thread.
+TEST_P(SharedSearch, FindsAsShortAScriptWithAsFewTokensAsOneThread) {
+  const int number = GetParam();
+  const LevelRules level = ReadLevel(Shipped(number));
+  SolverLimits one;
+  one.threads = 1;
+  const SolverResult alone = SolveBoard(level, board_rules::StartingBoard(level, 1), one);
+  ASSERT_TRUE(alone.tokens);
+  for (int threads : {2, 3}) {
+    SolverLimits shared;
+    shared.threads = threads;
+    const SolverResult result = SolveBoard(level, board_rules::StartingBoard(level, 1), shared);
+    ASSERT_TRUE(result.tokens) << threads << " threads";
+    EXPECT_EQ(result.steps, alone.steps) << threads << " threads";
+    EXPECT_EQ(result.tokens->size(), alone.tokens->size()) << threads << " threads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SharedSearch, ::testing::Range(1, 31));
+
 // A search cut short by its cap on boards reports so, with no script.
 TEST(BoardSolver, StopsAtItsCapOnBoards) {
   const LevelRules level = ReadLevel(Shipped(30));

@@ -139,6 +139,30 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
     for (engine::GameObject* child : button->gameObject().children())
       if (auto* label = child->GetComponent<engine::Text>()) label->fontSize = 26;
   }
+  // The typed names between the layer and the palette; in portrait beside the layer.
+  auto caption = [&](std::string name, std::string key, glm::vec2 at, glm::vec2 tallAt) {
+    engine::Text* text = Tall(ui.Ink(ui.Label(std::move(name), window, std::move(key), at, {290, 40}, 26)), tallAt, glm::vec2{210, 40});
+    text->alignment = engine::TextAlignment::Left;
+  };
+  caption("editorGroupCaption", "editor.groupField", {-40, 335}, {-410, 690});
+  editor->groupField = Tall(ui.TextField("editorGroupField", window, {-40, 290}, {290, 50}, 32), {-410, 645}, glm::vec2{210, 50});
+  editor->groupField->onEndEdit.AddListener([self](const std::string& name) {
+    if (self) self->NameGroup(name);
+  });
+  engine::Button* language = Tall(ui.Button("editor:nextlanguage", window, "", {-40, 205}, {290, 64}), {-410, 550}, glm::vec2{210, 64});
+  language->onClick.AddListener(command("nextlanguage"));
+  editor->languageText = ui.Ink(ui.Label("editorLanguage", language->gameObject(), "", {0, 3}, {250, 44}, 28));
+  caption("editorTitleCaption", "editor.titleField", {-40, 140}, {410, 690});
+  editor->titleField = Tall(ui.TextField("editorTitleField", window, {-40, 95}, {290, 50}, 40), {410, 645}, glm::vec2{210, 50});
+  editor->titleField->onEndEdit.AddListener([self](const std::string& text) {
+    if (self) self->Describe(true, text);
+  });
+  caption("editorSentenceCaption", "editor.sentenceField", {-40, 35}, {410, 590});
+  editor->sentenceField =
+      Tall(ui.TextField("editorSentenceField", window, {-40, -55}, {290, 130}, 120), {410, 480}, glm::vec2{210, 170});
+  editor->sentenceField->onEndEdit.AddListener([self](const std::string& text) {
+    if (self) self->Describe(false, text);
+  });
   Tall(ui.Button("editorBackButton", window, "editor.back", {785, -400}, {200, 80}), {392, -760}, glm::vec2{186, 84})
       ->onClick.AddListener([&menu] { menu.CloseEditor(); });
   editor->propertiesText =

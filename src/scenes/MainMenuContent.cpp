@@ -57,7 +57,7 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
   Tall(ui.Ink(ui.Label("editorTitle", window, "editor.title", {0, 460}, {900, 80}, 48)), {0, 860});
   editor->stageText = Tall(ui.Ink(ui.Label("editorStage", window, "", {-500, 390}, {760, 60}, 34)), {0, 790});
   // The cells are placed within the layer's square, which moves as one.
-  GameObject& grid = ui.Placed("editorGrid", window, {-500, 40}, {600, 600});
+  GameObject& grid = ui.Placed("editorGrid", window, {-520, 40}, {600, 600});
   UiBuilder::Portrait(grid, {0.5f, 0.5f}, {0, 420});
   editor->gridCentre = {0, 0};
   editor->gridSide = 600.0f;
@@ -141,25 +141,25 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
   }
   // The typed names between the layer and the palette; in portrait beside the layer.
   auto caption = [&](std::string name, std::string key, glm::vec2 at, glm::vec2 tallAt) {
-    engine::Text* text = Tall(ui.Ink(ui.Label(std::move(name), window, std::move(key), at, {290, 40}, 26)), tallAt, glm::vec2{210, 40});
+    engine::Text* text = Tall(ui.Ink(ui.Label(std::move(name), window, std::move(key), at, {250, 40}, 26)), tallAt, glm::vec2{170, 40});
     text->alignment = engine::TextAlignment::Left;
   };
-  caption("editorGroupCaption", "editor.groupField", {-40, 335}, {-410, 690});
-  editor->groupField = Tall(ui.TextField("editorGroupField", window, {-40, 290}, {290, 50}, 32), {-410, 645}, glm::vec2{210, 50});
+  caption("editorGroupCaption", "editor.groupField", {-85, 335}, {-405, 710});
+  editor->groupField = Tall(ui.TextField("editorGroupField", window, {-85, 290}, {250, 50}, 32), {-405, 645}, glm::vec2{170, 50});
   editor->groupField->onEndEdit.AddListener([self](const std::string& name) {
     if (self) self->NameGroup(name);
   });
-  engine::Button* language = Tall(ui.Button("editor:nextlanguage", window, "", {-40, 205}, {290, 64}), {-410, 550}, glm::vec2{210, 64});
+  engine::Button* language = Tall(ui.Button("editor:nextlanguage", window, "", {-85, 205}, {250, 64}), {-405, 550}, glm::vec2{170, 64});
   language->onClick.AddListener(command("nextlanguage"));
-  editor->languageText = ui.Ink(ui.Label("editorLanguage", language->gameObject(), "", {0, 3}, {250, 44}, 28));
-  caption("editorTitleCaption", "editor.titleField", {-40, 140}, {410, 690});
-  editor->titleField = Tall(ui.TextField("editorTitleField", window, {-40, 95}, {290, 50}, 40), {410, 645}, glm::vec2{210, 50});
+  editor->languageText = ui.Ink(ui.Label("editorLanguage", language->gameObject(), "", {0, 3}, {210, 44}, 28));
+  caption("editorTitleCaption", "editor.titleField", {-85, 140}, {405, 710});
+  editor->titleField = Tall(ui.TextField("editorTitleField", window, {-85, 95}, {250, 50}, 40), {405, 645}, glm::vec2{170, 50});
   editor->titleField->onEndEdit.AddListener([self](const std::string& text) {
     if (self) self->Describe(true, text);
   });
-  caption("editorSentenceCaption", "editor.sentenceField", {-40, 35}, {410, 590});
+  caption("editorSentenceCaption", "editor.sentenceField", {-85, 35}, {405, 583});
   editor->sentenceField =
-      Tall(ui.TextField("editorSentenceField", window, {-40, -55}, {290, 130}, 120), {410, 480}, glm::vec2{210, 170});
+      Tall(ui.TextField("editorSentenceField", window, {-85, -55}, {250, 130}, 120), {405, 450}, glm::vec2{170, 200});
   editor->sentenceField->onEndEdit.AddListener([self](const std::string& text) {
     if (self) self->Describe(false, text);
   });

@@ -118,7 +118,7 @@ engine::TextField* UiBuilder::TextField(std::string name, GameObject& parent, gl
                                         size_t maxCharacters) {
   GameObject& object = Placed(name, parent, position, size);
   auto* box = object.AddComponent<engine::Image>();
-  box->colour = {1.0f, 0.98f, 0.93f, 0.95f};
+  box->colour = {0.93f, 0.91f, 0.98f, 1.0f};  // a lavender tint apart from the cream windows
   auto* field = object.AddComponent<engine::TextField>();
   field->maxCharacters = maxCharacters;
   engine::Text* label = Ink(Label(name + "Text", object, "", {0, 0}, size - glm::vec2(24, 8), 28));

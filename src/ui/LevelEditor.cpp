@@ -179,7 +179,9 @@ void LevelEditor::Update() {
   }
   if (engine::TextField::TakesKeys(world())) return;
   const engine::Input& input = world().input;
-  if (const DataManager* data = DataManager::instance.get())
+  // A controller presses the same keys with its d-pad and shoulders: it moves the focus over the
+  // cells instead, and its shoulders change the layer.
+  if (const DataManager* data = DataManager::instance.get(); data && input.lastDevice() != engine::InputDevice::Pad)
     for (const auto& [bound, letter] :
          {std::pair{data->upKey, engine::KeyCode::W}, std::pair{data->downKey, engine::KeyCode::S},
           std::pair{data->leftKey, engine::KeyCode::A}, std::pair{data->rightKey, engine::KeyCode::D},

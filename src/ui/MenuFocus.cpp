@@ -194,7 +194,8 @@ FocusScreen MainMenu(MenuController& menu) {
                                 [self] {
                                   if (self) self->CloseEditor();
                                 });
-    // The bound keys step the editor's cursor as they step play's; the arrows move the focus.
+    // The keyboard's bound keys step the editor's cursor as they step play's; the arrows move the
+    // focus, and so does a controller's d-pad, which has no arrows to spare.
     editor.ownsBoundKeys = true;
     return editor;
   }
@@ -304,7 +305,8 @@ void MenuFocus::Update() {
   if (entered || keyWait || !data) return;
 
   for (const DirectionKeys& keys : kDirections)
-    if (input.GetKeyDown(keys.arrow) || (!screen.ownsBoundKeys && input.GetKeyDown(data->*keys.bound))) {
+    if (input.GetKeyDown(keys.arrow) ||
+        ((!screen.ownsBoundKeys || input.lastDevice() == engine::InputDevice::Pad) && input.GetKeyDown(data->*keys.bound))) {
       Press(screen, keys.direction);
       break;
     }

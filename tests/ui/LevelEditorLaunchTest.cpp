@@ -242,6 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorKeyCase{"QStepsAway", "key:Q", "y = 0   (0, 0, 1)"},
                       CursorKeyCase{"EStepsNearer", "key:Q key:Q key:E", "y = 0   (0, 0, 1)"},
                       CursorKeyCase{"NoStepLeavesTheStage", "key:A key:S key:E", "y = 0   (0, 0, 0)"},
+                      CursorKeyCase{"TheDpadMovesTheFocusOverTheLayer", "pad:DpadRight pad:DpadUp", "y = 0   (1, 0, 1)"},
+                      CursorKeyCase{"TheShouldersChangeTheLayerOnly", "key:Q pad:RightShoulder", "y = 1   (0, 1, 1)"},
                       CursorKeyCase{"LettersTypedInAFieldStepNothing",
                                     "edit:place:Gold click:editorGroupField text:dawaqe key:Return", "y = 0   (0, 0, 0)"}),
     named_cases::ByName());

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -60,6 +61,53 @@ class FixedList {
 
   uint32_t size_ = 0;
   alignas(T) unsigned char storage_[N * sizeof(T)];
+};
+
+// A FixedList whose room can be widened past N for one use: up to N items it is held in place and
+// copied as a FixedList is; a list given more room holds its items on the heap instead. Boards the
+// rules search stay within N, so only a board widened for a live stage ever allocates.
+template <class T, size_t N>
+class WidenableList {
+ public:
+  size_t capacity() const { return wide_ ? room_ : N; }
+  // Room for at least `room` items from now on, keeping the items; a list is never narrowed. The
+  // heap is taken as items come, not for the room.
+  void Widen(size_t room) {
+    if (room <= capacity()) return;
+    if (!wide_) far_.assign(near_.begin(), near_.end());
+    room_ = room;
+    wide_ = true;
+  }
+  size_t size() const { return wide_ ? far_.size() : near_.size(); }
+  bool empty() const { return size() == 0; }
+  bool full() const { return size() == capacity(); }
+  // False, keeping the list, when it is full.
+  bool push_back(const T& item) {
+    if (!wide_) return near_.push_back(item);
+    if (far_.size() == room_) return false;
+    far_.push_back(item);
+    return true;
+  }
+  void clear() { wide_ ? far_.clear() : near_.clear(); }
+  void erase_at(size_t i) {
+    if (wide_)
+      far_.erase(far_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      near_.erase_at(i);
+  }
+  T& operator[](size_t i) { return begin()[i]; }
+  const T& operator[](size_t i) const { return begin()[i]; }
+  T* begin() { return wide_ ? far_.data() : near_.begin(); }
+  T* end() { return begin() + size(); }
+  const T* begin() const { return wide_ ? far_.data() : near_.begin(); }
+  const T* end() const { return begin() + size(); }
+  T& back() { return end()[-1]; }
+
+ private:
+  FixedList<T, N> near_;
+  std::vector<T> far_;  // all the items once widened
+  size_t room_ = N;
+  bool wide_ = false;
 };
 
 inline constexpr size_t kMaxBoardCubes = 128;  // cubes a board holds, random ones included
@@ -122,6 +170,21 @@ struct Cell8 {
   bool operator==(const Cell8&) const = default;
 };
 
+// A cube kind in one byte: a push's path keeps one per step, and boards are copied by the thousand.
+class KindByte {
+ public:
+  KindByte() = default;
+  explicit KindByte(CubeType kind) : v_(static_cast<uint8_t>(kind)) {}
+  KindByte& operator=(CubeType kind) {
+    v_ = static_cast<uint8_t>(kind);
+    return *this;
+  }
+  operator CubeType() const { return static_cast<CubeType>(v_); }
+
+ private:
+  uint8_t v_ = 0;
+};
+
 // One cube of the board. Its index in BoardState::cubes is its age: the rules meet the cubes of one
 // cell oldest first, as the game's cell queries do.
 struct CubeState {
@@ -157,7 +220,7 @@ struct CubeState {
   uint8_t stepCount = 0;  // planned steps left, next first
   uint8_t eventCount = 0;
   std::array<Cell8, kMaxPath> steps{};
-  std::array<CubeType, kMaxPath> events{};
+  std::array<KindByte, kMaxPath> events{};
 };
 
 // A timed effect waiting to land.
@@ -185,7 +248,9 @@ struct BoardState {
 
   int32_t extent = 0;
   OccupancyGrid grid;  // the live grid, of the stage's extent
-  FixedList<CubeState, kMaxCubes> cubes;
+  // kMaxCubes for the boards the rules play; a live stage's board is widened to hold one cube per
+  // cell, which only the live scene needs (the rules refuse larger levels).
+  WidenableList<CubeState, kMaxCubes> cubes;
 
   // The player.
   Cell8 cursor;

@@ -7,6 +7,7 @@ engine::Handle<PlayState> PlayState::instance;
 
 void PlayState::Awake() {
   instance = this;
+  board.cubes.Widen(BoardState::kMaxCells);
   if (DataManager::instance) DataManager::instance->KeepLiveGridIn(&board.grid);
 }
 

@@ -32,7 +32,8 @@ class PlayState : public engine::Component {
 
   // The scene's board as a value. Its field groups come into it from the live components one at a
   // time; so far it holds the live grid (the level store's cubeTypeArrayCopy) and the step count
-  // and push flags below, which name its fields. Its other fields are not kept.
+  // and push flags below, which name its fields. Its other fields are not kept. Its cube list has
+  // room for a cube in every cell, as a live stage may hold.
   BoardState board;
 
   int32_t MAX_NUM = 0;  // the stage's edge
@@ -60,7 +61,8 @@ class PlayState : public engine::Component {
   engine::Signal<> playStarted;            // the level, or its restart, is ready for the player
   engine::Signal<PlayAction> acted;        // an input of the player took effect
 
-  // Takes the live grid into the board, and gives it back to the level store when it goes.
+  // Widens the board's cube list and takes the live grid into the board, and gives the grid back
+  // to the level store when it goes.
   void Awake() override;
   void OnDestroy() override;
 

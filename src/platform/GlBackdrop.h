@@ -4,26 +4,20 @@
 #include <glm/glm.hpp>
 
 #include "platform/GlProgram.h"
-#include "platform/GlScreenRect.h"
 #include "platform/GlUi.h"
 
 namespace engine {
 
 // The UI behind the 3D scene over the camera's colour, kept as a picture of its own: most frames
-// it is as it was, and laying a picture costs a software renderer far less than drawing it again.
+// it is as it was, and copying a picture costs a software renderer far less than drawing it again.
 // It is drawn again when its quads, the colour or the size change.
 class GlBackdrop {
  public:
-  explicit GlBackdrop(std::string& error);
-
-  bool ok() const { return lay_.ok(); }
   void Update(GlUi& ui, glm::vec3 colour, glm::ivec2 size);
-  // The picture laid into `scene` (of the same size) with its depth cleared, and `scene` bound.
+  // The picture copied into `scene` (of the same size) with its depth cleared, and `scene` bound.
   void Start(const GlTarget& scene) const;
 
  private:
-  GlProgram lay_;
-  GlScreenRect rect_;
   GlTarget picture_;
   std::vector<GlUi::Quad> quads_;
   glm::vec3 colour_{0.0f};

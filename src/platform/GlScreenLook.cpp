@@ -31,9 +31,10 @@ uniform sampler2D uSource;
 uniform vec2 uStep;
 out vec4 fragColour;
 void main() {
-  vec3 sum = texture(uSource, vUv).rgb * 0.227;
-  sum += (texture(uSource, vUv + uStep * 1.385).rgb + texture(uSource, vUv - uStep * 1.385).rgb) * 0.316;
-  sum += (texture(uSource, vUv + uStep * 3.231).rgb + texture(uSource, vUv - uStep * 3.231).rgb) * 0.070;
+  vec3 sum = texture(uSource, vUv).rgb * 0.1639;
+  sum += (texture(uSource, vUv + uStep * 1.439).rgb + texture(uSource, vUv - uStep * 1.439).rgb) * 0.2698;
+  sum += (texture(uSource, vUv + uStep * 3.356).rgb + texture(uSource, vUv - uStep * 3.356).rgb) * 0.1219;
+  sum += (texture(uSource, vUv + uStep * 5.261).rgb + texture(uSource, vUv - uStep * 5.261).rgb) * 0.0264;
   fragColour = vec4(sum, 1.0);
 })";
 
@@ -86,18 +87,17 @@ void GlScreenLook::Apply(const GlTarget& source, const ScreenLook& look, glm::iv
     bright_.Set("uThreshold", look.bloomThreshold);
     bright_.Set("uSourceTexel", 1.0f / glm::vec2(source.size()));
     Pass(bright_, source.texture());
-    // Two rounds of a gaussian whose taps sit a texel apart: a wider step would leave gaps between
-    // the taps that show as stripes.
+    // One round of a gaussian as wide as two of a 9-tap one, 13 taps read in pairs by the filter a
+    // texel apart: a wider step would leave gaps between the taps that show as stripes, and each
+    // further pass costs the software renderer a flush.
     const glm::vec2 texel = 1.0f / glm::vec2(blurA_.size());
     blur_.Use();
-    for (int round = 0; round < 2; ++round) {
-      blurA_.Bind();
-      blur_.Set("uStep", glm::vec2(texel.x, 0.0f));
-      Pass(blur_, blurB_.texture());
-      blurB_.Bind();
-      blur_.Set("uStep", glm::vec2(0.0f, texel.y));
-      Pass(blur_, blurA_.texture());
-    }
+    blurA_.Bind();
+    blur_.Set("uStep", glm::vec2(texel.x, 0.0f));
+    Pass(blur_, blurB_.texture());
+    blurB_.Bind();
+    blur_.Set("uStep", glm::vec2(0.0f, texel.y));
+    Pass(blur_, blurA_.texture());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, size.x, size.y);

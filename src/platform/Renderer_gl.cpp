@@ -17,9 +17,9 @@ namespace {
 class GlRenderer final : public Renderer {
  public:
   explicit GlRenderer(std::string& error)
-      : sprites_(error), scene_(sprites_, text_, error), ui_(sprites_, images_, text_), look_(error), backdrop_(error) {}
+      : sprites_(error), scene_(sprites_, text_, error), ui_(sprites_, images_, text_), look_(error) {}
 
-  bool ok() const { return sprites_.ok() && scene_.ok() && look_.ok() && backdrop_.ok(); }
+  bool ok() const { return sprites_.ok() && scene_.ok() && look_.ok(); }
 
   void Draw(const World& world, glm::ivec2 size) override {
     size_ = size;

@@ -14,6 +14,7 @@
 #include <queue>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include <fmt/format.h>
 

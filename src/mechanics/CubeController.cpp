@@ -247,32 +247,9 @@ void CubeController::ShowSteps() {
 
 void CubeController::Move(engine::KeyCode key) {
   if (!State().PlayerCanMove) return;
-  using engine::KeyCode;
-  using Dir = CameraPosition::Dir;
-  // The four horizontal keys follow the side the camera looks from; columns: right, left, up, down.
-  struct Row {
-    KeyCode key;
-    std::array<glm::ivec3, 4> bySide;
-  };
-  static const std::array<Row, 4> kSideKeys{{
-      {KeyCode::A, {glm::ivec3(0, 0, -1), glm::ivec3(0, 0, 1), glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0)}},
-      {KeyCode::D, {glm::ivec3(0, 0, 1), glm::ivec3(0, 0, -1), glm::ivec3(-1, 0, 0), glm::ivec3(1, 0, 0)}},
-      {KeyCode::Q, {glm::ivec3(-1, 0, 0), glm::ivec3(1, 0, 0), glm::ivec3(0, 0, -1), glm::ivec3(0, 0, 1)}},
-      {KeyCode::E, {glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0), glm::ivec3(0, 0, 1), glm::ivec3(0, 0, -1)}},
-  }};
-  glm::ivec3 d(0);
-  if (key == KeyCode::W) {
-    d = {0, 1, 0};
-  } else if (key == KeyCode::S) {
-    d = {0, -1, 0};
-  } else {
-    auto row = std::find_if(kSideKeys.begin(), kSideKeys.end(), [key](const Row& r) { return r.key == key; });
-    const auto side = static_cast<size_t>(CameraPosition::camDir);
-    if (row == kSideKeys.end() || side >= 4) return;
-    static_assert(static_cast<int>(Dir::right) == 0 && static_cast<int>(Dir::down) == 3);
-    d = row->bySide[side];
-  }
-  MoveToNext(d.x, d.y, d.z);
+  const std::optional<glm::ivec3> d = CameraPosition::KeyStep(key, CameraPosition::camDir);
+  if (!d) return;
+  MoveToNext(d->x, d->y, d->z);
 }
 
 void CubeController::KeyControl() {

@@ -18,8 +18,8 @@ class PointerHandler {
 
   // Keys and controllers: whether the focus may rest on this widget, what choosing it with a key
   // does (a click in its middle, unless it says otherwise), what Left and Right do while it has the
-  // focus (true when it used them, so they do not move the focus), and what it does as the focus
-  // comes to it.
+  // focus (true when it used them, so they do not move the focus), what it does as the focus
+  // comes to it, and as it goes to another widget.
   virtual bool TakesFocus() const { return false; }
   virtual void OnSubmit(glm::vec2 centre) {
     OnPointerDown(centre);
@@ -28,6 +28,7 @@ class PointerHandler {
   }
   virtual bool OnStep(int /*sign*/) { return false; }
   virtual void OnFocus() {}
+  virtual void OnFocusLost() {}
 
   bool pointerInside = false;  // kept by the event system, for hover looks
 };

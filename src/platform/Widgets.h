@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -127,6 +128,47 @@ class Slider : public Component, public PointerHandler {
   void SetFromPointer(glm::vec2 point);
   float value_ = 0.0f;
 };
+
+// A line of text the player types while it has the focus: a click or Return on it starts typing,
+// Return or a click elsewhere keeps the text, Escape puts back what it held before. The typed
+// characters come from the platform's text input (`Input::inputString`), Backspace takes back the
+// last character. It shows its text through `label`, with a caret while typing.
+class TextField : public Component, public PointerHandler {
+ public:
+  Handle<Text> label;
+  std::string text;
+  size_t maxCharacters = 32;  // code points, not bytes
+  Signal<const std::string&> onEndEdit;  // the text kept, as typing ends with it
+
+  bool TakesFocus() const override { return true; }
+  void OnPointerClick() override { BeginTyping(); }
+  void OnSubmit(glm::vec2) override { BeginTyping(); }
+  void OnFocusLost() override { EndTyping(true); }
+  void Update() override;
+  void OnDisable() override { EndTyping(true); }
+
+  void BeginTyping();
+  // Keeps the typed text (`keep`) or the one held before typing began.
+  void EndTyping(bool keep);
+  bool typing() const { return typing_; }
+  // A field takes the keys this frame: one is being typed in, or typing ended in this frame (the
+  // Return or Escape that ended it has done its work). Menus and game keys stand back meanwhile.
+  static bool TakesKeys(const World& world);
+
+ private:
+  void ShowText();
+  bool typing_ = false;
+  int64_t beganFrame_ = -1;  // the press that began typing is not typed
+  std::string before_;
+  static inline Handle<TextField> typingField_;
+  static inline const World* endedIn_ = nullptr;
+  static inline int64_t endedFrame_ = -1;
+};
+
+// `text` after a frame of typing: `erase` characters taken from its end, then `typed` added as far
+// as `maxCharacters` code points allow. Characters are whole UTF-8 sequences; one that would pass
+// the cap is left out whole.
+std::string TypedText(std::string text, int erase, std::string_view typed, size_t maxCharacters);
 
 // A root of widgets. Roots are drawn by sortingOrder (then in creation order): those below 0 behind
 // the 3D scene (backdrops), the others over it. The screen look's bloom covers the scene and the

@@ -9,6 +9,28 @@
 #include "platform/Render.h"
 #include "platform/World.h"
 
+std::optional<glm::ivec3> CameraPosition::KeyStep(engine::KeyCode letter, Dir side) {
+  using engine::KeyCode;
+  if (letter == KeyCode::W) return glm::ivec3(0, 1, 0);
+  if (letter == KeyCode::S) return glm::ivec3(0, -1, 0);
+  // The four horizontal keys follow the side the viewer looks from; columns: right, left, up, down.
+  struct Row {
+    KeyCode key;
+    std::array<glm::ivec3, 4> bySide;
+  };
+  static const std::array<Row, 4> kSideKeys{{
+      {KeyCode::A, {glm::ivec3(0, 0, -1), glm::ivec3(0, 0, 1), glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0)}},
+      {KeyCode::D, {glm::ivec3(0, 0, 1), glm::ivec3(0, 0, -1), glm::ivec3(-1, 0, 0), glm::ivec3(1, 0, 0)}},
+      {KeyCode::Q, {glm::ivec3(-1, 0, 0), glm::ivec3(1, 0, 0), glm::ivec3(0, 0, -1), glm::ivec3(0, 0, 1)}},
+      {KeyCode::E, {glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0), glm::ivec3(0, 0, 1), glm::ivec3(0, 0, -1)}},
+  }};
+  static_assert(static_cast<int>(Dir::right) == 0 && static_cast<int>(Dir::down) == 3);
+  const auto row = std::find_if(kSideKeys.begin(), kSideKeys.end(), [letter](const Row& r) { return r.key == letter; });
+  const auto column = static_cast<size_t>(side);
+  if (row == kSideKeys.end() || column >= 4) return std::nullopt;
+  return row->bySide[column];
+}
+
 namespace {
 
 void SetOpacity(engine::Material& material, float alpha) { material.color.a = alpha; }

@@ -2,10 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
+#include "platform/Input.h"
 #include "platform/Object.h"
 
 namespace engine {
@@ -29,6 +32,9 @@ class CameraPosition : public engine::Component {
   // The side of the stage the viewer is on: right +x, left -x, up +z, down -z.
   enum class Dir : int32_t { right = 0, left = 1, up = 2, down = 3 };
   static inline Dir camDir = Dir::right;
+  // The step one of play's direction keys (by its default letter, W, S, A, D, Q or E) makes as the
+  // viewer on `side` sees it: W and S up and down, the others across; none for another key.
+  static std::optional<glm::ivec3> KeyStep(engine::KeyCode letter, Dir side);
   static inline engine::Vec3 camStaticPostion{0.0f};
 
   static constexpr float OutAlpha = 1.0f;

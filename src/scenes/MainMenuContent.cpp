@@ -57,7 +57,7 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
   Tall(ui.Ink(ui.Label("editorTitle", window, "editor.title", {0, 460}, {900, 80}, 48)), {0, 860});
   editor->stageText = Tall(ui.Ink(ui.Label("editorStage", window, "", {-500, 390}, {760, 60}, 34)), {0, 790});
   // The cells are placed within the layer's square, which moves as one.
-  GameObject& grid = ui.Placed("editorGrid", window, {-500, 40}, {600, 600});
+  GameObject& grid = ui.Placed("editorGrid", window, {-520, 40}, {600, 600});
   UiBuilder::Portrait(grid, {0.5f, 0.5f}, {0, 420});
   editor->gridCentre = {0, 0};
   editor->gridSide = 600.0f;
@@ -139,6 +139,30 @@ void BuildEditorWindow(UiBuilder& ui, MenuController& menu) {
     for (engine::GameObject* child : button->gameObject().children())
       if (auto* label = child->GetComponent<engine::Text>()) label->fontSize = 26;
   }
+  // The typed names between the layer and the palette; in portrait beside the layer.
+  auto caption = [&](std::string name, std::string key, glm::vec2 at, glm::vec2 tallAt) {
+    engine::Text* text = Tall(ui.Ink(ui.Label(std::move(name), window, std::move(key), at, {250, 40}, 26)), tallAt, glm::vec2{170, 40});
+    text->alignment = engine::TextAlignment::Left;
+  };
+  caption("editorGroupCaption", "editor.groupField", {-85, 335}, {-405, 710});
+  editor->groupField = Tall(ui.TextField("editorGroupField", window, {-85, 290}, {250, 50}, 32), {-405, 645}, glm::vec2{170, 50});
+  editor->groupField->onEndEdit.AddListener([self](const std::string& name) {
+    if (self) self->NameGroup(name);
+  });
+  engine::Button* language = Tall(ui.Button("editor:nextlanguage", window, "", {-85, 205}, {250, 64}), {-405, 550}, glm::vec2{170, 64});
+  language->onClick.AddListener(command("nextlanguage"));
+  editor->languageText = ui.Ink(ui.Label("editorLanguage", language->gameObject(), "", {0, 3}, {210, 44}, 28));
+  caption("editorTitleCaption", "editor.titleField", {-85, 140}, {405, 710});
+  editor->titleField = Tall(ui.TextField("editorTitleField", window, {-85, 95}, {250, 50}, 40), {405, 645}, glm::vec2{170, 50});
+  editor->titleField->onEndEdit.AddListener([self](const std::string& text) {
+    if (self) self->Describe(true, text);
+  });
+  caption("editorSentenceCaption", "editor.sentenceField", {-85, 35}, {405, 583});
+  editor->sentenceField =
+      Tall(ui.TextField("editorSentenceField", window, {-85, -55}, {250, 130}, 120), {405, 450}, glm::vec2{170, 200});
+  editor->sentenceField->onEndEdit.AddListener([self](const std::string& text) {
+    if (self) self->Describe(false, text);
+  });
   Tall(ui.Button("editorBackButton", window, "editor.back", {785, -400}, {200, 80}), {392, -760}, glm::vec2{186, 84})
       ->onClick.AddListener([&menu] { menu.CloseEditor(); });
   editor->propertiesText =

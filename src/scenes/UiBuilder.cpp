@@ -114,6 +114,24 @@ engine::Button* UiBuilder::Button(std::string name, GameObject& parent, std::str
   return button;
 }
 
+engine::TextField* UiBuilder::TextField(std::string name, GameObject& parent, glm::vec2 position, glm::vec2 size,
+                                        size_t maxCharacters) {
+  GameObject& object = Placed(name, parent, position, size);
+  auto* box = object.AddComponent<engine::Image>();
+  box->colour = {0.93f, 0.91f, 0.98f, 1.0f};  // a lavender tint apart from the cream windows
+  auto* field = object.AddComponent<engine::TextField>();
+  field->maxCharacters = maxCharacters;
+  engine::Text* label = Ink(Label(name + "Text", object, "", {0, 0}, size - glm::vec2(24, 8), 28));
+  label->alignment = engine::TextAlignment::Left;
+  label->richText = false;  // what is typed is shown as typed, tags and all
+  // Inside the box whatever size a portrait screen gives it.
+  auto* rect = label->gameObject().GetComponent<engine::RectTransform>();
+  rect->fillParent = true;
+  rect->insets = {12, 4, 12, 4};
+  field->label = label;
+  return field;
+}
+
 engine::Slider* UiBuilder::Slider(std::string name, GameObject& parent, glm::vec2 position, float minValue,
                                   float maxValue) {
   GameObject& object = Placed(std::move(name), parent, position, {520, 40});

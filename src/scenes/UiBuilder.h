@@ -66,6 +66,9 @@ class UiBuilder {
                          glm::vec2 size);
   engine::Button* Button(std::string name, engine::GameObject& parent, std::string key, glm::vec2 position,
                          glm::vec2 size = {360, 80});
+  // A light box with a line of text the player types in (see engine::TextField).
+  engine::TextField* TextField(std::string name, engine::GameObject& parent, glm::vec2 position, glm::vec2 size,
+                               size_t maxCharacters);
   engine::Slider* Slider(std::string name, engine::GameObject& parent, glm::vec2 position, float minValue,
                          float maxValue);
   engine::Toggle* Toggle(std::string name, engine::GameObject& parent, std::string key, glm::vec2 position);

@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/World.h"
+#include "presentation/CameraPosition.h"
 #include "ui/MenuController.h"
 
 engine::Handle<LevelEditor> LevelEditor::instance;
@@ -30,6 +31,11 @@ namespace {
 
 constexpr int32_t kKinds = static_cast<int32_t>(EnumNames<CubeType>::names.size());
 constexpr int32_t kLongestCycledCountdown = 300;
+// The layer is drawn as a viewer on this side of the stage sees it from above: x to the right, the
+// far rows on top. So the keys step the cursor as they step play's seen from there.
+constexpr CameraPosition::Dir kViewSide = CameraPosition::Dir::down;
+// Each language by its own name, as language choosers show them.
+constexpr std::array<std::string_view, 3> kLanguageNames{"English", "繁體中文", "简体中文"};
 
 std::vector<std::string_view> Split(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -161,21 +167,31 @@ void LevelEditor::Close() {
 
 bool LevelEditor::IsOpen() const { return window && window->activeInHierarchy(); }
 
-// The editor's own keys, apart from those the menus' focus moves with: U and O up and down, J and
-// L across, I and K away and towards; P places, Delete or Backspace removes, Tab (with Shift back)
-// cycles the kind, R turns, + and - change a limited cube's moves, Z and Y undo and redo.
+// The editor's own keys: the direction keys bound for play step the cursor as play's cursor steps
+// seen from the near side (the layer is drawn so), up and down included; P places, Delete or
+// Backspace removes, Tab (with Shift back) cycles the kind, R turns, + and - change a limited cube's
+// moves, Z and Y undo and redo. The arrows are the menus' focus's, over the cells and the buttons.
 void LevelEditor::Update() {
   if (!IsOpen()) return;
   if (check_) {
     if (check_->Done()) FinishCheck();
     else ShowCheckProgress();
   }
+  if (engine::TextField::TakesKeys(world())) return;
   const engine::Input& input = world().input;
+  // A controller presses the same keys with its d-pad and shoulders: it moves the focus over the
+  // cells instead, and its shoulders change the layer.
+  if (const DataManager* data = DataManager::instance.get(); data && input.lastDevice() != engine::InputDevice::Pad)
+    for (const auto& [bound, letter] :
+         {std::pair{data->upKey, engine::KeyCode::W}, std::pair{data->downKey, engine::KeyCode::S},
+          std::pair{data->leftKey, engine::KeyCode::A}, std::pair{data->rightKey, engine::KeyCode::D},
+          std::pair{data->backKey, engine::KeyCode::Q}, std::pair{data->frontKey, engine::KeyCode::E}})
+      if (input.GetKeyDown(bound))
+        if (std::optional<glm::ivec3> step = CameraPosition::KeyStep(letter, kViewSide))
+          Command(fmt::format("cursor:{}:{}:{}", cursor_.x + step->x, cursor_.y + step->y, cursor_.z + step->z));
   static constexpr std::pair<engine::KeyCode, std::string_view> kKeys[] = {
-      {engine::KeyCode::U, "move:+y"},   {engine::KeyCode::O, "move:-y"},      {engine::KeyCode::J, "move:-x"},
-      {engine::KeyCode::L, "move:+x"},   {engine::KeyCode::I, "move:-z"},      {engine::KeyCode::K, "move:+z"},
-      {engine::KeyCode::P, "place"},     {engine::KeyCode::Delete, "remove"}, {engine::KeyCode::Backspace, "remove"},
-      {engine::KeyCode::R, "turn"},      {engine::KeyCode::Z, "undo"},         {engine::KeyCode::Y, "redo"}};
+      {engine::KeyCode::P, "place"}, {engine::KeyCode::Delete, "remove"}, {engine::KeyCode::Backspace, "remove"},
+      {engine::KeyCode::R, "turn"},  {engine::KeyCode::Z, "undo"},        {engine::KeyCode::Y, "redo"}};
   for (const auto& [key, command] : kKeys)
     if (input.GetKeyDown(key)) Command(command);
   // The controller: the shoulders change the layer, X removes, Y takes the next kind; the d-pad
@@ -337,6 +353,9 @@ std::optional<std::string> LevelEditor::Run(std::string_view command) {
       fault = draft_.SetDescription(*language, d.title, d.sentence);
     }
     Show(fault, Spaced(arg(2)));
+  } else if (verb == "nextlanguage") {
+    describedLanguage_ = static_cast<Language>((static_cast<size_t>(describedLanguage_) + 1) % kLanguageNames.size());
+    Show(fault, std::string(kLanguageNames[static_cast<size_t>(describedLanguage_)]));
   } else if (verb == "undo" || verb == "redo") {
     const bool done = verb == "undo" ? draft_.Undo() : draft_.Redo();
     if (!done) fault = verb == "undo" ? "there is nothing to undo" : "there is nothing to redo";
@@ -432,6 +451,26 @@ void LevelEditor::Show(const std::optional<std::string>& fault, std::string done
   if (statusText) statusText->text = fault ? *fault : std::move(done);
 }
 
+void LevelEditor::NameGroup(const std::string& name) {
+  // Typing that changed nothing is no edit to undo.
+  if (const LevelDraft::Cube* cube = draft_.TopCubeAt(cursor_); cube && cube->group == name) return;
+  const std::optional<std::string> fault = draft_.SetGroup(cursor_, name);
+  if (fault) engine::Log::Info(fmt::format("Editor: group \"{}\" not set: {}", name, *fault));
+  Show(fault, name);
+  Redraw();
+}
+
+void LevelEditor::Describe(bool title, const std::string& text) {
+  LevelDraft::Description d = draft_.description(describedLanguage_);
+  std::string& changed = title ? d.title : d.sentence;
+  if (changed == text) return;
+  changed = text;
+  const std::optional<std::string> fault = draft_.SetDescription(describedLanguage_, d.title, d.sentence);
+  if (fault) engine::Log::Info(fmt::format("Editor: description not set: {}", *fault));
+  Show(fault, text);
+  Redraw();
+}
+
 void LevelEditor::PointAt(glm::ivec2 xz) {
   if (xz.x < 0 || xz.y < 0 || xz.x >= draft_.stageSize() || xz.y >= draft_.stageSize()) return;
   cursor_ = {xz.x, cursor_.y, xz.y};
@@ -469,13 +508,22 @@ void LevelEditor::Redraw() {
   if (kindText) kindText->text = engine::Localization::Format("editor.kind", {KindName(kind_)});
   if (kindPicture) kindPicture->sprite = KindPicture(kind_);
   if (propertiesText) propertiesText->text = Properties(draft_, cursor_);
+  // A field being typed in keeps what the player typed.
+  auto fill = [](const engine::Handle<engine::TextField>& field, const std::string& text) {
+    if (field && !field->typing()) field->text = text;
+  };
+  const LevelDraft::Cube* here = draft_.TopCubeAt(cursor_);
+  fill(groupField, here ? here->group : std::string());
+  fill(titleField, draft_.description(describedLanguage_).title);
+  fill(sentenceField, draft_.description(describedLanguage_).sentence);
+  if (languageText) languageText->text = kLanguageNames[static_cast<size_t>(describedLanguage_)];
   const int32_t n = draft_.stageSize();
   if (stageText) stageText->text = fmt::format("y = {}   ({}, {}, {})", cursor_.y, cursor_.x, cursor_.y, cursor_.z);
   const float step = gridSide / static_cast<float>(n);
   auto place = [&](engine::GameObject& object, int32_t x, int32_t z, float size) {
     if (auto* rect = object.GetComponent<engine::RectTransform>()) {
       rect->anchoredPosition = gridCentre + glm::vec2((static_cast<float>(x) - (n - 1) / 2.0f) * step,
-                                                      ((n - 1) / 2.0f - static_cast<float>(z)) * step);
+                                                      (static_cast<float>(z) - (n - 1) / 2.0f) * step);
       rect->size = glm::vec2(size);
     }
   };

@@ -28,7 +28,7 @@ class LevelEditor : public engine::Component {
   // Hidden while the editor is open: on a screen squarer than the window it would stand out above it.
   engine::Handle<engine::GameObject> menuTitle;
   engine::Handle<engine::Text> stageText;   // which layer is shown, and the cursor's cell
-  // The cursor's layer seen from above, far row on top: kMaxStageSize² cells, the first n² in use.
+  // The cursor's layer seen from above by a viewer on the stage's -z side, far row on top: kMaxStageSize² cells, the first n² in use.
   std::vector<engine::Handle<engine::Image>> cellPictures;
   std::vector<engine::Handle<engine::Text>> cellLabels;  // a portal's pair, a limited cube's moves
   engine::Handle<engine::GameObject> cursorMark;
@@ -41,6 +41,12 @@ class LevelEditor : public engine::Component {
   // and random cubes.
   engine::Handle<engine::Text> propertiesText;
   engine::Handle<engine::GameObject> cancelButton;  // shown while a check runs
+  // Typed names: the group of the cube under the cursor, and the title and sentence of the
+  // description in `describedLanguage`, which the button under `languageText` changes.
+  engine::Handle<engine::TextField> groupField;
+  engine::Handle<engine::TextField> titleField;
+  engine::Handle<engine::TextField> sentenceField;
+  engine::Handle<engine::Text> languageText;
   // The check's search: pushes along one line of play, how long at most, boards kept at most.
   int32_t checkPushes = 40;
   double checkSeconds = 120.0;
@@ -68,9 +74,17 @@ class LevelEditor : public engine::Component {
   // "targets:SECONDS:STEPS", "title:LANGUAGE:TEXT" and "sentence:LANGUAGE:TEXT" ("_" for a space),
   // "open:N" (a copy of shipped level N), "openmine:N" (a copy of own level N), "openfile:PATH",
   // "undo", "redo", "save", "test" (play it, then back here), "check" (the solver looks for the fewest
-  // pushes in the background and sets the star targets from its answer) and "cancel" (stops it).
+  // pushes in the background and sets the star targets from its answer), "cancel" (stops it) and
+  // "nextlanguage" (the description fields take the next language).
   // Returns why it did nothing, or none; the status line says the same.
   std::optional<std::string> Command(std::string_view command);
+
+  // What a text field kept as typing ended: the group of the cube under the cursor, or the title or
+  // the sentence of the described language. A name or text the draft refuses changes nothing and
+  // says why on the status line.
+  void NameGroup(const std::string& name);
+  void Describe(bool title, const std::string& text);
+  Language describedLanguage() const { return describedLanguage_; }
 
   // A cell of the shown layer chosen with the pointer or the focus: the cursor goes there, and a
   // click places the kind (`place`) or removes what is there.
@@ -103,6 +117,7 @@ class LevelEditor : public engine::Component {
   LevelDraft draft_;
   glm::ivec3 cursor_{0};
   CubeType kind_ = CubeType::Gold;
+  Language describedLanguage_ = Language::en;
   std::optional<int32_t> savedAs_;
 };
 

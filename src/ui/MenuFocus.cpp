@@ -55,7 +55,7 @@ bool GroupShown(const engine::Handle<engine::PanelGroup>& group) { return group 
 
 // A window's widgets, starting on `first`, backed out of by `back`.
 FocusScreen Window(std::string name, GameObject& root, GameObject* first, std::function<void()> back) {
-  return {std::move(name), FocusableWidgets(root), first, {}, std::move(back), {}, {}};
+  return {std::move(name), FocusableWidgets(root), first, {}, std::move(back), {}, {}, false};
 }
 
 // The tiles of the shown page of the level map.
@@ -186,13 +186,19 @@ FocusScreen MainMenu(MenuController& menu) {
       ui::SetActive(self->ExitWindow, false);
       if (self->mainSceneGroup_NoBloom) self->mainSceneGroup_NoBloom->Show(false);
     });
-  if (Shown(menu.EditorWindow))
-    return Window("editor", *menu.EditorWindow,
-                  menu.EditorWindow->GetComponent<LevelEditor>() ? menu.EditorWindow->GetComponent<LevelEditor>()->CursorCell()
-                                                                 : nullptr,
-                  [self] {
-      if (self) self->CloseEditor();
-    });
+  if (Shown(menu.EditorWindow)) {
+    FocusScreen editor = Window("editor", *menu.EditorWindow,
+                                menu.EditorWindow->GetComponent<LevelEditor>()
+                                    ? menu.EditorWindow->GetComponent<LevelEditor>()->CursorCell()
+                                    : nullptr,
+                                [self] {
+                                  if (self) self->CloseEditor();
+                                });
+    // The keyboard's bound keys step the editor's cursor as they step play's; the arrows move the
+    // focus, and so does a controller's d-pad, which has no arrows to spare.
+    editor.ownsBoundKeys = true;
+    return editor;
+  }
   // Start Game, whatever the pointer lay over as the game opened.
   return Window("main", menu.mainSceneGroup->gameObject(), ObjectOf(menu.startgameTMP), {});
 }
@@ -221,7 +227,7 @@ FocusScreen TopScreen(MenuController& menu, const std::string& previous) {
       });
     return LevelMap(menu, previous);
   }
-  if (GroupShown(menu.endSceneGroup)) return {"end", {}, nullptr, {}, {}, {}, {}};
+  if (GroupShown(menu.endSceneGroup)) return {"end", {}, nullptr, {}, {}, {}, {}, false};
   if (GroupShown(menu.mainSceneGroup)) return MainMenu(menu);
   return {};
 }
@@ -281,6 +287,8 @@ void MenuFocus::Update() {
   };
   if (!listed(focused_.get()) && !widgets.empty()) MoveTo(screen.first && listed(screen.first) ? *screen.first : *widgets.front(), false);
 
+  // The keys typed into a text field are its own, and the focus stays on it while the pointer moves.
+  if (engine::TextField::TakesKeys(world())) return;
   // The pointer takes the focus as it moves onto a widget; one resting where the game found it, or
   // a window opening under it, takes nothing.
   auto* events = pointerEvents ? pointerEvents->GetComponent<engine::UiEventSystem>() : nullptr;
@@ -297,7 +305,8 @@ void MenuFocus::Update() {
   if (entered || keyWait || !data) return;
 
   for (const DirectionKeys& keys : kDirections)
-    if (input.GetKeyDown(keys.arrow) || input.GetKeyDown(data->*keys.bound)) {
+    if (input.GetKeyDown(keys.arrow) ||
+        ((!screen.ownsBoundKeys || input.lastDevice() == engine::InputDevice::Pad) && input.GetKeyDown(data->*keys.bound))) {
       Press(screen, keys.direction);
       break;
     }
@@ -335,6 +344,8 @@ void MenuFocus::Press(const FocusScreen& screen, FocusDirection direction) {
 
 void MenuFocus::MoveTo(GameObject& widget, bool withSound) {
   if (focused_.get() == &widget) return;
+  if (GameObject* left = focused_.get())
+    if (engine::PointerHandler* handler = FocusHandler(*left)) handler->OnFocusLost();
   focused_ = &widget;
   if (withSound) ui::PlaySound("mouseMove");
   if (engine::PointerHandler* handler = FocusHandler(widget)) handler->OnFocus();

@@ -27,6 +27,9 @@ struct FocusScreen {
       before;
   // Left and Right on a widget that changes with them rather than moving the focus; true when used.
   std::function<bool(engine::GameObject& focused, int sign)> step;
+  // The bound up, down, left and right keys are the screen's own when the keyboard presses them;
+  // then only the arrows move the focus. Pressed by a controller they move it all the same.
+  bool ownsBoundKeys = false;
 };
 
 // The topmost screen of the menus: windows over the panel they open from, the panel itself, and

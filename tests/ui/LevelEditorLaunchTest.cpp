@@ -216,3 +216,67 @@ TEST_F(LevelEditorLaunchTest, AnEditorActionWithoutTheEditorIsABadScript) {
 }
 
 }  // namespace
+
+struct CursorKeyCase {
+  const char* name;
+  const char* inputs;  // after a new stage of 3, the cursor at (0, 0, 0)
+  const char* stage;
+};
+
+class LevelEditorCursorKeysTest : public LevelEditorLaunchTest, public ::testing::WithParamInterface<CursorKeyCase> {};
+
+// The layer is seen as from the stage's -z side: D right, Q away (+z), W up, as play's keys step there.
+TEST_P(LevelEditorCursorKeysTest, PlaysDirectionKeysStepTheCursorAndTypingStepsNothing) {
+  const CursorKeyCase& c = GetParam();
+  const CommandOutcome run = Run(std::string("--headless --ui-json --inputs 'click:createTMP edit:new:3 ") + c.inputs + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(TextOf(Report(run.out), "editorStage"), c.stage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LevelEditorCursorKeysTest,
+    ::testing::Values(CursorKeyCase{"DStepsRight", "key:D", "y = 0   (1, 0, 0)"},
+                      CursorKeyCase{"AStepsLeft", "key:D key:D key:A", "y = 0   (1, 0, 0)"},
+                      CursorKeyCase{"WStepsUp", "key:W", "y = 1   (0, 1, 0)"},
+                      CursorKeyCase{"SStepsDown", "key:W key:W key:S", "y = 1   (0, 1, 0)"},
+                      CursorKeyCase{"QStepsAway", "key:Q", "y = 0   (0, 0, 1)"},
+                      CursorKeyCase{"EStepsNearer", "key:Q key:Q key:E", "y = 0   (0, 0, 1)"},
+                      CursorKeyCase{"NoStepLeavesTheStage", "key:A key:S key:E", "y = 0   (0, 0, 0)"},
+                      CursorKeyCase{"TheDpadMovesTheFocusOverTheLayer", "pad:DpadRight pad:DpadUp", "y = 0   (1, 0, 1)"},
+                      CursorKeyCase{"TheShouldersChangeTheLayerOnly", "key:Q pad:RightShoulder", "y = 1   (0, 1, 1)"},
+                      CursorKeyCase{"LettersTypedInAFieldStepNothing",
+                                    "edit:place:Gold click:editorGroupField text:dawaqe key:Return", "y = 0   (0, 0, 0)"}),
+    named_cases::ByName());
+
+TEST_F(LevelEditorLaunchTest, TheGroupAndTheDescriptionsAreTypedIntoTheirFieldsAndSaved) {
+  const CommandOutcome run = Run(
+      "--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:Gold edit:cursor:2:0:0 "
+      "edit:place:FinishingPoint edit:check edit:cursor:0:0:0 click:editorGroupField key:Backspace key:Backspace "
+      "key:Backspace key:Backspace text:Heavy key:Return click:editorTitleField text:Far key:Return "
+      "click:editor:nextlanguage click:editorTitleField text:遠方 key:Return click:editorSentenceField "
+      "text:推到點上。 click:editorGroupField key:Escape edit:save'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const json report = Report(run.out);
+  EXPECT_EQ(TextOf(report, "editorStatus"), "Saved as my level 1");
+  EXPECT_EQ(TextOf(report, "editorLanguage"), "繁體中文");
+  const std::optional<std::string> text = engine::ReadFile(dataDir() / "MyLevels" / "1.json");
+  ASSERT_TRUE(text);
+  const LevelReadResult read = ReadPlayableLevelFile(*text);
+  ASSERT_TRUE(read.file) << read.error;
+  EXPECT_EQ(read.file->cubeGroupList[0]->groupName, "Heavy");
+  const std::optional<std::string> description = engine::ReadFile(dataDir() / "MyLevels" / "Descriptions" / "1.json");
+  ASSERT_TRUE(description);
+  EXPECT_EQ(json::parse(*description)["en"], ": Far\n");
+  EXPECT_EQ(json::parse(*description)["Tchinese"], ": 遠方\n推到點上。");
+}
+
+TEST_F(LevelEditorLaunchTest, AGroupNameTheLevelCannotStoreSaysWhyAndKeepsTheOldName) {
+  const CommandOutcome run = Run(
+      "--headless --ui-json --inputs 'click:createTMP edit:new:3 edit:place:Gold click:editorGroupField "
+      "key:Backspace key:Backspace key:Backspace key:Backspace key:Return'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const json report = Report(run.out);
+  EXPECT_EQ(TextOf(report, "editorStatus"), "\"\" is no group name: 1 to 32 letters, digits, spaces, - or _");
+  EXPECT_EQ(TextOf(report, "editorGroupFieldText"), "Gold");
+  EXPECT_EQ(TextOf(report, "editorProperties"), "Gold cube · group Gold\nBatches: none");
+}

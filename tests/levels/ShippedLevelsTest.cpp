@@ -134,15 +134,11 @@ TEST_F(ShippedLevelMistakes, WrongSequencesDoNotWin) {
   };
   const Case cases[] = {
       {1, "+x +y +y +z select +x +z", "playing", "three axes, three pushes"},
-      {5, "select +y +x +z", "playing", "the limited cube's three moves spent elsewhere"},
-      {13, "select +x +z wait:0.5 +y", "playing", "the fire burns the gold beside it"},
-      {19, "wait:41", "lost", "the countdown runs out"},
-      {29, "+x +x +x +y +y +y select +y +y +z select -x -x -x -y -y -y -y -y select +x +y", "playing",
-       "the woods removed before their task began"},
-      {30,
-       "+x +x +x +x +x +y +y +y +y +y +z +z +z +z +z +z +z select +y -x +x -y select -x -x -x -x -z -z -z -z -z -z -z "
-       "select +x",
-       "playing", "the first task's gold cube leaves its goal for another one"},
+      {5, "+y +y +y select +x -x +x -x wait:1", "playing", "the limited cube's four moves spent back and forth"},
+      {13, "+x +y +z select +x wait:1", "playing", "the gold cube beside the fire pushed first: no win is left"},
+      {19, "wait:32", "lost", "the countdown runs out"},
+      {29, "+y +y +z +z select +x wait:1", "playing", "the gold cube pushed first along the wrong row: no win is left"},
+      {30, "+y +z +z select +x wait:1", "playing", "the limited cube's first move spent where no win is left"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;

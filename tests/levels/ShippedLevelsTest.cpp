@@ -88,6 +88,12 @@ TEST_P(ShippedLevel, ItsSolutionWinsWithinTheThresholds) {
   EXPECT_LE(run.report["stepCount"].get<int>(), std::stoi(limits[1]));
 }
 
+// The guide's lines and the backgrounds come fifty levels to a file: 01 up to level 49, 02 from 50.
+std::string FileOf(int level) {
+  const int file = level / 50 + 1;
+  return (file < 10 ? "0" : "") + std::to_string(file);
+}
+
 // A title line and one sentence the level map shows.
 void ExpectDescription(const fs::path& file) {
   std::ifstream description(file);
@@ -107,11 +113,11 @@ TEST_P(ShippedLevel, HasItsTextsAndBackground) {
     const fs::path folder = kAssets / "Dialogues" / language;
     if (language != "en") ExpectDescription(folder / record);
     int fixed = 0;
-    for (const auto& row : RowsOfLevel(folder / (language + "_hint01.txt"), level))
+    for (const auto& row : RowsOfLevel(folder / (language + "_hint" + FileOf(level) + ".txt"), level))
       if (row.size() == 4 && row[2] == "fixed") ++fixed;
     EXPECT_GE(fixed, level == 1 ? 9 : 1) << language << " " << level;
     bool background = false;
-    for (const auto& row : RowsOfLevel(folder / (language + "_dialogue01.txt"), level))
+    for (const auto& row : RowsOfLevel(folder / (language + "_dialogue" + FileOf(level) + ".txt"), level))
       if (row.size() == 3 && row[2].starts_with("#change_")) background = true;
     EXPECT_TRUE(background) << language << " " << level;
   }

@@ -16,6 +16,7 @@
 #include "progress/TempFolders.h"
 #include "scenes/LevelSearch.h"
 #include "scenes/Replay.h"
+#include "levels/ShippedFewestSteps.h"
 
 namespace {
 
@@ -71,11 +72,6 @@ INSTANTIATE_TEST_SUITE_P(Shipped, FewestTokens,
                          ::testing::Values(TieCase{"Level6", 6, 4, 16}, TieCase{"Level13", 13, 4, 16},
                                            TieCase{"Level19", 19, 6, 21}, TieCase{"Level24", 24, 6, 19}),
                          named_cases::ByName());
-
-// The fewest steps of each shipped level, as the solver that played the whole game found them.
-constexpr int kFewestSteps[] = {3,  2,  4,  3,  4,  4,  4,  4,  4,  4,  5,  5,  4,  5,  5,  5,  6,  6,  6,  5,
-                                 6,  5,  6,  6,  6,  6,  7,  7,  7,  8,  8,  8,  8,  8,  9,  9,  9,  10, 8,  10,
-                                 9,  10, 11, 11, 11, 11, 12, 12, 13, 15, 15, 15, 16, 16, 17, 18, 19, 19, 20, 20};
 
 class ShippedSolution : public TempFolders, public ::testing::WithParamInterface<int> {};
 

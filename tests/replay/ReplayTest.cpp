@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SavedCase{"CubeHeldAfterItsOneMove", 6, "+x +x +x select -x select +x +x +y select -y wait:6",
                   "-x -x select +x +z", 2},
-        SavedCase{"CursorOverTheCubeToPickUp", 12, "+x +x +y +y +y",
+        SavedCase{"CursorOverTheCubeToPickUp", 13, "+x +x +y +y +y",
                   "select +z -y wait:0.08 +y wait:0.08 -y wait:0.08 +y wait:0.08", 5},
         SavedCase{"WoodInTheBeam", 17, "+x +x +x +y +y +z +z select -y wait:1", "-x +y -z -y +x", 5},
         SavedCase{"CountdownHalfRun", 19, "+x +x +z +z +z select -z +y select -y +z +z +z select +y",

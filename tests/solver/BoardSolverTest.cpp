@@ -69,7 +69,7 @@ TEST_P(FewestTokens, AmongTheShortestWinsTheSolverGivesOneOfTheFewestTokens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, FewestTokens,
-                         ::testing::Values(TieCase{"Level6", 6, 4, 16}, TieCase{"Level13", 13, 4, 16},
+                         ::testing::Values(TieCase{"Level6", 6, 4, 16}, TieCase{"Level13", 13, 5, 15},
                                            TieCase{"Level19", 19, 6, 21}, TieCase{"Level24", 24, 6, 19}),
                          named_cases::ByName());
 

@@ -36,6 +36,7 @@ void DataManager::Awake() {
 void DataManager::Start() {
   PlayerPrefInit();
   LevelDifficutyInit();
+  if (starsToRecount_) RecountStars();
 }
 
 namespace {
@@ -332,6 +333,7 @@ void DataManager::LoadUserData() {
   if (read.status == SaveFile::Status::Loaded) {
     AdoptSave(std::move(read.save));
     currentUnlockLevelNum = lastSave.unlockLevel;
+    starsToRecount_ = VersionCompare(lastSave.version, levelsChangedIn) < 0;
     if (VersionCompare(lastSave.version, currentVersion) < 0) VersionUpdate();
     return;
   }
@@ -395,6 +397,23 @@ std::optional<StarTargets> DataManager::TargetsOf(int32_t level) const {
   if (level < 1 || static_cast<size_t>(level) > timeRecords.size() || static_cast<size_t>(level) > stepRecords.size())
     return std::nullopt;
   return StarTargets{timeRecords[static_cast<size_t>(level) - 1], stepRecords[static_cast<size_t>(level) - 1]};
+}
+
+void DataManager::RecountStars() {
+  starsToRecount_ = false;
+  int32_t changed = 0;
+  for (LevelRecord& record : levelRecords) {
+    const std::optional<StarTargets> targets = TargetsOf(record.levelNum);
+    if (record.starsGet <= 0 || record.timeUsed <= 0.0f || !targets) continue;
+    const int32_t stars = targets->StarsFor(record.timeUsed, record.stepUsed);
+    if (stars == record.starsGet) continue;
+    engine::Log::Info(fmt::format("Level {} changed since its best of {} steps in {} s: {} stars by its thresholds now, "
+                                  "where {} were kept", record.levelNum, record.stepUsed, record.timeUsed, stars,
+                                  record.starsGet));
+    record.starsGet = stars;
+    ++changed;
+  }
+  if (changed > 0) SaveUserData();
 }
 
 void DataManager::UpdateUserData(float time, int32_t steps, int32_t hints) {

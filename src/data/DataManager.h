@@ -124,6 +124,10 @@ class DataManager : public engine::Component {
   bool isOffQuestion = false;
   DataSave lastSave;  // as last read from the file; its version is empty before any read
   std::string currentVersion = "v" CUBESHIFT_VERSION;
+  // The version whose levels changed content (and thresholds) under numbers kept from before. A
+  // save older than it has its won levels' stars counted again from their kept best time and steps,
+  // by the thresholds as they now stand, once they are read; the best results themselves stay.
+  std::string levelsChangedIn = "v0.2.0";
   int32_t currentUnlockLevelNum = 0;
   std::vector<LevelRecord> levelRecords;  // element k - 1 for level k, at least currentUnlockLevelNum
   std::vector<float> timeRecords;         // time threshold of level k at k - 1; 0 or below: none
@@ -248,6 +252,8 @@ class DataManager : public engine::Component {
   void WarnSharedKeys() const;
   // Takes a save that was read as the current progress, except for the unlocked level.
   void AdoptSave(DataSave save);
+  // The stars of every won level that has a best time, by its thresholds; writes the save when any changed.
+  void RecountStars();
   SaveFile::WriteResult WriteSave(const DataSave& save);
   SaveFile::WriteResult SaveProgress();
 
@@ -255,6 +261,7 @@ class DataManager : public engine::Component {
   OccupancyGrid storedLiveGrid_;
   OccupancyGrid* liveGrid_ = &storedLiveGrid_;
   bool winNotSavedTold_ = false;
+  bool starsToRecount_ = false;  // the save read predates levelsChangedIn
   std::vector<PlayerNotice> untoldNotices_;
   bool LoadCurrentLevel();
 };

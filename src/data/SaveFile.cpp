@@ -283,7 +283,10 @@ DataSave SaveFile::Merge(const DataSave& mine, const DataSave& stored, const Dat
       continue;
     }
     LevelRecord& record = records[i];
-    record.starsGet = std::max(record.starsGet, theirs.starsGet);
+    // A record no other game has written since this one read it is this game's to change: stars
+    // counted again by new thresholds may be fewer.
+    const bool theirsUnchanged = i < stored.levelRecords.size() && stored.levelRecords[i] == theirs;
+    if (!theirsUnchanged) record.starsGet = std::max(record.starsGet, theirs.starsGet);
     if (theirs.timeUsed != 0.0f && (record.timeUsed == 0.0f || theirs.timeUsed < record.timeUsed)) {
       record.timeUsed = theirs.timeUsed;
       record.stepUsed = theirs.stepUsed;

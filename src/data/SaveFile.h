@@ -42,8 +42,9 @@ class SaveFile {
   // the save as this game last read or wrote it, which tells its own changes from stale values.
   static WriteResult WriteMerged(const DataSave& save, const DataSave& stored, int32_t levelCount);
 
-  // The best of both: the more unlocked levels, each level's better record (more stars; the
-  // faster winning time with its steps, run and hints), every record either holds, the newer version. The
+  // The best of both: the more unlocked levels, each level's better record (more stars, unless the
+  // file's record is still as `stored` holds it, when `mine`'s stars stand; the faster winning time
+  // with its steps, run and hints), every record either holds, the newer version. The
   // questionnaire choice is `mine`'s if it differs from `stored` (a change made here), else the
   // file's; a save is a first play only if both are.
   static DataSave Merge(const DataSave& mine, const DataSave& stored, const DataSave& onDisk);

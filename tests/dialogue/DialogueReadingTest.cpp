@@ -352,6 +352,7 @@ TEST_F(DialogueReadingTest, AfterALanguageChangeTheLinesComeFromTheNewLanguage) 
 // The shipped content: every language reads whole, without a warning, and names only pictures
 // that ship too.
 TEST_F(DialogueReadingTest, ShippedContentReadsInEveryLanguage) {
+  data->MAX_STAGE_NUM = CountShippedLevels(DevelopmentMode::Release);  // as the game counts them
   StartScene();
   for (Language language : {Language::en, Language::Tchinese, Language::Schinese}) {
     SCOPED_TRACE(std::string(ToString(language)));

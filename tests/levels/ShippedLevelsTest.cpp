@@ -88,6 +88,12 @@ TEST_P(ShippedLevel, ItsSolutionWinsWithinTheThresholds) {
   EXPECT_LE(run.report["stepCount"].get<int>(), std::stoi(limits[1]));
 }
 
+// The guide's lines and the backgrounds come fifty levels to a file: 01 up to level 49, 02 from 50.
+std::string FileOf(int level) {
+  const int file = level / 50 + 1;
+  return (file < 10 ? "0" : "") + std::to_string(file);
+}
+
 // A title line and one sentence the level map shows.
 void ExpectDescription(const fs::path& file) {
   std::ifstream description(file);
@@ -107,11 +113,11 @@ TEST_P(ShippedLevel, HasItsTextsAndBackground) {
     const fs::path folder = kAssets / "Dialogues" / language;
     if (language != "en") ExpectDescription(folder / record);
     int fixed = 0;
-    for (const auto& row : RowsOfLevel(folder / (language + "_hint01.txt"), level))
+    for (const auto& row : RowsOfLevel(folder / (language + "_hint" + FileOf(level) + ".txt"), level))
       if (row.size() == 4 && row[2] == "fixed") ++fixed;
     EXPECT_GE(fixed, level == 1 ? 9 : 1) << language << " " << level;
     bool background = false;
-    for (const auto& row : RowsOfLevel(folder / (language + "_dialogue01.txt"), level))
+    for (const auto& row : RowsOfLevel(folder / (language + "_dialogue" + FileOf(level) + ".txt"), level))
       if (row.size() == 3 && row[2].starts_with("#change_")) background = true;
     EXPECT_TRUE(background) << language << " " << level;
   }
@@ -134,15 +140,11 @@ TEST_F(ShippedLevelMistakes, WrongSequencesDoNotWin) {
   };
   const Case cases[] = {
       {1, "+x +y +y +z select +x +z", "playing", "three axes, three pushes"},
-      {5, "select +y +x +z", "playing", "the limited cube's three moves spent elsewhere"},
-      {13, "select +x +z wait:0.5 +y", "playing", "the fire burns the gold beside it"},
-      {19, "wait:41", "lost", "the countdown runs out"},
-      {29, "+x +x +x +y +y +y select +y +y +z select -x -x -x -y -y -y -y -y select +x +y", "playing",
-       "the woods removed before their task began"},
-      {30,
-       "+x +x +x +x +x +y +y +y +y +y +z +z +z +z +z +z +z select +y -x +x -y select -x -x -x -x -z -z -z -z -z -z -z "
-       "select +x",
-       "playing", "the first task's gold cube leaves its goal for another one"},
+      {5, "+y +y +y select +x -x +x -x wait:1", "playing", "the limited cube's four moves spent back and forth"},
+      {13, "+x +y +z select +x wait:1", "playing", "the gold cube beside the fire pushed first: no win is left"},
+      {19, "wait:32", "lost", "the countdown runs out"},
+      {29, "+y +y +z +z select +x wait:1", "playing", "the gold cube pushed first along the wrong row: no win is left"},
+      {30, "+y +z +z select +x wait:1", "playing", "the limited cube's first move spent where no win is left"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;

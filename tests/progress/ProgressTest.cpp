@@ -8,6 +8,7 @@
 #include "progress/ProgressWorld.h"
 #include "progress/RecordOf.h"
 #include "progress/Together.h"
+#include "NamedCases.h"
 
 namespace {
 
@@ -298,3 +299,44 @@ TEST(EncryptDecryptTest, ScramblingTwiceGivesTheTextBack) {
 }
 
 }  // namespace
+
+namespace stars_recount {
+
+// A save of three won levels, read by a game whose thresholds are "40 s 12 steps", none, "30 s 5
+// steps": level 1's best (25 s, 20 steps) earns 2 stars by them, level 2's 3, level 3's (50 s,
+// 9 steps) 1.
+struct RecountCase {
+  const char* name;
+  const char* savedBy;
+  std::vector<int32_t> stars;  // of levels 1 to 3 after the start
+};
+using named_cases::PrintTo;
+
+const RecountCase kRecountCases[] = {
+    {"SavedBeforeTheLevelsChanged_CountsTheStarsByTheNewThresholds", "v0.1.9", {2, 3, 1}},
+    {"SavedSinceTheLevelsChanged_KeepsItsStars", "v0.2.0", {3, 2, 3}},
+};
+
+class StarsRecountTest : public ProgressWorld, public ::testing::WithParamInterface<RecountCase> {};
+
+TEST_P(StarsRecountTest, AWonLevelShowsTheStarsItsKeptBestEarns) {
+  const std::vector<LevelRecord> saved = {RecordOf(1, 3, 20, 25.0f), RecordOf(2, 2, 9, 50.0f), RecordOf(3, 3, 9, 50.0f),
+                                          LevelRecord(4)};
+  ASSERT_TRUE(SaveFile::Write(DataSave(false, false, 4, saved, GetParam().savedBy)));
+  DataManager* data = StartDataManager([](DataManager& d) { d.levelsChangedIn = "v0.2.0"; });
+  world.Frames(2);
+  for (int32_t level = 1; level <= 3; ++level) {
+    const LevelRecord shown = data->RecordOf(level);
+    const LevelRecord& before = saved[static_cast<size_t>(level) - 1];
+    EXPECT_EQ(shown.starsGet, GetParam().stars[static_cast<size_t>(level) - 1]) << "level " << level;
+    // The best results stay whatever the stars.
+    EXPECT_EQ(shown.timeUsed, before.timeUsed) << "level " << level;
+    EXPECT_EQ(shown.stepUsed, before.stepUsed) << "level " << level;
+  }
+  // What is shown is what the save now holds, so the next start shows it too.
+  EXPECT_EQ(SavedOnDisk().levelRecords, data->levelRecords);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAge, StarsRecountTest, ::testing::ValuesIn(kRecountCases), named_cases::ByName());
+
+}  // namespace stars_recount

@@ -300,18 +300,19 @@ TEST_P(SavedLevelTest, PlaysOnAsThePositionItWasSavedFrom) {
 INSTANTIATE_TEST_SUITE_P(
     ShippedSolutions, SavedLevelTest,
     ::testing::Values(
-        SavedCase{"CubeHeldAfterItsOneMove", 6, "select +x wait:6",
-                  "select -x -x -x +y +y +y +z +z +z select -y -z +x", 3},
-        SavedCase{"CursorOverTheCubeToPickUp", 12, "+z", "select +x wait:0.5 +y", 2},
-        SavedCase{"WoodInTheBeam", 17, "+x +z select +z", "+x +y", 2},
-        SavedCase{"CountdownHalfRun", 19, "+x +x +x +x +y +y +y +y select -y +z",
-                  "select -x -x -x -x +y +y +y +y select -y +x", 2},
-        SavedCase{"RandomCubesToCome", 20, "select +x +y +z", "select +x +x +y +y +z +z select -x -y", 2},
-        SavedCase{"GrimeBurntForTheCleanCount", 21, "+z +z select +x wait:0.5", "-x wait:0.5 +y", 2},
-        SavedCase{"FirstTaskDone", 22, "+x +x +z +z select +y -x", "-y +z +x", 3},
-        SavedCase{"OneWoodInTheBeam", 29,
-                  "+z +z +z +z +z +z select +x select -x -x -x +y +y +y -z -z -z -z -z -z select +y",
-                  "+y +z select +x +x +x -y -y -y -y -y select +y", 3}),
+        SavedCase{"CubeHeldAfterItsOneMove", 6, "+x +x +x select -x select +x +x +y select -y wait:6",
+                  "-x -x select +x +z", 2},
+        SavedCase{"CursorOverTheCubeToPickUp", 13, "+x +x +y +y +y",
+                  "select +z -y wait:0.08 +y wait:0.08 -y wait:0.08 +y wait:0.08", 5},
+        SavedCase{"WoodInTheBeam", 17, "+x +x +x +y +y +z +z select -y wait:1", "-x +y -z -y +x", 5},
+        SavedCase{"CountdownHalfRun", 19, "+x +x +z +z +z select -z +y select -y +z +z +z select +y",
+                  "-z select -z select -x +z", 3},
+        SavedCase{"RandomCubesToCome", 20, "+y +y +y +y +z +z select +x",
+                  "select +x +x +z +z select -x -y select +y +y -z -z select -y", 3},
+        SavedCase{"GrimeBurntForTheCleanCount", 21, "+x +x +x +y +y +z select -x -y wait:0.08 +y wait:0.5",
+                  "-y wait:0.08 +x wait:0.08 +x", 3},
+        SavedCase{"FirstTaskDone", 22, "+x +x +x +z select -x +y wait:0.5", "-y +y +z", 3},
+        SavedCase{"WoodInTowBesideTheBeam", 29, "+y +y +z +z select -x +y -y wait:0.5", "+x +y +z -y", 4}),
     named_cases::ByName());
 
 TEST_F(ReplayTest, ASavedBoardIsNeverWrittenOverAPipe) {

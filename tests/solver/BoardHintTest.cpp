@@ -15,6 +15,7 @@
 #include "scenes/Replay.h"
 #include "scenes/ScriptTokens.h"
 #include "solver/FollowHint.h"
+#include "levels/ShippedFewestSteps.h"
 
 namespace {
 
@@ -55,9 +56,6 @@ SolverLimits HintLimits() {
   limits.dt = ReplayOptions{}.dt;
   return limits;
 }
-
-// The fewest steps of each shipped level.
-constexpr int kFewestSteps[] = {3, 2, 3, 4, 3, 4, 3, 3, 4, 3, 3, 2, 5, 4, 4, 3, 3, 3, 4, 5, 3, 5, 4, 5, 4, 5, 4, 5, 5, 6};
 
 struct ShippedCase {
   std::string name;

@@ -16,6 +16,7 @@
 #include "progress/TempFolders.h"
 #include "scenes/LevelSearch.h"
 #include "scenes/Replay.h"
+#include "levels/ShippedFewestSteps.h"
 
 namespace {
 
@@ -68,12 +69,9 @@ TEST_P(FewestTokens, AmongTheShortestWinsTheSolverGivesOneOfTheFewestTokens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, FewestTokens,
-                         ::testing::Values(TieCase{"Level6", 6, 4, 15}, TieCase{"Level13", 13, 5, 19},
-                                           TieCase{"Level19", 19, 4, 23}, TieCase{"Level24", 24, 5, 23}),
+                         ::testing::Values(TieCase{"Level6", 6, 4, 16}, TieCase{"Level13", 13, 5, 15},
+                                           TieCase{"Level19", 19, 6, 21}, TieCase{"Level24", 24, 6, 19}),
                          named_cases::ByName());
-
-// The fewest steps of each shipped level, as the solver that played the whole game found them.
-constexpr int kFewestSteps[] = {3, 2, 3, 4, 3, 4, 3, 3, 4, 3, 3, 2, 5, 4, 4, 3, 3, 3, 4, 5, 3, 5, 4, 5, 4, 5, 4, 5, 5, 6};
 
 class ShippedSolution : public TempFolders, public ::testing::WithParamInterface<int> {};
 
@@ -95,7 +93,7 @@ TEST_P(ShippedSolution, IsAsShortAsEverAndWinsInTheWholeGame) {
   EXPECT_EQ(report["stepCount"], solved.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedSolution, ::testing::Range(1, 31));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedSolution, ::testing::Range(1, 61));
 
 // The threads only share out the pushes: the search finds as short and as few tokens a script however
 // many play them.
@@ -152,8 +150,10 @@ TEST(BoardSolver, StopsAtItsCapOnBoards) {
 TEST(BoardSolver, FinishesALevelFromABoardPartWayThroughItsSolution) {
   const LevelRules level = ReadLevel(Shipped(6));
   InputPlayer player(level, board_rules::StartingBoard(level, 1), 1.0f / 60.0f);
-  for (const PlayInput& input : {PlayInput{PlayInput::Kind::Select, {}, 0.0f},
-                                  PlayInput{PlayInput::Kind::Move, {1, 0, 0}, 0.0f},
+  // The cursor walks onto the limited cube and it makes the first push of the shortest solution.
+  const PlayInput step{PlayInput::Kind::Move, {1, 0, 0}, 0.0f};
+  for (const PlayInput& input : {step, step, step, PlayInput{PlayInput::Kind::Select, {}, 0.0f},
+                                  PlayInput{PlayInput::Kind::Move, {-1, 0, 0}, 0.0f},
                                   PlayInput{PlayInput::Kind::Wait, {}, 6.0f}})
     player.Apply(input);
   const SolverResult result = SolveBoard(level, player.state(), {});

@@ -147,7 +147,7 @@ TEST_F(BestRunTest, ARunWithRandomDropsPlaysBackToTheSameBoard) {
   data->currentUnlockLevelNum = 20;
   AppendMissingRecords(data->levelRecords, 20);
   Play("click:startgameTMP click:level:20 click:levelConfirmButton wait:2.5");
-  Play("select +x wait:7 +y +z select +x +x +y wait:9 +y +z +z select -x wait:4 -y wait:1");
+  Play("+y +y +y +y +z +z select +x wait:7 select +x +x +z +z select -x wait:9 -y wait:4 select +y +y -z -z select -y wait:1");
   ASSERT_EQ(ScriptPlayer::Result(), "won");
   const std::vector<std::string> won = Board();
   ASSERT_TRUE(data->levelRecords[19].bestRun.starts_with("# random "));

@@ -15,6 +15,7 @@
 #include "mechanics/CubeController.h"
 #include "scenes/HintFinder.h"
 #include "ui/MenuWorld.h"
+#include "levels/ShippedFewestSteps.h"
 
 namespace {
 
@@ -123,9 +124,6 @@ TEST_F(HintPlayTest, TheHintButtonAndKeyShowAHintThatAnUndoClears) {
   EXPECT_EQ(Hints()->Shown()->direction, first.direction);
   EXPECT_EQ(PlayState::instance->hintsUsed, 3);
 }
-
-// The fewest steps of each shipped level.
-constexpr int kFewestSteps[] = {3, 2, 3, 4, 3, 4, 3, 3, 4, 3, 3, 2, 5, 4, 4, 3, 3, 3, 4, 5, 3, 5, 4, 5, 4, 5, 4, 5, 5, 6};
 
 struct LevelCase {
   std::string name;

@@ -43,7 +43,7 @@ TEST_F(LevelEditorLaunchTest, ALevelBuiltInTheEditorIsSavedFoundOnTheLevelMapAnd
 
   const CommandOutcome played = Run(
       "--headless --ui-json --inputs 'click:startgameTMP wait:1.6 click:nextPageButton wait:1 click:nextPageButton "
-      "wait:1 click:mylevel:1 wait:0.5 click:levelConfirmButton wait:2.5 select +x wait:3'");
+      "wait:1 click:nextPageButton wait:1 click:mylevel:1 wait:0.5 click:levelConfirmButton wait:2.5 select +x wait:3'");
   ASSERT_EQ(played.status, 0) << played.out;
   const json report = Report(played.out);
   EXPECT_EQ(report["result"], "won");

@@ -68,7 +68,7 @@ TEST_F(LevelMapTest, PagesSlideAndSnapAndStopAtTheEnds) {
   EXPECT_EQ(data->currentLevel, 25);
   EXPECT_EQ(menu->levelText->text, "Level 25");
   EXPECT_FALSE(menu->levelContents->text.empty());
-  data->currentLevel = 31;
+  data->currentLevel = 61;
   menu->ShowLevelContent(true, false);
   EXPECT_TRUE(menu->levelContents->text.empty()) << "no description record";
   EXPECT_EQ(menu->timeRecordText->text, "0.00s");

@@ -85,7 +85,8 @@ std::vector<Flow> Flows() {
          "wait:1 " + unlock + " click:startgameTMP wait:2.5 click:level:19 wait:1.5 click:levelConfirmButton wait:44",
          "LevelEndUi"},
         {"end panel",
-         "click:returnToLevelMapButton wait:2.5 click:nextPageButton wait:1.5 click:level:30 wait:1.5 "
+         "click:returnToLevelMapButton wait:2.5 click:nextPageButton wait:1.5 click:nextPageButton wait:1.5 "
+         "click:level:60 wait:1.5 "
          "click:levelConfirmButton wait:3 " +
              win + " wait:2.5 click:nextLevelButton wait:3",
          "EndPanel"}}},

@@ -16,6 +16,7 @@
 #include "platform/Render.h"
 #include "platform/Threads.h"
 #include "platform/World.h"
+#include "presentation/CameraPosition.h"
 #include "scenes/LevelSearch.h"
 #include "scenes/ModelParts.h"
 #include "tasks/TaskManager.h"
@@ -54,6 +55,17 @@ void Bar(engine::GameObject& arrow, const char* name, glm::vec3 from, glm::vec3 
 }
 
 std::string KeyName(engine::KeyCode key) { return std::string(engine::KeyCodeName(key)); }
+
+// The bound key that pushes along `direction` as the stage is seen now: seen end on, the arrow alone
+// cannot tell towards from away.
+std::optional<engine::KeyCode> PushKey(const DataManager& data, glm::ivec3 direction) {
+  const std::pair<engine::KeyCode, engine::KeyCode> keys[] = {
+      {data.upKey, engine::KeyCode::W},   {data.downKey, engine::KeyCode::S},  {data.leftKey, engine::KeyCode::A},
+      {data.rightKey, engine::KeyCode::D}, {data.frontKey, engine::KeyCode::E}, {data.backKey, engine::KeyCode::Q}};
+  for (const auto& [bound, letter] : keys)
+    if (CameraPosition::KeyStep(letter, CameraPosition::camDir) == direction) return bound;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -193,6 +205,10 @@ void HintFinder::Show(const BoardHint& hint) {
   arrow_->SetPosition(cell);
   arrow_->SetLocalRotation(TurnFromX(glm::vec3(hint.direction)));
   arrow_->SetActive(true);
+  const DataManager* data = DataManager::instance.get();
+  if (const std::optional<engine::KeyCode> key = data ? PushKey(*data, hint.direction) : std::nullopt;
+      key && DialogueManager::instance)
+    DialogueManager::instance->SayLine(MOK_Types::normal, engine::Localization::Format("hint.push", {KeyName(data->selectKey), KeyName(*key)}));
   engine::Log::Info(fmt::format("Hint: push the cube at ({}, {}, {}) towards ({}, {}, {}), {} pushes to go", hint.cell.x,
                                 hint.cell.y, hint.cell.z, hint.direction.x, hint.direction.y, hint.direction.z,
                                 hint.pushesLeft));

@@ -38,12 +38,15 @@ class HintPlayTest : public MenuWorld {
   // As a player does what the hint shows: lets go of another cube, walks the cursor onto the
   // outlined cube, picks it up and pushes it the arrow's way.
   void Follow(const BoardHint& hint) {
+    PickUp(hint);
+    Apply({.kind = ReplayToken::Kind::Move, .direction = hint.direction});
+  }
+
+  // Walks the cursor onto the hinted cube and picks it up, unless it is held already.
+  void PickUp(const BoardHint& hint) {
     CubeController& controller = *ScriptPlayer::Controller();
     const engine::GameObject* held = controller.nowSelectCube.get();
-    if (held && CellOf(*held) == hint.cell) {
-      Apply({.kind = ReplayToken::Kind::Move, .direction = hint.direction});
-      return;
-    }
+    if (held && CellOf(*held) == hint.cell) return;
     if (held) Apply({.kind = ReplayToken::Kind::Select});
     for (int axis = 0; axis < 3; ++axis) {
       glm::ivec3 step{0};
@@ -54,7 +57,6 @@ class HintPlayTest : public MenuWorld {
     ASSERT_EQ(CellOf(controller.gameObject()), hint.cell);
     Apply({.kind = ReplayToken::Kind::Select});
     ASSERT_TRUE(controller.nowSelectCube) << "the outlined cube is picked up";
-    Apply({.kind = ReplayToken::Kind::Move, .direction = hint.direction});
   }
 
   static bool LogHas(std::string_view part) {
@@ -160,6 +162,39 @@ TEST_P(HintOnEveryLevel, TheFirstHintOfALevelPromisesItsFewestSteps) {
 INSTANTIATE_TEST_SUITE_P(Shipped, HintOnEveryLevel, ::testing::ValuesIn(ShippedLevels()), named_cases::ByName());
 
 // A gold cube in an empty box slides from wall to wall and never stops on the finishing point inside.
+// Seen end on, the arrow cannot tell towards from away: the guide names the keys as bound, and the
+// key it names for the push pushes the cube the hinted way from the side the stage is seen from.
+TEST_F(HintPlayTest, TheGuideNamesTheBoundKeyThatMakesTheHintedPush) {
+  Launch();
+  data->upKey = engine::KeyCode::I;
+  data->downKey = engine::KeyCode::K;
+  data->leftKey = engine::KeyCode::F;
+  data->rightKey = engine::KeyCode::G;
+  data->frontKey = engine::KeyCode::N;
+  data->backKey = engine::KeyCode::M;
+  Unlock(2);
+  PlayLevel(2);
+  Apply({.kind = ReplayToken::Kind::Hint});
+  ASSERT_TRUE(Hints()->Shown());
+  const BoardHint hint = *Hints()->Shown();
+  Wait(3.0f);
+  ASSERT_TRUE(DialogueManager::instance && DialogueManager::instance->dialogueTextMOK);
+  const std::string line = DialogueManager::instance->dialogueTextMOK->text;
+  const std::string lead = "Pick up the outlined cube with Space and push it with ";
+  ASSERT_EQ(line.rfind(lead, 0), 0u) << line;
+  const std::optional<engine::KeyCode> named = engine::ParseKeyCode(line.substr(lead.size(), line.size() - lead.size() - 1));
+  ASSERT_TRUE(named) << line;
+  PickUp(hint);
+  const engine::GameObject* cube = ScriptPlayer::Controller()->nowSelectCube.get();
+  ASSERT_TRUE(cube);
+  Key(*named);
+  Wait(3.0f);
+  const glm::ivec3 moved = CellOf(*cube) - hint.cell;
+  const int along = moved.x * hint.direction.x + moved.y * hint.direction.y + moved.z * hint.direction.z;
+  EXPECT_GT(along, 0) << "pushed the hinted way";
+  EXPECT_EQ(moved, hint.direction * along) << "and along it only";
+}
+
 TEST_F(HintPlayTest, WhereNoWayIsLeftTheGuideSaysSoAndNamesUndoAndRestart) {
   Launch();
   data->undoKey = engine::KeyCode::U;

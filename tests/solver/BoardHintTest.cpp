@@ -57,19 +57,7 @@ SolverLimits HintLimits() {
   return limits;
 }
 
-struct ShippedCase {
-  std::string name;
-  int level;
-};
-
-std::vector<ShippedCase> ShippedLevels() {
-  std::vector<ShippedCase> cases;
-  for (int n = 1; fs::exists(kAssets / "Levels(Release)" / (std::to_string(n) + ".json")); ++n)
-    cases.push_back({"Level" + std::to_string(n), n});
-  return cases;
-}
-
-class HintsFromSolutionPrefixes : public ::testing::TestWithParam<ShippedCase> {};
+class HintsFromSolutionPrefixes : public ::testing::TestWithParam<ShippedLevelCase> {};
 
 // Every board the shipped solution passes through on its way, where the player is about to push: from
 // each, hint after hint is followed and wins in exactly the pushes the first hint promised, each
@@ -102,7 +90,7 @@ TEST_P(HintsFromSolutionPrefixes, FollowingHintsFromEveryPrefixWinsInTheFewestPu
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, HintsFromSolutionPrefixes, ::testing::ValuesIn(ShippedLevels()), named_cases::ByName());
+INSTANTIATE_TEST_SUITE_P(Shipped, HintsFromSolutionPrefixes, ::testing::ValuesIn(ShippedLevelCases()), named_cases::ByName());
 
 struct EndCase {
   const char* name;

@@ -127,18 +127,7 @@ TEST_F(HintPlayTest, TheHintButtonAndKeyShowAHintThatAnUndoClears) {
   EXPECT_EQ(PlayState::instance->hintsUsed, 3);
 }
 
-struct LevelCase {
-  std::string name;
-  int level;
-};
-
-std::vector<LevelCase> ShippedLevels() {
-  std::vector<LevelCase> cases;
-  for (int n = 1; n <= static_cast<int>(std::size(kFewestSteps)); ++n) cases.push_back({"Level" + std::to_string(n), n});
-  return cases;
-}
-
-class HintOnEveryLevel : public HintPlayTest, public ::testing::WithParamInterface<LevelCase> {};
+class HintOnEveryLevel : public HintPlayTest, public ::testing::WithParamInterface<ShippedLevelCase> {};
 
 // The board the game reads from its scene is the level as it starts: the first hint promises the
 // level's fewest steps, and the cube it outlines stands where the scene has a cube.
@@ -159,9 +148,8 @@ TEST_P(HintOnEveryLevel, TheFirstHintOfALevelPromisesItsFewestSteps) {
   EXPECT_TRUE(found) << "a cube at the outlined cell";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, HintOnEveryLevel, ::testing::ValuesIn(ShippedLevels()), named_cases::ByName());
+INSTANTIATE_TEST_SUITE_P(Shipped, HintOnEveryLevel, ::testing::ValuesIn(ShippedLevelCases()), named_cases::ByName());
 
-// A gold cube in an empty box slides from wall to wall and never stops on the finishing point inside.
 // Seen end on, the arrow cannot tell towards from away: the guide names the keys as bound, and the
 // key it names for the push pushes the cube the hinted way from the side the stage is seen from.
 TEST_F(HintPlayTest, TheGuideNamesTheBoundKeyThatMakesTheHintedPush) {
@@ -195,6 +183,7 @@ TEST_F(HintPlayTest, TheGuideNamesTheBoundKeyThatMakesTheHintedPush) {
   EXPECT_EQ(moved, hint.direction * along) << "and along it only";
 }
 
+// A gold cube in an empty box slides from wall to wall and never stops on the finishing point inside.
 TEST_F(HintPlayTest, WhereNoWayIsLeftTheGuideSaysSoAndNamesUndoAndRestart) {
   Launch();
   data->undoKey = engine::KeyCode::U;

@@ -37,6 +37,13 @@ class HintPlayTest : public MenuWorld {
 
   // As a player does what the hint shows: lets go of another cube, walks the cursor onto the
   // outlined cube, picks it up and pushes it the arrow's way.
+  // Frames run on while the search does; a loaded machine can take longer than any count of frames,
+  // so the answer is then waited for.
+  void AwaitAnswer() {
+    for (int i = 0; i < 60 && Hints()->Searching(); ++i) Wait(0.05f);
+    Hints()->WaitForAnswer();
+  }
+
   void Follow(const BoardHint& hint) {
     PickUp(hint);
     Apply({.kind = ReplayToken::Kind::Move, .direction = hint.direction});
@@ -108,13 +115,13 @@ TEST_F(HintPlayTest, TheHintButtonAndKeyShowAHintThatAnUndoClears) {
   Unlock(2);
   PlayLevel(2);
   Click("hintButton");
-  for (int i = 0; i < 600 && Hints()->Searching(); ++i) Wait(0.05f);
+  AwaitAnswer();
   ASSERT_TRUE(Hints()->Shown());
   const BoardHint first = *Hints()->Shown();
   Follow(first);
   Wait(1.0f);
   Key(engine::KeyCode::H);
-  for (int i = 0; i < 600 && Hints()->Searching(); ++i) Wait(0.05f);
+  AwaitAnswer();
   ASSERT_TRUE(Hints()->Shown());
   EXPECT_TRUE(MarksShown());
   Apply({.kind = ReplayToken::Kind::Undo});
